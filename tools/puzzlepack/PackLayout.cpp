@@ -1,0 +1,58 @@
+// PackLayout.cpp: the catalogue's line rules, mirrored so the checker reads lines as the game does.
+#include "PackLayout.h"
+
+#include <cstdio>
+
+namespace pack {
+
+bool isGoodName(const std::string& name) {
+  if (name.empty() || name.size() > kMaxNameLength) return false;
+  if (name.front() == ' ' || name.back() == ' ') return false;
+  char previous = 'x';
+  for (char ch : name) {
+    const bool ok = (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == ' ';
+    if (!ok || (ch == ' ' && previous == ' ')) return false;
+    previous = ch;
+  }
+  return true;
+}
+
+std::string lineFor(int index, const std::string& name, bool twin) {
+  char prefix[16];
+  std::snprintf(prefix, sizeof prefix, "%03d_", index);
+  return prefix + name + (twin ? kTwinSuffix : kSolutionSuffix);
+}
+
+std::optional<std::string> displayName(const std::string& line) {
+  const size_t a = line.find('_');
+  if (a == std::string::npos) return std::nullopt;
+  const size_t b = line.find('#');
+  if (b != std::string::npos) {
+    if (b < a) return std::nullopt;
+    return line.substr(a + 1, b - a - 1);
+  }
+  if (line.size() < a + 6) return std::nullopt;
+  return line.substr(a + 1, line.size() - (a + 6));
+}
+
+std::string resourceStem(const std::string& line) {
+  const size_t dot = line.rfind('.');
+  return dot == std::string::npos ? std::string() : line.substr(0, dot);
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t end = text.find('\n', start);
+    if (end == std::string::npos) {
+      if (start < text.size()) lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+}  // namespace pack

@@ -1,0 +1,106 @@
+// Sheet.cpp: contact sheet drawing with a tiny built-in digit font, so it needs no other tool.
+#include "Sheet.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <sstream>
+
+#include "Image.h"
+#include "PackLayout.h"
+
+namespace fs = std::filesystem;
+
+namespace pack {
+
+namespace {
+
+// 3-by-5 digits, one row of three bits per entry, top row first.
+constexpr int kDigits[10][5] = {
+    {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 3, 1, 7}, {5, 5, 7, 1, 1},
+    {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 2, 2, 2}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7},
+};
+
+void drawNumber(Image& sheet, int x, int y, int value, int scale) {
+  const std::string text = std::to_string(value);
+  for (size_t k = 0; k < text.size(); ++k) {
+    const int d = text[k] - '0';
+    for (int row = 0; row < 5; ++row)
+      for (int col = 0; col < 3; ++col)
+        if (kDigits[d][row] & (4 >> col))
+          for (int dy = 0; dy < scale; ++dy)
+            for (int dx = 0; dx < scale; ++dx)
+              sheet.at(x + (static_cast<int>(k) * 4 + col) * scale + dx, y + row * scale + dy) = {40, 40, 40, 255};
+  }
+}
+
+void blit(Image& sheet, const Image& picture, int x, int y, int cell) {
+  for (int py = 0; py < picture.height; ++py)
+    for (int px = 0; px < picture.width; ++px)
+      for (int dy = 0; dy < cell - 1; ++dy)
+        for (int dx = 0; dx < cell - 1; ++dx) sheet.at(x + px * cell + dx, y + py * cell + dy) = picture.at(px, py);
+}
+
+}  // namespace
+
+bool makeSheet(const SheetOptions& options) {
+  const ListSpec& spec = options.size == 15 ? kList15 : kList10;
+  std::ifstream in(fs::path(options.assets) / spec.list, std::ios::binary);
+  if (!in) {
+    std::cerr << "puzzlepack: cannot read " << (fs::path(options.assets) / spec.list).string() << "\n";
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  const auto lines = splitLines(text.str());
+  if (lines.size() < static_cast<size_t>(spec.twinOffset) * 2) {
+    std::cerr << "puzzlepack: " << spec.list << " is too short; run --check\n";
+    return false;
+  }
+  std::vector<int> picks(static_cast<size_t>(spec.twinOffset));
+  for (int i = 0; i < spec.twinOffset; ++i) picks[static_cast<size_t>(i)] = i;
+  std::mt19937 random(options.seed);
+  for (size_t i = picks.size() - 1; i > 0; --i) std::swap(picks[i], picks[random() % (i + 1)]);
+  picks.resize(static_cast<size_t>(std::clamp(options.count, 1, spec.twinOffset)));
+  std::sort(picks.begin(), picks.end());
+
+  const int cell = 120 / spec.size, picture = cell * spec.size, gap = 6, label = 14;
+  const int tileW = picture * 2 + gap * 3, tileH = picture + label + gap * 2, perRow = 5;
+  const int rows = (static_cast<int>(picks.size()) + perRow - 1) / perRow;
+  Image sheet(tileW * perRow, tileH * rows, {255, 255, 255, 255});
+  for (size_t k = 0; k < picks.size(); ++k) {
+    const int w = picks[k];
+    const int x = static_cast<int>(k % perRow) * tileW + gap, y = static_cast<int>(k / perRow) * tileH + gap;
+    Image solution, twin;
+    std::string error;
+    const fs::path folder = fs::path(options.assets) / spec.folder;
+    const std::string& line = lines[static_cast<size_t>(w)];
+    const std::string& twinLine = lines[static_cast<size_t>(w + spec.twinOffset)];
+    if (!readPng((folder / line).string(), solution, error) || !readPng((folder / twinLine).string(), twin, error) ||
+        solution.width != spec.size || twin.width != spec.size || solution.height != spec.size || twin.height != spec.size) {
+      std::cerr << "puzzlepack: " << line << ": unusable picture; run --check\n";
+      return false;
+    }
+    // A grey ground shows where the twin's light background ends.
+    for (int dy = -1; dy < picture; ++dy)
+      for (int dx = -1; dx < picture; ++dx) {
+        sheet.at(x + dx, y + dy) = {200, 200, 200, 255};
+        sheet.at(x + picture + gap + dx, y + dy) = {200, 200, 200, 255};
+      }
+    blit(sheet, twin, x, y, cell);
+    blit(sheet, solution, x + picture + gap, y, cell);
+    drawNumber(sheet, x, y + picture + 3, w, 2);
+    std::printf("%d %s\n", w, displayName(line).value_or("?").c_str());
+  }
+  std::string error;
+  if (!writePng(options.output, sheet, error)) {
+    std::cerr << "puzzlepack: " << options.output << ": " << error << "\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace pack

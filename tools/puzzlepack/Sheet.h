@@ -1,0 +1,20 @@
+// Sheet.h: a contact sheet of random puzzles, for judging the pack by eye.
+#pragma once
+
+#include <string>
+
+namespace pack {
+
+struct SheetOptions {
+  std::string assets;
+  int size = 10;      // 10 or 15
+  int count = 40;
+  unsigned seed = 1;
+  std::string output;  // PNG file
+};
+
+// Draws each chosen puzzle as its coloured twin beside its solution, labelled with its list
+// index, and prints "index name" for each. Returns false after saying why on stderr.
+bool makeSheet(const SheetOptions& options);
+
+}  // namespace pack

@@ -1,0 +1,55 @@
+// export-svg.js: writes the installed emoji sets as SVG files plus one index per set for puzzlepack.
+// Usage: node export-svg.js NODE_MODULES OUT_DIR. Index lines: file, name, category, code points.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+
+const [modules, out] = process.argv.slice(2);
+const fluentDir = path.join(modules, '@iconify-json', 'fluent-emoji-flat');
+const icons = JSON.parse(fs.readFileSync(path.join(fluentDir, 'icons.json'), 'utf8'));
+const chars = JSON.parse(fs.readFileSync(path.join(fluentDir, 'chars.json'), 'utf8'));
+const meta = JSON.parse(fs.readFileSync(path.join(fluentDir, 'metadata.json'), 'utf8'));
+
+const categoryOf = {};
+for (const [category, names] of Object.entries(meta.categories)) {
+  for (const name of names) categoryOf[name] = category;
+}
+const codeOf = {};
+const nameOfCode = {};
+for (const [code, name] of Object.entries(chars)) {
+  // Variation selectors differ between sets; the bare sequence is the common key.
+  const bare = code.split('-').filter((p) => p !== 'fe0f').join('-');
+  codeOf[name] = bare;
+  nameOfCode[bare] = name;
+}
+
+// Sorted so that the same package versions always give the same index.
+function writeIndex(dir, rows) {
+  rows.sort((a, b) => (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0));
+  fs.writeFileSync(path.join(dir, 'index.tsv'), rows.map((r) => r.join('\t') + '\n').join(''));
+}
+
+const fluentOut = path.join(out, 'fluent');
+const fluentRows = [];
+for (const name of Object.keys(icons.icons).sort()) {
+  const icon = icons.icons[name];
+  const w = icon.width || icons.width || 16;
+  const h = icon.height || icons.height || 16;
+  const svg = `<svg xmlns="http://www.w3.org/2000/svg" width="${w}" height="${h}" viewBox="0 0 ${w} ${h}">${icon.body}</svg>\n`;
+  const file = `${name}.svg`;
+  fs.writeFileSync(path.join(fluentOut, file), svg);
+  fluentRows.push([file, name, categoryOf[name] || '', codeOf[name] || '']);
+}
+writeIndex(fluentOut, fluentRows);
+
+const twemojiIn = path.join(modules, '@twemoji', 'svg');
+const twemojiOut = path.join(out, 'twemoji');
+const twemojiRows = [];
+for (const file of fs.readdirSync(twemojiIn).filter((f) => f.endsWith('.svg')).sort()) {
+  const bare = file.slice(0, -4).split('-').filter((p) => p !== 'fe0f').join('-');
+  const name = nameOfCode[bare];
+  if (!name) continue; // no CLDR name known for it: unusable as a puzzle title
+  fs.copyFileSync(path.join(twemojiIn, file), path.join(twemojiOut, file));
+  twemojiRows.push([file, name, categoryOf[name] || '', bare]);
+}
+writeIndex(twemojiOut, twemojiRows);

@@ -1,0 +1,64 @@
+// main.cpp: command line of puzzlepack, the puzzle-pack builder and checker.
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "Builder.h"
+#include "Checker.h"
+#include "Sheet.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage:\n"
+    "  puzzlepack --check ASSETS\n"
+    "      verify the lists and pictures of a pack; exit 1 naming each problem\n"
+    "  puzzlepack --build SOURCES CURATION ASSETS\n"
+    "      build the pack from rasterised artwork (see tools/puzzlepack/make-pack)\n"
+    "  puzzlepack --sheet ASSETS SIZE OUT.png [COUNT [SEED]]\n"
+    "      contact sheet of COUNT (40) random SIZE (10 or 15) puzzles, twin beside solution\n";
+
+bool parseNumber(const std::string& text, long low, long high, long& out) {
+  char* end = nullptr;
+  out = std::strtol(text.c_str(), &end, 10);
+  return !text.empty() && *end == '\0' && out >= low && out <= high;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 2 && args[0] == "--check") {
+    const auto problems = pack::checkPack(args[1]);
+    for (const auto& p : problems) std::cerr << p << "\n";
+    if (!problems.empty()) {
+      std::cerr << "puzzlepack: " << problems.size() << " problem(s) in " << args[1] << "\n";
+      return 1;
+    }
+    std::printf("puzzlepack: %s is a good pack\n", args[1].c_str());
+    return 0;
+  }
+  if (args.size() == 4 && args[0] == "--build") {
+    return pack::buildPack({args[1], args[2], args[3]}) ? 0 : 1;
+  }
+  if (args.size() >= 4 && args.size() <= 6 && args[0] == "--sheet") {
+    pack::SheetOptions options;
+    long size = 0, count = 40, seed = 1;
+    if (!parseNumber(args[2], 10, 15, size) || (size != 10 && size != 15) ||
+        (args.size() > 4 && !parseNumber(args[4], 1, 1000, count)) ||
+        (args.size() > 5 && !parseNumber(args[5], 0, 1L << 30, seed))) {
+      std::cerr << kUsage;
+      return 2;
+    }
+    options.assets = args[1];
+    options.size = static_cast<int>(size);
+    options.output = args[3];
+    options.count = static_cast<int>(count);
+    options.seed = static_cast<unsigned>(seed);
+    return pack::makeSheet(options) ? 0 : 1;
+  }
+  std::cerr << kUsage;
+  return 2;
+}

@@ -1,0 +1,130 @@
+// PuzzlepackCheckTest.cpp: the shipped pack passes puzzlepack --check, and broken packs do not.
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CheckRun {
+  int exitCode;
+  std::string output;
+};
+
+CheckRun runCheck(const fs::path& assets) {
+  const fs::path log = fs::temp_directory_path() / ("puzzlepack-check-" + std::to_string(::getpid()) + ".log");
+  const std::string command = std::string("\"") + PUZZLEPACK_EXE + "\" --check \"" + assets.string() + "\" > \"" + log.string() + "\" 2>&1";
+  const int status = std::system(command.c_str());
+  std::ifstream in(log);
+  std::stringstream text;
+  text << in.rdbuf();
+  fs::remove(log);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+void writeGrey(const fs::path& path, int w, int h, unsigned char value) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(w);
+  image.height = static_cast<png_uint_32>(h);
+  image.format = PNG_FORMAT_GRAY;
+  std::vector<unsigned char> pixels(static_cast<size_t>(w * h), value);
+  ASSERT_TRUE(png_image_write_to_file(&image, path.string().c_str(), 0, pixels.data(), 0, nullptr));
+}
+
+// A copy of the real pack's lists and pictures that a case may damage.
+class BrokenPack : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("puzzlepack-test-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    for (const char* item : {"level5", "level10", "level15", "levels"})
+      fs::copy(fs::path(NONOGRAM_ASSETS_DIR) / item, dir_ / item, fs::copy_options::recursive);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST(PuzzlepackCheck, ShippedPackIsGood) {
+  const CheckRun run = runCheck(NONOGRAM_ASSETS_DIR);
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+TEST_F(BrokenPack, EachFaultIsReportedWithItsPlace) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> damage;
+    const char* mentions;  // part of the report that names the place
+  };
+  const std::vector<Case> cases = {
+      {"grey solution pixel", [](const fs::path& d) { writeGrey(d / "levels/10X10/000_motor boat#b.png", 10, 10, 128); }, "level10:1"},
+      {"twin of the wrong size", [](const fs::path& d) {
+         const std::string text = readFile(d / "level15");
+         std::string twin = text.substr(0, text.find('\n'));
+         twin.replace(twin.size() - 6, 6, "#c.png");
+         writeGrey(d / "levels/15X15" / twin, 10, 10, 0);
+       }, "level15:448"},
+      {"picture that is not a PNG", [](const fs::path& d) { writeFile(d / "levels/10X10/001_bus#b.png", "not a picture"); }, "level10:2"},
+      {"missing twin line", [](const fs::path& d) {
+         std::string text = readFile(d / "level10");
+         text.erase(text.rfind('\n'));
+         writeFile(d / "level10", text);
+       }, "level10: 869 lines"},
+      {"ambiguous picture", [](const fs::path& d) {
+         // A checkerboard 10 by 10: every line reads 1 1 1 1 1, satisfied by two grids.
+         png_image image{};
+         image.version = PNG_IMAGE_VERSION;
+         image.width = image.height = 10;
+         image.format = PNG_FORMAT_GRAY;
+         std::vector<unsigned char> pixels(100);
+         for (int i = 0; i < 100; ++i) pixels[static_cast<size_t>(i)] = ((i / 10 + i % 10) % 2) ? 255 : 0;
+         png_image_write_to_file(&image, (d / "levels/10X10/002_mountain#b.png").string().c_str(), 0, pixels.data(), 0, nullptr);
+       }, "level10:3"},
+      {"name with a capital", [](const fs::path& d) {
+         std::string text = readFile(d / "level5");
+         text.replace(0, 5, "Heart");
+         writeFile(d / "level5", text);
+       }, "level5:1"},
+      {"tree unlike the tutorial board", [](const fs::path& d) { writeGrey(d / "levels/5X5/tree#b.png", 5, 5, 0); }, "tree"},
+      {"list missing", [](const fs::path& d) { fs::remove(d / "level15"); }, "level15: missing list"},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    c.damage(dir_);
+    const CheckRun run = runCheck(dir_);
+    EXPECT_EQ(run.exitCode, 1) << c.what << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.mentions), std::string::npos) << c.what << "\n" << run.output;
+  }
+}
+
+TEST(PuzzlepackCheck, MissingFolderIsAnErrorNotACrash) {
+  const CheckRun run = runCheck("/nonexistent/assets");
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find("not a folder"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+// App.cpp: the frame loop.
+#include "engine/App.h"
+
+#include "platform/Clock.h"
+
+namespace engine {
+
+App::App(Services& services, FrontEnd* frontEnd) : services_(services), frontEnd_(frontEnd) {
+    services_.provide<Input>(&input_);
+    services_.provide<Screen>(&screen_);
+    if (frontEnd_) {
+        Vec2 px = frontEnd_->WindowPixels();
+        screen_.width = px.x;
+        screen_.height = px.y;
+    }
+    scene_ = std::make_unique<Scene>(services_);
+    scene_->makeCurrent();
+}
+
+App::~App() { scene_.reset(); }
+
+void App::Frame() {
+    services_.get<platform::Clock>().beginFrame();
+    std::vector<InputEvent> events;
+    if (frontEnd_) {
+        frontEnd_->PollEvents(events);
+        Vec2 px = frontEnd_->WindowPixels();
+        if (px.x != screen_.width || px.y != screen_.height) scene_->markDirty();
+        screen_.width = px.x;
+        screen_.height = px.y;
+    }
+    events.insert(events.end(), injected_.begin(), injected_.end());
+    injected_.clear();
+    for (const InputEvent& e : events) {
+        if (e.type == InputEvent::Type::Pause && !paused_) {
+            paused_ = true;
+            scene_->ApplicationPause(true);
+        } else if (e.type == InputEvent::Type::Resume && paused_) {
+            paused_ = false;
+            scene_->ApplicationPause(false);
+        } else if (e.type == InputEvent::Type::Quit) {
+            quit_ = true;
+        }
+    }
+    input_.BeginFrame(events);
+    if (beforeFrame) beforeFrame(*this);
+    std::vector<std::pair<Vec2, bool>> changes;
+    for (auto& c : input_.pointerChanges()) changes.emplace_back(c.position, c.down);
+    events_.Process(*scene_, changes, screen_.size());
+    input_.pointerOverUi = events_.pressOverUi();
+    if (!events.empty()) scene_->markDirty();
+    scene_->Frame();
+    if (frontEnd_) frontEnd_->Render(*scene_);
+    ++frames_;
+}
+
+void App::Run(int frames, bool idleWhenPossible) {
+    while (!quit_ && (frames <= 0 || frames_ < frames)) {
+        Frame();
+        if (!frontEnd_) continue;
+        if (idleWhenPossible && !scene_->busy() && !input_.anyActivity() && injected_.empty())
+            frontEnd_->WaitForEvents(0.5);
+        else
+            frontEnd_->PaceFrame();
+    }
+}
+
+}  // namespace engine

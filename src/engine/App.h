@@ -1,0 +1,56 @@
+// App.h: the frame loop. Each frame: clock, events, input snapshot, UI taps, then the scene's
+// phases (start, per-frame, routines, tweens and animation players, late, destroys), then
+// drawing. A headless run steps the same loop on virtual time.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/FrontEnd.h"
+#include "engine/Input.h"
+#include "engine/Scene.h"
+#include "engine/Services.h"
+#include "engine/ui/UiLayout.h"
+
+namespace engine {
+
+class App {
+public:
+    // Services must already hold the platform services; the app adds its Input and Screen.
+    App(Services& services, FrontEnd* frontEnd);
+    ~App();
+
+    Scene& scene() { return *scene_; }
+    Input& input() { return input_; }
+    Screen& screen() { return screen_; }
+
+    // Events that a script or a test feeds in as if the window had sent them.
+    void Inject(InputEvent e) { injected_.push_back(e); }
+
+    // One whole frame.
+    void Frame();
+    // Runs frames until quit; with `frames` > 0, that many and no more. The windowed loop
+    // sleeps while nothing animates, waits or is touched.
+    void Run(int frames = 0, bool idleWhenPossible = false);
+    void RequestQuit() { quit_ = true; }
+    bool quitting() const { return quit_; }
+    int64_t framesRun() const { return frames_; }
+
+    // Called before every frame's scene phases (scripts hook in here).
+    std::function<void(App&)> beforeFrame;
+
+private:
+    Services& services_;
+    FrontEnd* frontEnd_;
+    Input input_;
+    Screen screen_;
+    EventSystem events_;
+    std::unique_ptr<Scene> scene_;
+    std::vector<InputEvent> injected_;
+    bool quit_ = false;
+    bool paused_ = false;
+    int64_t frames_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+// Input.h: the input snapshot of one frame: touches, the mouse, keys. Positions are window
+// pixels with the origin at the bottom-left, y up (as the board's camera reads them).
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position;
+    TouchPhase phase = TouchPhase::Began;
+};
+
+enum class Key { Space, A, Escape, Return, Backspace, Other };
+bool parseKey(const std::string& name, Key& out);
+
+// Raw events, as the front end or a script delivers them between frames.
+struct InputEvent {
+    enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, Quit, Pause, Resume } type;
+    int pointerId = 0;  // 0 = mouse or first finger
+    Vec2 position;
+    Key key = Key::Other;
+    bool fromMouse = true;
+};
+
+class Input {
+public:
+    // Builds this frame's snapshot from the events since the last frame.
+    void BeginFrame(const std::vector<InputEvent>& events);
+
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    const Touch& GetTouch(int i) const { return touches_.at(i); }
+    // Mouse buttons (0 = left) in the editor path.
+    bool GetMouseButtonDown(int b) const { return b == 0 && mouseDown_; }
+    bool GetMouseButton(int b) const { return b == 0 && mouseHeld_; }
+    bool GetMouseButtonUp(int b) const { return b == 0 && mouseUp_; }
+    Vec2 mousePosition() const { return mousePos_; }
+    bool GetKeyDown(Key k) const { return keysDown_.count(k) > 0; }
+
+    // Whether the mouse feeds the touch list (phones and desktop) or only the mouse
+    // queries (the development editor).
+    void setMouseAsTouch(bool on) { mouseAsTouch_ = on; }
+    bool multiTouchEnabled = true;
+    bool quitRequested() const { return quit_; }
+    bool anyActivity() const { return !touches_.empty() || mouseDown_ || mouseUp_ || mouseHeld_ || !keysDown_.empty(); }
+
+    // Pointer transitions of this frame, for the UI event system.
+    struct PointerChange {
+        Vec2 position;
+        bool down;  // true: pressed; false: released
+    };
+    const std::vector<PointerChange>& pointerChanges() const { return pointerChanges_; }
+    // Taps the UI consumed this frame; the board ignores touches that began on UI.
+    bool pointerOverUi = false;
+
+private:
+    std::vector<Touch> touches_;
+    bool fingerDown_ = false;
+    Vec2 fingerPos_;
+    bool fingerEnded_ = false;
+    bool mouseDown_ = false, mouseHeld_ = false, mouseUp_ = false;
+    Vec2 mousePos_;
+    std::set<Key> keysDown_;
+    bool mouseAsTouch_ = true;
+    bool quit_ = false;
+    std::vector<PointerChange> pointerChanges_;
+    std::vector<InputEvent> carried_;
+};
+
+// The window's size in pixels, as the last frame saw it.
+struct Screen {
+    float width = 540, height = 960;
+    Vec2 size() const { return {width, height}; }
+};
+
+}  // namespace engine

@@ -1,0 +1,322 @@
+// Scene.cpp: object registry, frame phases and deferred destruction.
+#include "engine/Scene.h"
+
+#include <algorithm>
+
+#include "engine/Animator.h"
+#include "engine/Layout.h"
+#include "engine/Tween.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+
+namespace engine {
+namespace {
+Scene* gCurrent = nullptr;
+
+GameObject* findIn(const std::vector<std::unique_ptr<GameObject>>& list, std::string_view path, bool activeOnly) {
+    auto slash = path.find('/');
+    std::string_view head = path.substr(0, slash);
+    for (auto& o : list) {
+        if (activeOnly && !o->activeSelf()) continue;
+        if (o->name() == head) {
+            if (slash == std::string_view::npos) return o.get();
+            if (GameObject* g = findIn(o->children(), path.substr(slash + 1), activeOnly)) return g;
+        }
+    }
+    // A bare name matches at any depth; a path starts at a root or any depth below.
+    for (auto& o : list) {
+        if (activeOnly && !o->activeSelf()) continue;
+        if (GameObject* g = findIn(o->children(), path, activeOnly)) return g;
+    }
+    return nullptr;
+}
+}  // namespace
+
+Scene::Scene(Services& services)
+    : services_(services),
+      routines_(std::make_unique<RoutineScheduler>([this] { return time(); })),
+      tweens_(std::make_unique<TweenManager>(*this)) {}
+
+Scene::~Scene() {
+    if (gCurrent == this) gCurrent = nullptr;
+    ApplicationQuit();
+    // Destroy every object with its hooks, persistent ones too: the process is ending.
+    while (!roots_.empty()) destroyNow(roots_.back().get());
+}
+
+Scene* Scene::current() { return gCurrent; }
+void Scene::makeCurrent() { gCurrent = this; }
+
+double Scene::time() const {
+    auto* c = services_.find<platform::Clock>();
+    return c ? c->time() : 0.0;
+}
+
+double Scene::deltaTime() const {
+    auto* c = services_.find<platform::Clock>();
+    return c ? c->deltaTime() : 0.0;
+}
+
+GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
+    auto obj = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject* raw = obj.get();
+    if (parent) {
+        obj->parent_ = parent;
+        parent->children_.push_back(std::move(obj));
+    } else {
+        roots_.push_back(std::move(obj));
+    }
+    markDirty();
+    return raw;
+}
+
+GameObject* Scene::Find(std::string_view path) const {
+    GameObject* g = findIn(roots_, path, true);
+    return g && g->activeInHierarchy() ? g : nullptr;
+}
+
+GameObject* Scene::FindIncludingInactive(std::string_view path) const { return findIn(roots_, path, false); }
+
+void Scene::registerComponent(Component* c) {
+    if (iterating_) {
+        pendingLive_.push_back(c);
+        return;
+    }
+    // Keep live_ ordered by execution order; creation ids only grow, so append within a group.
+    int order = c->executionOrder();
+    auto pos = std::find_if(live_.rbegin(), live_.rend(), [order](Component* o) { return o && o->executionOrder() <= order; });
+    live_.insert(pos.base(), c);
+}
+
+void Scene::mergePending() {
+    live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
+    auto pending = std::move(pendingLive_);
+    pendingLive_.clear();
+    for (Component* c : pending)
+        if (c) registerComponent(c);
+}
+
+void Scene::unregisterComponent(Component* c) {
+    auto pit = std::find(pendingLive_.begin(), pendingLive_.end(), c);
+    if (pit != pendingLive_.end()) {
+        *pit = nullptr;
+        return;
+    }
+    auto it = std::find(live_.begin(), live_.end(), c);
+    if (it == live_.end()) return;
+    if (iterating_)
+        *it = nullptr;
+    else
+        live_.erase(it);
+}
+
+void Scene::registerAnimator(Animator* a) { animators_.push_back(a); }
+void Scene::unregisterAnimator(Animator* a) {
+    auto it = std::find(animators_.begin(), animators_.end(), a);
+    if (it != animators_.end()) *it = nullptr;
+}
+
+void Scene::addRoot(std::unique_ptr<GameObject> obj) { roots_.push_back(std::move(obj)); }
+
+std::unique_ptr<GameObject> Scene::detachRoot(GameObject* obj) {
+    auto it = std::find_if(roots_.begin(), roots_.end(), [obj](auto& p) { return p.get() == obj; });
+    if (it == roots_.end()) return nullptr;
+    auto self = std::move(*it);
+    roots_.erase(it);
+    return self;
+}
+
+void Scene::Destroy(GameObject* obj) {
+    if (!obj || obj->pendingDestroy_) return;
+    obj->pendingDestroy_ = true;
+    destroyQueue_.push_back(obj);
+}
+
+void Scene::Destroy(Component* c) {
+    if (!c || c->destroyed_) return;
+    componentDestroyQueue_.push_back(c);
+}
+
+void Scene::DestroyImmediate(GameObject* obj) {
+    if (!obj) return;
+    destroyQueue_.erase(std::remove(destroyQueue_.begin(), destroyQueue_.end(), obj), destroyQueue_.end());
+    destroyNow(obj);
+}
+
+void Scene::DontDestroyOnLoad(GameObject* obj) {
+    if (!obj) return;
+    if (obj->parent_) obj->SetParent(nullptr);  // only roots survive loads
+    obj->persistent_ = true;
+}
+
+void Scene::runDestroyHooks(GameObject* obj) {
+    for (auto& ch : obj->children_) runDestroyHooks(ch.get());
+    for (auto& c : obj->components_) {
+        if (c->destroyed_) continue;
+        if (c->enableCalled_) {
+            c->enableCalled_ = false;
+            routines_->stopAll(c.get());
+            c->OnDisable();
+        }
+        routines_->stopAll(c.get());
+        c->destroyed_ = true;
+        if (c->awoken_) c->OnDestroy();
+    }
+    tweens_->killAll(obj);
+}
+
+void Scene::destroyNow(GameObject* obj) {
+    obj->pendingDestroy_ = true;
+    runDestroyHooks(obj);
+    // Remove any queued destroy of this subtree: it is gone now.
+    auto inSubtree = [obj](GameObject* g) {
+        for (GameObject* o = g; o; o = o->parent_)
+            if (o == obj) return true;
+        return false;
+    };
+    destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(), inSubtree), destroyQueue_.end());
+    componentDestroyQueue_.erase(
+        std::remove_if(componentDestroyQueue_.begin(), componentDestroyQueue_.end(),
+                       [&](Component* c) { return inSubtree(c->gameObject()); }),
+        componentDestroyQueue_.end());
+    if (obj->parent_) {
+        auto& sib = obj->parent_->children_;
+        auto it = std::find_if(sib.begin(), sib.end(), [obj](auto& p) { return p.get() == obj; });
+        if (it != sib.end()) {
+            auto hold = std::move(*it);
+            sib.erase(it);
+        }
+    } else {
+        auto hold = detachRoot(obj);
+    }
+    markDirty();
+}
+
+void Scene::DestroyPhase() {
+    while (!componentDestroyQueue_.empty()) {
+        Component* c = componentDestroyQueue_.front();
+        componentDestroyQueue_.erase(componentDestroyQueue_.begin());
+        if (c->destroyed_) continue;
+        if (c->enableCalled_) {
+            c->enableCalled_ = false;
+            routines_->stopAll(c);
+            c->OnDisable();
+        }
+        routines_->stopAll(c);
+        c->destroyed_ = true;
+        if (c->awoken_) c->OnDestroy();
+        GameObject* owner = c->gameObject();
+        unregisterComponent(c);
+        auto& comps = owner->components_;
+        auto it = std::find_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; });
+        if (it != comps.end()) comps.erase(it);
+    }
+    while (!destroyQueue_.empty()) {
+        GameObject* obj = destroyQueue_.front();
+        destroyQueue_.erase(destroyQueue_.begin());
+        destroyNow(obj);
+    }
+    if (!iterating_) mergePending();
+    animators_.erase(std::remove(animators_.begin(), animators_.end(), nullptr), animators_.end());
+}
+
+GameObject* Scene::Instantiate(const std::string& resourcePath, GameObject* parent) {
+    return LayoutLoader::InstantiateTemplate(*this, resourcePath, parent);
+}
+
+void Scene::LoadScene(const std::string& resourcePath) {
+    std::vector<GameObject*> doomed;
+    for (auto& r : roots_)
+        if (!r->persistent_) doomed.push_back(r.get());
+    for (GameObject* g : doomed) destroyNow(g);
+    LayoutLoader::LoadSceneFile(*this, resourcePath);
+}
+
+void Scene::activateBuilt(GameObject* obj) {
+    if (obj->activeInHierarchy()) obj->propagateActivation(true);
+}
+
+template <class Fn>
+void Scene::forLiveStarted(Fn fn) {
+    iterating_ = true;
+    size_t n = live_.size();  // components created during the phase wait for the next frame
+    for (size_t i = 0; i < n && i < live_.size(); ++i) {
+        Component* c = live_[i];
+        if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+        fn(c);
+    }
+    iterating_ = false;
+    mergePending();
+}
+
+void Scene::StartPhase() {
+    iterating_ = true;
+    size_t n = live_.size();
+    for (size_t i = 0; i < n && i < live_.size(); ++i) {
+        Component* c = live_[i];
+        if (!c || c->started_ || !c->isActiveAndEnabled() || !c->awoken_) continue;
+        c->started_ = true;
+        c->Start();
+    }
+    iterating_ = false;
+    mergePending();
+}
+
+void Scene::UpdatePhase() {
+    forLiveStarted([](Component* c) { c->Update(); });
+}
+
+void Scene::RoutinePhase() {
+    double dt = deltaTime();
+    fixedAccumulator_ += dt;
+    fixedTicksThisFrame_ = 0;
+    while (fixedAccumulator_ + 1e-9 >= kFixedStep) {
+        fixedAccumulator_ -= kFixedStep;
+        ++fixedTicksThisFrame_;
+    }
+    routines_->step(fixedTicksThisFrame_);
+}
+
+void Scene::TweenPhase() {
+    auto* clock = services_.find<platform::Clock>();
+    tweens_->step(deltaTime(), clock ? clock->frameCount() : 0);
+    size_t n = animators_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Animator* a = animators_[i];
+        if (a && a->isActiveAndEnabled()) a->Advance(deltaTime());
+    }
+}
+
+void Scene::LatePhase() {
+    forLiveStarted([](Component* c) { c->LateUpdate(); });
+}
+
+void Scene::Frame() {
+    StartPhase();
+    UpdatePhase();
+    RoutinePhase();
+    TweenPhase();
+    LatePhase();
+    DestroyPhase();
+}
+
+void Scene::ApplicationPause(bool paused) {
+    std::vector<Component*> snapshot(live_.begin(), live_.end());
+    for (Component* c : snapshot)
+        if (c && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+}
+
+void Scene::ApplicationQuit() {
+    std::vector<Component*> snapshot(live_.begin(), live_.end());
+    for (Component* c : snapshot)
+        if (c && c->isActiveAndEnabled()) c->OnApplicationQuit();
+}
+
+bool Scene::busy() const {
+    if (tweens_->any() || routines_->anyWaiting()) return true;
+    for (Animator* a : animators_)
+        if (a && a->isActiveAndEnabled() && (a->normalizedTime() < 1.0f)) return true;
+    return false;
+}
+
+}  // namespace engine

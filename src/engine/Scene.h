@@ -1,0 +1,134 @@
+// Scene.h: the single scene: root objects, the registry of live components, the per-frame
+// phases, the routine scheduler, the tweens and the deferred destroys.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Routine.h"
+#include "engine/Services.h"
+
+namespace engine {
+
+class TweenManager;
+class Animator;
+
+class Scene {
+public:
+    explicit Scene(Services& services);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The scene of the running app. Class-level singletons and the message bus find their
+    // scene here; the app (or a test) makes its scene current.
+    static Scene* current();
+    void makeCurrent();
+
+    Services& services() { return services_; }
+
+    // A new active object at the root, or as the last child of parent.
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    // The first active object with this name (or "A/B" path), searched depth-first over the
+    // roots in order; nullptr when none.
+    GameObject* Find(std::string_view nameOrPath) const;
+    // The same, also among inactive objects.
+    GameObject* FindIncludingInactive(std::string_view nameOrPath) const;
+
+    // Live components of a class on active objects, in creation order.
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (const auto* list : {&live_, &pendingLive_})
+            for (Component* c : *list)
+                if (c && !c->destroyed_ && c->gameObject()->activeInHierarchy())
+                    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+    template <class T>
+    T* FindObjectOfType() const {
+        auto all = FindObjectsOfType<T>();
+        return all.empty() ? nullptr : all.front();
+    }
+
+    // Destroys at the end of the frame (OnDisable, then OnDestroy, children too).
+    void Destroy(GameObject* obj);
+    void Destroy(Component* c);
+    void DestroyImmediate(GameObject* obj);
+    void DontDestroyOnLoad(GameObject* obj);
+
+    // Instantiates the layout template at a resource path ("Prefabs/UIDailyItem") under
+    // parent (nullptr: scene root). Throws LayoutError when the file is missing or bad.
+    GameObject* Instantiate(const std::string& resourcePath, GameObject* parent = nullptr);
+    // Replaces every object that does not survive scene loads by the layout at the path.
+    void LoadScene(const std::string& resourcePath);
+
+    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+
+    // The frame's phases, called by the app in this order.
+    void StartPhase();     // Start for components that have not started
+    void UpdatePhase();    // Update, by execution order
+    void RoutinePhase();   // resumes routines
+    void TweenPhase();     // tweens, then animation players
+    void LatePhase();      // LateUpdate, by execution order
+    void DestroyPhase();   // carries out deferred destroys
+    void Frame();          // all of the above in order
+
+    void ApplicationPause(bool paused);
+    void ApplicationQuit();
+
+    RoutineScheduler& routines() { return *routines_; }
+    TweenManager& tweens() { return *tweens_; }
+    double time() const;
+    double deltaTime() const;
+
+    // Whether anything animates or waits (the windowed loop may sleep when not).
+    bool busy() const;
+    // Set by anything that changed what is drawn, cleared by the renderer.
+    void markDirty() { dirty_ = true; }
+    bool takeDirty() { bool d = dirty_; dirty_ = false; return d; }
+
+    // Bookkeeping used by GameObject and Component.
+    void registerComponent(Component* c);
+    void unregisterComponent(Component* c);
+    void registerAnimator(Animator* a);
+    void unregisterAnimator(Animator* a);
+    void addRoot(std::unique_ptr<GameObject> obj);
+    std::unique_ptr<GameObject> detachRoot(GameObject* obj);
+    uint64_t nextComponentId() { return ++componentIds_; }
+    // While suspended (a layout being built), new components wait for their Awake.
+    bool lifecycleSuspended() const { return suspendLifecycle_ > 0; }
+    void suspendLifecycle(bool on) { suspendLifecycle_ += on ? 1 : -1; }
+    // Runs the Awake/OnEnable that were held back for a freshly built subtree.
+    void activateBuilt(GameObject* obj);
+    static constexpr double kFixedStep = 0.02;
+
+private:
+    void destroyNow(GameObject* obj);
+    void runDestroyHooks(GameObject* obj);
+    template <class Fn>
+    void forLiveStarted(Fn fn);
+
+    Services& services_;
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<Component*> live_;  // sorted by (execution order, creation id); nulls are removed lazily
+    std::vector<Component*> pendingLive_;  // created while live_ was being walked
+    void mergePending();
+    std::vector<Animator*> animators_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<TweenManager> tweens_;
+    uint64_t componentIds_ = 0;
+    double fixedAccumulator_ = 0;
+    int fixedTicksThisFrame_ = 0;
+    bool dirty_ = true;
+    bool iterating_ = false;
+    int suspendLifecycle_ = 0;
+};
+
+}  // namespace engine

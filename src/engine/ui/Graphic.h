@@ -1,0 +1,19 @@
+// Graphic.h: the base of everything drawn: a colour (tint with alpha) and whether taps can
+// land on it.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+class Graphic : public Component {
+public:
+    Color color = Color::white();
+    bool raycastTarget = true;
+    // Higher draws later (on top) among world graphics; UI graphics draw in hierarchy order.
+    int sortingOrder = 0;
+    void Deserialize(LayoutReader& reader) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,156 @@
+// Widgets.h: the drawable and interactive UI and world widgets the layouts use.
+//   Image / SpriteRenderer  a sprite by name (solid, rounded or from a PNG under sprites/)
+//   Text / TextMesh         a text label on the canvas / in the world
+//   RawImage                pixels made at run time (pictures, downloaded images)
+//   Canvas, CanvasGroup     the UI root and a group alpha / interactivity switch
+//   Button, Toggle          tap targets
+//   GridLayoutGroup         places its active children on a grid
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ui/Graphic.h"
+#include "platform/Image.h"
+
+namespace engine {
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+bool parseTextAnchor(const std::string& name, TextAnchor& out);
+
+// Sprite names: "" or "white" is a plain rectangle; "rounded" / "rounded:R" a rounded
+// rectangle with corner radius R (fraction of the shorter side); "circle"; anything else
+// the picture "sprites/<name>.png" (a missing one draws a visible placeholder and warns).
+class Image : public Graphic {
+public:
+    std::string sprite;
+    enum class Type { Simple, Filled } type = Type::Simple;
+    float fillAmount = 1.0f;  // Filled: the visible fraction, left to right
+    bool preserveAspect = false;
+    void Deserialize(LayoutReader& reader) override;
+};
+
+// A world-space sprite of `size` world units, centred on its object.
+class SpriteRenderer : public Graphic {
+public:
+    std::string sprite;
+    Vec2 size{1, 1};
+    void Deserialize(LayoutReader& reader) override;
+};
+
+class RawImage : public Graphic {
+public:
+    // Shared so several widgets can show one picture; bump `version` after changing pixels.
+    std::shared_ptr<platform::Image> texture;
+    int version = 0;
+    void SetTexture(std::shared_ptr<platform::Image> t) {
+        texture = std::move(t);
+        ++version;
+    }
+    void Deserialize(LayoutReader& reader) override;
+};
+
+class Text : public Graphic {
+public:
+    Text() { raycastTarget = false; }
+    std::string text;
+    int fontSize = 48;  // canvas units
+    bool bold = false;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    void Deserialize(LayoutReader& reader) override;
+};
+
+// World-space text, `characterSize` world units high, centred on its object.
+class TextMesh : public Graphic {
+public:
+    TextMesh() { raycastTarget = false; }
+    std::string text;
+    float characterSize = 0.5f;
+    bool bold = false;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    void Deserialize(LayoutReader& reader) override;
+};
+
+// The root of a UI tree. Its rectangle is the whole canvas: the reference resolution scaled
+// to the window's ratio (matching width and height half and half).
+class Canvas : public Component {
+public:
+    Vec2 referenceResolution{1080, 1920};
+    float matchWidthOrHeight = 0.5f;
+    int sortingOrder = 0;
+    void Deserialize(LayoutReader& reader) override;
+    // Canvas units for a window of this many pixels.
+    Vec2 canvasSize(Vec2 windowPixels) const;
+};
+
+class CanvasGroup : public Component {
+public:
+    float alpha = 1.0f;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    void Deserialize(LayoutReader& reader) override;
+};
+
+// Something that reacts to a tap (press and release over the same object).
+class PointerClickHandler {
+public:
+    virtual ~PointerClickHandler() = default;
+    virtual void OnPointerClick() = 0;
+    virtual bool acceptsClicks() const { return true; }
+};
+
+class Button : public Component, public PointerClickHandler {
+public:
+    bool interactable = true;
+    std::vector<std::function<void()>> onClick;
+    void AddListener(std::function<void()> fn) { onClick.push_back(std::move(fn)); }
+    void RemoveAllListeners() { onClick.clear(); }
+    void OnPointerClick() override;
+    bool acceptsClicks() const override { return interactable; }
+    void Deserialize(LayoutReader& reader) override;
+};
+
+class Toggle : public Component, public PointerClickHandler {
+public:
+    bool interactable = true;
+    GameObject* graphic = nullptr;  // shown while on
+    std::vector<std::function<void(bool)>> onValueChanged;
+    bool isOn() const { return isOn_; }
+    void SetIsOn(bool on, bool notify = true);
+    void OnPointerClick() override;
+    bool acceptsClicks() const override { return interactable; }
+    void Deserialize(LayoutReader& reader) override;
+    void Awake() override;
+
+private:
+    bool isOn_ = true;
+};
+
+class GridLayoutGroup : public Component {
+public:
+    Vec2 cellSize{100, 100};
+    Vec2 spacing{0, 0};
+    int constraintCount = 0;  // fixed column count; 0 fits as many as the width allows
+    Vec2 padding{0, 0};       // left, top
+    bool centered = true;     // centre the block of cells in the rectangle
+    void LateUpdate() override { Arrange(); }
+    // Places the active children now (also done every late phase).
+    void Arrange();
+    void Deserialize(LayoutReader& reader) override;
+};
+
+// The board camera: orthographic, `orthographicSize` is half the visible height in world
+// units, centred on its object's position.
+class Camera : public Component {
+public:
+    float orthographicSize = 5.0f;
+    Color backgroundColor{0.96f, 0.95f, 0.92f, 1};
+    void Deserialize(LayoutReader& reader) override;
+    // Window pixels (origin bottom-left, y up) to world, for a window of the given size.
+    Vec3 ScreenToWorldPoint(Vec2 screen, Vec2 windowPixels) const;
+    Vec2 WorldToScreenPoint(Vec3 world, Vec2 windowPixels) const;
+};
+
+}  // namespace engine

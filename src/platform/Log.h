@@ -1,0 +1,40 @@
+// Log.h: the platform's diagnostic log: three levels, one global switch, and a short
+// memory of recent lines for state snapshots.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class LogLevel { Info, Warning, Error };
+
+// Process-wide, like the platform log it stands for. Lines written while the switch is off
+// are dropped entirely (neither printed nor remembered).
+class Log {
+public:
+    static void info(std::string_view text) { write(LogLevel::Info, text); }
+    static void warning(std::string_view text) { write(LogLevel::Warning, text); }
+    static void error(std::string_view text) { write(LogLevel::Error, text); }
+    static void write(LogLevel level, std::string_view text);
+
+    // The switch game code turns (the data start-up turns it off).
+    static void setEnabled(bool on);
+    static bool enabled();
+    // Keeps output on whatever setEnabled says (the --log command-line flag).
+    static void setForcedOn(bool on);
+
+    // Where lines go besides the memory; default: standard error. Empty function: nowhere.
+    using Sink = std::function<void(LogLevel, std::string_view)>;
+    static void setSink(Sink sink);
+    static void setEcho(bool on);
+
+    static std::vector<std::string> recent();
+    static void clearRecent();
+    static constexpr size_t kRecentLines = 200;
+};
+
+}  // namespace platform

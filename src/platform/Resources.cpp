@@ -1,0 +1,47 @@
+// Resources.cpp: resources from a folder on disk.
+#include "platform/Resources.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace platform {
+
+std::optional<Image> Resources::LoadImage(const std::string& path) const {
+    auto bytes = LoadBytes(path);
+    if (!bytes) return std::nullopt;
+    return Image::decode(*bytes);
+}
+
+std::optional<std::vector<uint8_t>> readFileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return data;
+}
+
+std::optional<std::filesystem::path> FileResources::Locate(const std::string& path) const {
+    // A resource path never climbs out of the assets folder.
+    if (path.empty() || path.find("..") != std::string::npos || path.front() == '/') return std::nullopt;
+    static const char* kExtensions[] = {"", ".txt", ".json", ".png", ".csv", ".bytes", ".mp3", ".ogg", ".wav", ".ttf"};
+    std::error_code ec;
+    for (const char* ext : kExtensions) {
+        std::filesystem::path p = root_ / (path + ext);
+        if (std::filesystem::is_regular_file(p, ec)) return p;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<uint8_t>> FileResources::LoadBytes(const std::string& path) const {
+    auto p = Locate(path);
+    if (!p) return std::nullopt;
+    return readFileBytes(*p);
+}
+
+std::optional<std::string> FileResources::LoadText(const std::string& path) const {
+    auto bytes = LoadBytes(path);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
+}  // namespace platform

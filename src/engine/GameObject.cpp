@@ -34,7 +34,6 @@ void GameObject::SetActive(bool on) {
 }
 
 void GameObject::propagateActivation(bool nowActive) {
-    if (!activeSelf_) return;  // this subtree's activity did not change
     // Iterate over copies: hooks may add components or children.
     std::vector<Component*> comps;
     for (auto& c : components_) comps.push_back(c.get());
@@ -59,7 +58,8 @@ void GameObject::propagateActivation(bool nowActive) {
     }
     std::vector<GameObject*> kids;
     for (auto& ch : children_) kids.push_back(ch.get());
-    for (GameObject* ch : kids) ch->propagateActivation(nowActive);
+    for (GameObject* ch : kids)
+        if (ch->activeSelf_) ch->propagateActivation(nowActive);  // a hidden child's activity did not change
 }
 
 Component* GameObject::attach(std::unique_ptr<Component> c) {
@@ -103,7 +103,7 @@ void GameObject::SetParent(GameObject* newParent) {
         scene_->addRoot(std::move(self));
     bool nowActive = activeInHierarchy();
     scene_->markDirty();
-    if (wasActive != nowActive && activeSelf_ && !pendingDestroy_) {
+    if (wasActive != nowActive && !pendingDestroy_) {
         // Only the inherited part changed; run the hooks as if our own flag had flipped.
         propagateActivation(nowActive);
     }

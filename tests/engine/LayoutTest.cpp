@@ -1,0 +1,103 @@
+// LayoutTest.cpp: building objects from layout files, binding references, failing loudly.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "EngineFixture.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Layout.h"
+#include "engine/ui/Widgets.h"
+
+namespace {
+
+using enginetest::EngineFixture;
+
+// A component that names other objects, and checks in Awake that they are already bound.
+class Linker : public engine::Component {
+public:
+    engine::GameObject* target = nullptr;
+    std::vector<engine::Button*> buttons;
+    bool boundBeforeAwake = false;
+    void Awake() override { boundBeforeAwake = target != nullptr && !buttons.empty(); }
+    void Deserialize(engine::LayoutReader& r) override {
+        Component::Deserialize(r);
+        r.object("target", target);
+        r.components("buttons", buttons);
+    }
+};
+NONOGRAM_REGISTER_COMPONENT(Linker)
+
+struct Layout : ::testing::Test, EngineFixture {
+    std::string load(const std::string& text) {
+        try {
+            engine::LayoutLoader::LoadFromText(*scene, text, "scenes/test.json", nullptr);
+        } catch (const engine::LayoutError& e) {
+            return e.what();
+        }
+        return "";
+    }
+};
+
+TEST_F(Layout, BuildsObjectsComponentsAndBindsReferencesBeforeAwake) {
+    ASSERT_EQ(load(R"({"objects": [
+        {"name": "Root", "components": [{"type": "Linker", "target": "Hidden", "buttons": ["Ok"]}],
+         "children": [
+           {"name": "Ok", "position": [10, 20], "rect": {"anchor": "stretch"},
+            "components": [{"type": "Image", "color": "#ff000080"}, {"type": "Button"}]},
+           {"name": "Hidden", "active": false}
+         ]}]})"),
+              "");
+    auto* root = scene->Find("Root");
+    ASSERT_NE(root, nullptr);
+    auto* linker = root->GetComponent<Linker>();
+    EXPECT_TRUE(linker->boundBeforeAwake);
+    EXPECT_EQ(linker->target->name(), "Hidden");
+    EXPECT_FALSE(linker->target->activeSelf());
+    auto* ok = scene->Find("Ok");
+    EXPECT_EQ(ok->localPosition, (engine::Vec3{10, 20, 0}));
+    EXPECT_EQ(ok->rect.anchorMax, (engine::Vec2{1, 1}));
+    EXPECT_NEAR(ok->GetComponent<engine::Image>()->color.a, 128 / 255.0f, 1e-6);
+}
+
+TEST_F(Layout, FaultsNameTheFileAndTheObject) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"objects": [ {"name": "A",, } ]})", "scenes/test.json: JSON syntax error"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "NoSuchThing"}]}]})",
+         "scenes/test.json: object 'A': unknown component type 'NoSuchThing'"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Linker", "target": "Ghost"}]}]})",
+         "'target' names 'Ghost', but no object has that name"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Image", "color": "red"}]}]})",
+         "object 'A' component 'Image': 'color' must be"},
+        {R"({"objects": [{"name": "A", "position": "up"}]})", "object 'A': 'position' must be"},
+    };
+    for (const auto& c : cases) {
+        std::string err = load(c.text);
+        EXPECT_NE(err.find(c.expected), std::string::npos) << "got: " << err;
+        EXPECT_EQ(scene->FindIncludingInactive("A"), nullptr) << "a failed load leaves nothing behind";
+    }
+}
+
+TEST_F(Layout, TemplatesInstantiateUnderAParent) {
+    auto dir = std::filesystem::temp_directory_path() / "nonogram-layout-test";
+    std::filesystem::create_directories(dir / "Prefabs");
+    std::ofstream(dir / "Prefabs" / "Item.json") << R"({"name": "Item", "children": [{"name": "Label",
+        "components": [{"type": "Text", "text": "hi"}]}]})";
+    platform::FileResources local(dir);
+    services.provide<platform::Resources>(&local);
+    auto* parent = scene->CreateObject("List");
+    auto* a = scene->Instantiate("Prefabs/Item", parent);
+    auto* b = scene->Instantiate("Prefabs/Item", parent);
+    EXPECT_EQ(parent->childCount(), 2u);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a->FindChild("Label")->GetComponent<engine::Text>()->text, "hi");
+    EXPECT_THROW(scene->Instantiate("Prefabs/Missing", parent), engine::LayoutError);
+    services.provide<platform::Resources>(&resources);
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+// LifecycleTest.cpp: the order of component hooks, activity, finding and destroying.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "engine/GameObject.h"
+
+namespace {
+
+using enginetest::EngineFixture;
+
+std::vector<std::string> gLog;
+
+class Probe : public engine::Component {
+public:
+    explicit Probe(std::string t = "p") : tag(std::move(t)) {}
+    std::string tag;
+    void Awake() override { gLog.push_back(tag + ".Awake"); }
+    void OnEnable() override { gLog.push_back(tag + ".OnEnable"); }
+    void Start() override { gLog.push_back(tag + ".Start"); }
+    void Update() override { gLog.push_back(tag + ".Update"); }
+    void LateUpdate() override { gLog.push_back(tag + ".LateUpdate"); }
+    void OnDisable() override { gLog.push_back(tag + ".OnDisable"); }
+    void OnDestroy() override { gLog.push_back(tag + ".OnDestroy"); }
+};
+
+class Early : public Probe {
+public:
+    int executionOrder() const override { return -100; }
+};
+
+class Spawner : public engine::Component {
+public:
+    void Update() override {
+        if (spawned) return;
+        spawned = true;
+        gameObject()->AddComponent<Probe>("child");
+    }
+    bool spawned = false;
+};
+
+struct Lifecycle : ::testing::Test, EngineFixture {
+    void SetUp() override { gLog.clear(); }
+};
+
+TEST_F(Lifecycle, AwakeAndEnableOnCreationStartBeforeFirstUpdate) {
+    auto* obj = scene->CreateObject("A");
+    obj->AddComponent<Probe>();
+    EXPECT_EQ(gLog, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+    frames(2);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.Update", "p.LateUpdate",
+                                              "p.Update", "p.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectWaitsForActivationBeforeAwake) {
+    auto* obj = scene->CreateObject("A");
+    obj->SetActive(false);
+    obj->AddComponent<Probe>();
+    frames(1);
+    EXPECT_TRUE(gLog.empty());
+    obj->SetActive(true);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+    obj->SetActive(false);
+    obj->SetActive(true);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.OnDisable", "p.OnEnable"}));
+}
+
+TEST_F(Lifecycle, ParentActivityGovernsChildren) {
+    auto* parent = scene->CreateObject("P");
+    auto* child = scene->CreateObject("C", parent);
+    child->AddComponent<Probe>();
+    gLog.clear();
+    parent->SetActive(false);
+    EXPECT_TRUE(child->activeSelf());
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_EQ(gLog, (std::vector<std::string>{"p.OnDisable"}));
+    child->SetActive(false);  // own flag off while the parent is off: no second disable
+    parent->SetActive(true);
+    EXPECT_EQ(gLog.size(), 1u);
+    child->SetActive(true);
+    EXPECT_EQ(gLog.back(), "p.OnEnable");
+}
+
+TEST_F(Lifecycle, ExecutionOrderRunsEarlyComponentsFirst) {
+    auto* a = scene->CreateObject("A");
+    a->AddComponent<Probe>()->tag = "late";
+    a->AddComponent<Early>()->tag = "early";
+    frames(1);
+    std::vector<std::string> updates;
+    for (auto& s : gLog)
+        if (s.find(".Update") != std::string::npos) updates.push_back(s);
+    EXPECT_EQ(updates, (std::vector<std::string>{"early.Update", "late.Update"}));
+}
+
+TEST_F(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
+    scene->CreateObject("S")->AddComponent<Spawner>();
+    frames(1);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"child.Awake", "child.OnEnable"}));
+    frames(1);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"child.Awake", "child.OnEnable", "child.Start", "child.Update",
+                                              "child.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
+    auto* obj = scene->CreateObject("A");
+    auto* kid = scene->CreateObject("B", obj);
+    kid->AddComponent<Probe>()->tag = "kid";
+    frames(1);
+    gLog.clear();
+    scene->Destroy(obj);
+    EXPECT_NE(scene->Find("A"), nullptr);  // still there until the frame ends
+    frames(1);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"kid.Update", "kid.LateUpdate", "kid.OnDisable", "kid.OnDestroy"}));
+    EXPECT_EQ(scene->FindIncludingInactive("A"), nullptr);
+}
+
+TEST_F(Lifecycle, FindSeesOnlyActiveObjectsAndPaths) {
+    auto* ui = scene->CreateObject("UI");
+    auto* panel = scene->CreateObject("Panel", ui);
+    scene->CreateObject("Button", panel);
+    EXPECT_EQ(scene->Find("Button"), panel->child(0));
+    EXPECT_EQ(scene->Find("UI/Panel/Button"), panel->child(0));
+    panel->SetActive(false);
+    EXPECT_EQ(scene->Find("Button"), nullptr);
+    EXPECT_EQ(scene->FindIncludingInactive("Button"), panel->child(0));
+}
+
+TEST_F(Lifecycle, FindObjectsOfTypeSkipsInactiveObjects) {
+    auto* a = scene->CreateObject("A");
+    a->AddComponent<Probe>();
+    auto* b = scene->CreateObject("B");
+    b->AddComponent<Probe>();
+    b->SetActive(false);
+    EXPECT_EQ(scene->FindObjectsOfType<Probe>().size(), 1u);
+    EXPECT_EQ(scene->FindObjectOfType<Probe>()->gameObject(), a);
+}
+
+TEST_F(Lifecycle, PersistentObjectsSurviveSceneLoads) {
+    auto dir = std::filesystem::temp_directory_path() / "nonogram-engine-scene";
+    std::filesystem::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes" / "next.json") << R"({"objects": [{"name": "Fresh"}]})";
+    platform::FileResources local(dir);
+    services.provide<platform::Resources>(&local);
+
+    auto* keep = scene->CreateObject("Keep");
+    keep->AddComponent<Probe>()->tag = "keep";
+    scene->DontDestroyOnLoad(keep);
+    scene->CreateObject("Gone")->AddComponent<Probe>()->tag = "gone";
+    gLog.clear();
+    scene->LoadScene("scenes/next");
+    EXPECT_NE(scene->Find("Keep"), nullptr);
+    EXPECT_NE(scene->Find("Fresh"), nullptr);
+    EXPECT_EQ(scene->Find("Gone"), nullptr);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"gone.OnDisable", "gone.OnDestroy"}));
+    services.provide<platform::Resources>(&resources);
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// AppTest.cpp: the frame loop delivers taps to the topmost button under the finger.
+#include <gtest/gtest.h>
+
+#include "engine/App.h"
+#include "engine/ui/UiLayout.h"
+#include "engine/ui/Widgets.h"
+#include "platform/sim/SimClock.h"
+
+namespace {
+
+struct TapFixture : ::testing::Test {
+    platform::SimClock clock;
+    engine::Services services;
+    std::unique_ptr<engine::App> app;
+    engine::GameObject* canvas = nullptr;
+
+    void SetUp() override {
+        services.provide<platform::Clock>(&clock);
+        app = std::make_unique<engine::App>(services, nullptr);
+        app->screen().width = 540;
+        app->screen().height = 960;
+        canvas = app->scene().CreateObject("Canvas");
+        canvas->AddComponent<engine::Canvas>();
+    }
+
+    engine::GameObject* button(const char* name, engine::Vec3 pos, int* clicks) {
+        auto* b = app->scene().CreateObject(name, canvas);
+        b->rect.sizeDelta = {200, 200};
+        b->localPosition = pos;
+        b->AddComponent<engine::Image>();
+        b->AddComponent<engine::Button>()->AddListener([clicks] { ++*clicks; });
+        return b;
+    }
+
+    void tap(engine::Vec2 px) {
+        app->Inject({engine::InputEvent::Type::PointerDown, 0, px});
+        app->Inject({engine::InputEvent::Type::PointerUp, 0, px});
+        app->Frame();
+        app->Frame();
+    }
+};
+
+TEST_F(TapFixture, CanvasScalesTheReferenceResolutionToTheWindow) {
+    auto* b = app->scene().CreateObject("B", canvas);
+    b->rect.sizeDelta = {200, 100};
+    // 540 x 960 is half of 1080 x 1920: one canvas unit is half a pixel.
+    EXPECT_EQ(engine::UiLayout::PixelRect(*b, {540, 960}), (engine::Rect{220, 455, 100, 50}));
+    b->rect.anchorMin = {0, 0};
+    b->rect.anchorMax = {1, 0};
+    b->rect.pivot = {0.5f, 0};
+    b->rect.sizeDelta = {-40, 100};
+    EXPECT_EQ(engine::UiLayout::CanvasRect(*b, {540, 960}), (engine::Rect{20, 0, 1040, 100}));
+}
+
+TEST_F(TapFixture, TapReachesTheTopmostButtonOnly) {
+    int below = 0, above = 0;
+    button("Below", {0, 0, 0}, &below);
+    button("Above", {50, 0, 0}, &above);  // drawn later, overlapping the right part
+    tap({270 + 40, 480});                  // over both
+    EXPECT_EQ(above, 1);
+    EXPECT_EQ(below, 0);
+    tap({270 - 40, 480});  // over the lower one only
+    EXPECT_EQ(below, 1);
+    tap({10, 10});  // over nothing
+    EXPECT_EQ(above + below, 2);
+}
+
+TEST_F(TapFixture, PressAndReleaseMustLandOnTheSameButton) {
+    int a = 0, b = 0;
+    button("A", {-300, 0, 0}, &a);
+    button("B", {300, 0, 0}, &b);
+    app->Inject({engine::InputEvent::Type::PointerDown, 0, {270 - 150, 480}});
+    app->Frame();
+    app->Inject({engine::InputEvent::Type::PointerUp, 0, {270 + 150, 480}});
+    app->Frame();
+    EXPECT_EQ(a + b, 0);
+}
+
+TEST_F(TapFixture, HiddenOrNonInteractableButtonsIgnoreTaps) {
+    int clicks = 0;
+    auto* b = button("B", {0, 0, 0}, &clicks);
+    b->GetComponent<engine::Button>()->interactable = false;
+    tap({270, 480});
+    b->GetComponent<engine::Button>()->interactable = true;
+    b->SetActive(false);
+    tap({270, 480});
+    EXPECT_EQ(clicks, 0);
+    b->SetActive(true);
+    tap({270, 480});
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(TapFixture, TouchPhasesFollowTheFinger) {
+    auto& in = app->input();
+    app->Inject({engine::InputEvent::Type::PointerDown, 0, {10, 10}});
+    app->Frame();
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.GetTouch(0).phase, engine::TouchPhase::Began);
+    app->Frame();
+    EXPECT_EQ(in.GetTouch(0).phase, engine::TouchPhase::Stationary);
+    app->Inject({engine::InputEvent::Type::PointerMove, 0, {20, 10}});
+    app->Frame();
+    EXPECT_EQ(in.GetTouch(0).phase, engine::TouchPhase::Moved);
+    EXPECT_EQ(in.GetTouch(0).position, (engine::Vec2{20, 10}));
+    app->Inject({engine::InputEvent::Type::PointerUp, 0, {20, 10}});
+    app->Frame();
+    EXPECT_EQ(in.GetTouch(0).phase, engine::TouchPhase::Ended);
+    app->Frame();
+    EXPECT_EQ(in.touchCount(), 0);
+}
+
+}  // namespace

@@ -35,7 +35,8 @@ namespace {
 // Lines of the curation file: "exclude-category C", "exclude-word W" (a dash-separated word of
 // the source name), "exclude-suffix S", "exclude NAME", "allow NAME" (overrides the three
 // category and word rules), "rename NAME DISPLAY NAME", "drop NAME [10|15]" (curated out after
-// looking at the pictures, in one size or both), "shorten FROM TO" (text replaced in names).
+// looking at the pictures, in one size or both; NAME is the source name or the display name
+// with dashes, and means the Fluent picture unless written "twemoji:NAME"), "shorten FROM TO" (text replaced in names).
 struct Curation {
   std::set<std::string> categories, words, suffixes, names, allowed;
   std::map<std::string, std::string> renames;
@@ -54,8 +55,9 @@ struct Curation {
       if (words.count(word)) return true;
     return false;
   }
-  bool dropped(const std::string& name, int size) const {
-    return drops.count({name, 0}) || drops.count({name, size});
+  bool dropped(const std::string& set, const std::string& name, int size) const {
+    const std::string key = set == "fluent" ? name : set + ":" + name;
+    return drops.count({key, 0}) || drops.count({key, size});
   }
 };
 
@@ -119,6 +121,7 @@ struct Candidate {
   std::string file;
   std::string source;  // the set's own name, e.g. "cloud-with-snow"
   std::string name;    // display name
+  std::string category;
 };
 
 std::vector<Candidate> loadCandidates(const std::string& sources, const Curation& curation) {
@@ -136,7 +139,7 @@ std::vector<Candidate> loadCandidates(const std::string& sources, const Curation
       if (curation.excluded(source, category)) continue;
       const std::string name = displayNameOf(source, curation);
       if (!isGoodName(name)) continue;
-      out.push_back({set, file, source, name});
+      out.push_back({set, file, source, name, category});
     }
   }
   return out;
@@ -218,6 +221,7 @@ struct Puzzle {
   int runs = 0;
   std::string name;
   std::string origin;  // "<set>/<file>", for the summary
+  int keep = 0;        // lower is kept first when there are more puzzles than lines
 };
 
 struct Limits {
@@ -252,8 +256,10 @@ Image twinFrom(const std::vector<CellSample>& cells, const std::vector<bool>& gr
   for (size_t i = 0; i < grid.size(); ++i) {
     if (!grid[i]) continue;
     const CellSample& c = cells[i];
+    // White parts would vanish into the light ground; a touch of grey keeps them visible.
+    const double shade = c.luminance > 0.86 ? 0.86 / c.luminance : 1.0;
     auto channel = [](double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
-    twin.pixels[i] = {channel(c.r), channel(c.g), channel(c.b), 255};
+    twin.pixels[i] = {channel(c.r * shade), channel(c.g * shade), channel(c.b * shade), 255};
   }
   return twin;
 }
@@ -263,10 +269,20 @@ Image twinFrom(const std::vector<CellSample>& cells, const std::vector<bool>& gr
 // than the body (eyes, outlines, highlights), which tells apart pictures of the same outline.
 std::vector<Puzzle> variants(const Image& image, int n) {
   std::vector<Puzzle> out;
-  const Limits limits{0.30, 0.75, n / 5};
-  for (double margin : {1.0, 1.08, 1.18}) {
-    const auto crop = cropAround(image, margin);
+  const Limits limits{0.30, 0.75, n / 5 + 1};
+  // Shifting the grid by half a cell changes which cells a thin part lands in, which often turns
+  // a picture that needs a guess into one that line logic solves.
+  struct Placement {
+    double margin, dx, dy;
+  };
+  std::vector<Placement> placements;
+  for (double margin : {1.0, 1.04, 1.08, 1.13, 1.18})
+    for (auto [dx, dy] : {std::pair{0.0, 0.0}, {0.5, 0.0}, {0.0, 0.5}, {0.5, 0.5}}) placements.push_back({margin, dx, dy});
+  for (const auto& placement : placements) {
+    auto crop = cropAround(image, placement.margin);
     if (!crop) return out;
+    crop->x0 += placement.dx * crop->side / n;
+    crop->y0 += placement.dy * crop->side / n;
     const auto cells = sample(image, *crop, n);
     std::vector<double> body;
     for (const auto& c : cells)
@@ -294,6 +310,8 @@ std::vector<Puzzle> variants(const Image& image, int n) {
     grids.push_back(silhouette(0.5));
     grids.push_back(withoutDark(0.25));
     grids.push_back(withoutLight(0.3));
+    grids.push_back(silhouette(0.42));
+    grids.push_back(silhouette(0.58));
     grids.push_back(withoutDark(0.15));
     grids.push_back(silhouette(0.35));
     grids.push_back(silhouette(0.65));
@@ -310,6 +328,27 @@ std::vector<Puzzle> variants(const Image& image, int n) {
 }
 
 // ---- acceptance ------------------------------------------------------------------------------
+
+// Which puzzles to keep when more pass than a list holds: Fluent before Twemoji, faces last (a
+// list full of round faces tires), and within a tier a hash of the name, so the cut spreads
+// over the whole alphabet instead of dropping its end.
+// Within a tier, outlines with arms and holes (long perimeter for their area) come first: at this
+// size a plain blob reads as nothing, a distinctive outline as its object.
+int keepRank(const Candidate& c, const std::vector<bool>& grid, int n) {
+  const int tier = c.category == "Smileys & Emotion" ? 2 : c.set == "fluent" ? 0 : 1;
+  int perimeter = 0, area = 0;
+  auto filled = [&](int r, int col) { return r >= 0 && r < n && col >= 0 && col < n && grid[static_cast<size_t>(r * n + col)]; };
+  for (int r = 0; r < n; ++r)
+    for (int col = 0; col < n; ++col) {
+      if (!filled(r, col)) continue;
+      ++area;
+      perimeter += !filled(r - 1, col) + !filled(r + 1, col) + !filled(r, col - 1) + !filled(r, col + 1);
+    }
+  const int outline = std::min(999, perimeter * perimeter * 10 / std::max(1, area));
+  std::uint32_t hash = 2166136261u;  // FNV-1a: fixed, unlike std::hash; breaks ties evenly
+  for (unsigned char ch : c.name) hash = (hash ^ ch) * 16777619u;
+  return tier * 1'000'000 + (999 - outline) * 1000 + static_cast<int>(hash % 1000);
+}
 
 bool nearDuplicate(const std::vector<bool>& a, const std::vector<bool>& b, int n) {
   int differ = 0;
@@ -441,28 +480,39 @@ bool buildPack(const BuildOptions& options) {
     std::set<std::string> names;
     for (size_t i = 0; i < candidates.size(); ++i) {
       const auto& c = candidates[i];
-      if (names.count(c.name) || curation.dropped(c.source, spec.size)) continue;
+      std::string dashed = c.name;
+      std::replace(dashed.begin(), dashed.end(), ' ', '-');
+      if (names.count(c.name) || curation.dropped(c.set, c.source, spec.size) || curation.dropped(c.set, dashed, spec.size)) continue;
       for (auto& p : found[s][i]) {
         const bool duplicate = std::any_of(accepted.begin(), accepted.end(),
                                            [&](const Puzzle& a) { return nearDuplicate(a.grid, p.grid, spec.size); });
         if (duplicate) continue;
         p.name = c.name;
         p.origin = c.set + "/" + c.file;
+        p.keep = keepRank(c, p.grid, spec.size);
         names.insert(c.name);
         accepted.push_back(std::move(p));
         break;
       }
     }
-    std::printf("%s: %zu candidates, %zu accepted, %d needed\n", spec.list, candidates.size(), accepted.size(), spec.twinOffset);
+    const auto unsolvable = std::count_if(found[s].begin(), found[s].end(), [](const auto& v) { return v.empty(); });
+    std::printf("%s: %zu candidates, %ld without a good grid, %zu accepted, %d needed\n", spec.list, candidates.size(),
+                static_cast<long>(unsolvable), accepted.size(), spec.twinOffset);
     if (static_cast<int>(accepted.size()) < spec.twinOffset) {
       std::cerr << "puzzlepack: only " << accepted.size() << " puzzles for " << spec.list << "\n";
       ok = false;
       continue;
     }
-    // Fluent pictures come first in candidate order, so trimming keeps the more even artwork.
+    std::stable_sort(accepted.begin(), accepted.end(), [](const Puzzle& a, const Puzzle& b) { return a.keep < b.keep; });
+    std::array<int, 3> tiers{};
+    for (const auto& p : accepted) ++tiers[static_cast<size_t>(p.keep / 1'000'000)];
+    std::printf("%s: accepted by tier (Fluent, Twemoji, faces): %d %d %d\n", spec.list, tiers[0], tiers[1], tiers[2]);
     accepted.resize(static_cast<size_t>(spec.twinOffset));
     orderByDifficulty(accepted);
     ok = writeList(options.assets, spec, accepted) && ok;
+    // Which artwork each line came from, for reviewing contact sheets; not part of the pack.
+    std::ofstream origins(fs::path(options.sources) / (std::string(spec.list) + "-origins.tsv"));
+    for (size_t i = 0; i < accepted.size(); ++i) origins << i << '\t' << accepted[i].name << '\t' << accepted[i].origin << '\n';
   }
   return writeBase(options.assets) && ok;
 }

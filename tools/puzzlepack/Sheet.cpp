@@ -60,12 +60,23 @@ bool makeSheet(const SheetOptions& options) {
     std::cerr << "puzzlepack: " << spec.list << " is too short; run --check\n";
     return false;
   }
-  std::vector<int> picks(static_cast<size_t>(spec.twinOffset));
-  for (int i = 0; i < spec.twinOffset; ++i) picks[static_cast<size_t>(i)] = i;
-  std::mt19937 random(options.seed);
-  for (size_t i = picks.size() - 1; i > 0; --i) std::swap(picks[i], picks[random() % (i + 1)]);
-  picks.resize(static_cast<size_t>(std::clamp(options.count, 1, spec.twinOffset)));
-  std::sort(picks.begin(), picks.end());
+  std::vector<int> picks;
+  if (!options.chosen.empty()) {
+    for (int i : options.chosen)
+      if (i >= 0 && i < spec.twinOffset) picks.push_back(i);
+  } else if (options.first >= 0) {
+    for (int i = options.first; i < std::min(spec.twinOffset, options.first + options.count); ++i) picks.push_back(i);
+  } else {
+    for (int i = 0; i < spec.twinOffset; ++i) picks.push_back(i);
+    std::mt19937 random(options.seed);
+    for (size_t i = picks.size() - 1; i > 0; --i) std::swap(picks[i], picks[random() % (i + 1)]);
+    picks.resize(static_cast<size_t>(std::clamp(options.count, 1, spec.twinOffset)));
+    std::sort(picks.begin(), picks.end());
+  }
+  if (picks.empty()) {
+    std::cerr << "puzzlepack: no puzzle in that range\n";
+    return false;
+  }
 
   const int cell = 120 / spec.size, picture = cell * spec.size, gap = 6, label = 14;
   const int tileW = picture * 2 + gap * 3, tileH = picture + label + gap * 2, perRow = 5;

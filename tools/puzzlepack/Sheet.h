@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace pack {
 
@@ -10,6 +11,8 @@ struct SheetOptions {
   int size = 10;      // 10 or 15
   int count = 40;
   unsigned seed = 1;
+  int first = -1;      // when set, puzzles first .. first + count - 1 instead of a random choice
+  std::vector<int> chosen;  // when not empty, exactly these puzzles
   std::string output;  // PNG file
 };
 

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,11 @@ constexpr const char* kUsage =
     "  puzzlepack --build SOURCES CURATION ASSETS\n"
     "      build the pack from rasterised artwork (see tools/puzzlepack/make-pack)\n"
     "  puzzlepack --sheet ASSETS SIZE OUT.png [COUNT [SEED]]\n"
-    "      contact sheet of COUNT (40) random SIZE (10 or 15) puzzles, twin beside solution\n";
+    "      contact sheet of COUNT (40) random SIZE (10 or 15) puzzles, twin beside solution\n"
+    "  puzzlepack --sheet-range ASSETS SIZE OUT.png FIRST COUNT\n"
+    "      the same for puzzles FIRST to FIRST + COUNT - 1, to review a whole list\n"
+    "  puzzlepack --sheet-pick ASSETS SIZE OUT.png I,J,...\n"
+    "      the same for the listed puzzles, to review what a rebuild brought in\n";
 
 bool parseNumber(const std::string& text, long low, long high, long& out) {
   char* end = nullptr;
@@ -57,6 +62,43 @@ int main(int argc, char** argv) {
     options.output = args[3];
     options.count = static_cast<int>(count);
     options.seed = static_cast<unsigned>(seed);
+    return pack::makeSheet(options) ? 0 : 1;
+  }
+  if (args.size() == 6 && args[0] == "--sheet-range") {
+    pack::SheetOptions options;
+    long size = 0, first = 0, count = 0;
+    if (!parseNumber(args[2], 10, 15, size) || (size != 10 && size != 15) || !parseNumber(args[4], 0, 1000, first) ||
+        !parseNumber(args[5], 1, 1000, count)) {
+      std::cerr << kUsage;
+      return 2;
+    }
+    options.assets = args[1];
+    options.size = static_cast<int>(size);
+    options.output = args[3];
+    options.first = static_cast<int>(first);
+    options.count = static_cast<int>(count);
+    return pack::makeSheet(options) ? 0 : 1;
+  }
+  if (args.size() == 5 && args[0] == "--sheet-pick") {
+    pack::SheetOptions options;
+    long size = 0;
+    if (!parseNumber(args[2], 10, 15, size) || (size != 10 && size != 15)) {
+      std::cerr << kUsage;
+      return 2;
+    }
+    std::stringstream items(args[4]);
+    std::string item;
+    while (std::getline(items, item, ',')) {
+      long index = 0;
+      if (!parseNumber(item, 0, 1000, index)) {
+        std::cerr << kUsage;
+        return 2;
+      }
+      options.chosen.push_back(static_cast<int>(index));
+    }
+    options.assets = args[1];
+    options.size = static_cast<int>(size);
+    options.output = args[3];
     return pack::makeSheet(options) ? 0 : 1;
   }
   std::cerr << kUsage;

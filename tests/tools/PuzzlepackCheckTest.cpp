@@ -45,6 +45,14 @@ void writeFile(const fs::path& path, const std::string& text) {
   out << text;
 }
 
+// Line `index` of a list, so the cases do not depend on which pictures the pack holds.
+std::string lineOf(const fs::path& dir, const char* list, int index) {
+  std::stringstream lines(readFile(dir / list));
+  std::string line;
+  for (int i = 0; i <= index; ++i) std::getline(lines, line);
+  return line;
+}
+
 void writeGrey(const fs::path& path, int w, int h, unsigned char value) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
@@ -81,14 +89,11 @@ TEST_F(BrokenPack, EachFaultIsReportedWithItsPlace) {
     const char* mentions;  // part of the report that names the place
   };
   const std::vector<Case> cases = {
-      {"grey solution pixel", [](const fs::path& d) { writeGrey(d / "levels/10X10/000_motor boat#b.png", 10, 10, 128); }, "level10:1"},
+      {"grey solution pixel", [](const fs::path& d) { writeGrey(d / "levels/10X10" / lineOf(d, "level10", 0), 10, 10, 128); }, "level10:1"},
       {"twin of the wrong size", [](const fs::path& d) {
-         const std::string text = readFile(d / "level15");
-         std::string twin = text.substr(0, text.find('\n'));
-         twin.replace(twin.size() - 6, 6, "#c.png");
-         writeGrey(d / "levels/15X15" / twin, 10, 10, 0);
+         writeGrey(d / "levels/15X15" / lineOf(d, "level15", 447), 10, 10, 0);
        }, "level15:448"},
-      {"picture that is not a PNG", [](const fs::path& d) { writeFile(d / "levels/10X10/001_bus#b.png", "not a picture"); }, "level10:2"},
+      {"picture that is not a PNG", [](const fs::path& d) { writeFile(d / "levels/10X10" / lineOf(d, "level10", 1), "not a picture"); }, "level10:2"},
       {"missing twin line", [](const fs::path& d) {
          std::string text = readFile(d / "level10");
          text.erase(text.rfind('\n'));
@@ -102,7 +107,7 @@ TEST_F(BrokenPack, EachFaultIsReportedWithItsPlace) {
          image.format = PNG_FORMAT_GRAY;
          std::vector<unsigned char> pixels(100);
          for (int i = 0; i < 100; ++i) pixels[static_cast<size_t>(i)] = ((i / 10 + i % 10) % 2) ? 255 : 0;
-         png_image_write_to_file(&image, (d / "levels/10X10/002_mountain#b.png").string().c_str(), 0, pixels.data(), 0, nullptr);
+         png_image_write_to_file(&image, (d / "levels/10X10" / lineOf(d, "level10", 2)).string().c_str(), 0, pixels.data(), 0, nullptr);
        }, "level10:3"},
       {"name with a capital", [](const fs::path& d) {
          std::string text = readFile(d / "level5");

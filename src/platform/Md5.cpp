@@ -1,0 +1,25 @@
+// Md5.cpp: hands digests to whichever back end installed itself.
+#include "platform/Md5.h"
+
+#include <stdexcept>
+
+namespace platform {
+namespace {
+Md5Function& installed() {
+    static Md5Function fn = nullptr;
+    return fn;
+}
+}  // namespace
+
+Md5Digest md5(std::string_view bytes) {
+    Md5Function fn = installed();
+    if (!fn) throw std::logic_error("md5: no crypto back end linked (link nonogram_all)");
+    return fn(bytes);
+}
+
+bool setMd5Function(Md5Function fn) {
+    installed() = fn;
+    return true;
+}
+
+}  // namespace platform

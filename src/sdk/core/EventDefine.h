@@ -1,0 +1,81 @@
+// EventDefine.h: the game's message names for the bus (Messenger). Each value is the name in
+// lower case except five whose texts differ (kept as they are: other code sends them).
+#pragma once
+
+class EventDefine {
+public:
+    static constexpr const char* GA_READY = "ga_ready";
+    static constexpr const char* CHAPTER_ITEM_SELECTED = "chapter_item_selected";
+    static constexpr const char* CHAPTER_ITEM_DELETED = "chapter_item_deleted";
+    static constexpr const char* LEVEL_ITEM_SELECTED = "level_item_selected";
+    static constexpr const char* LEVEL_ITEM_DELETED = "level_item_deleted";
+    static constexpr const char* LEVEL_RETRY = "level_retry";
+    static constexpr const char* GRID_CLICK = "grid_click";
+    static constexpr const char* GRID_ENTER = "grid_enter";
+    static constexpr const char* LEVEL_EDIT_START = "level_edit_start";
+    static constexpr const char* GAME_MAHJONG_CLICK = "game_mahjong_click";
+    static constexpr const char* GAME_SCORE_UPDATE = "game_score_update";
+    static constexpr const char* GAME_MAHJONG_MATCH = "game_mahjong_match";
+    static constexpr const char* GAME_MAHJONG_ENTER_FINISHED = "game_mahjong_enter_finished";
+    static constexpr const char* GAME_MATCH_EFFECT_SHOW = "game_match_effect_show";
+    static constexpr const char* GAME_EXCHANGE_GOLDEN_MAHJONG = "game_exchange_golden_mahjong";
+    static constexpr const char* GAME_EXCHANGE_BUBBLE = "game_exchange_bubble";
+    static constexpr const char* GAME_START = "game_start";
+    static constexpr const char* GAME_QUIT = "game_quit";
+    static constexpr const char* GAME_FINISHED = "game_finished";
+    static constexpr const char* GAME_OVER = "game_over";
+    static constexpr const char* GAME_CONTINUE = "game_continue";
+    static constexpr const char* GAME_TIME_END = "game_time_end";
+    static constexpr const char* GAME_READY_FOR_START = "game_ready_for_start";
+    static constexpr const char* GAME_BEFORE_VICTORY_SHOW = "game_before_victory_show";
+    static constexpr const char* GAME_NO_MATCH = "game_no_match";
+    static constexpr const char* GAME_PAUSE = "game_pause";
+    static constexpr const char* GAME_LAYOUT = "game_layout";
+    static constexpr const char* GAME_STATUS_CALC = "game_score_calc";
+    static constexpr const char* GAME_STATUS_CALC_FINISHED = "game_score_calc_finished";
+    static constexpr const char* GAME_COMBO_LEVEL_UP = "game_combo_level_up";
+    static constexpr const char* GAME_PREPARE = "game_prepare";
+    static constexpr const char* GAME_GOAL_SHOWN = "game_goal_shown";
+    static constexpr const char* GAME_STAR_INCREASE = "game_star_increase";
+    static constexpr const char* GAME_STAR_FLY_FINISHED = "game_star_fly_finished";
+    static constexpr const char* GAME_PREPARE_TO_NEXT = "game_prepare_to_next";
+    static constexpr const char* GAME_SKIP_CALC = "game_skip_calc";
+    static constexpr const char* GAME_GUIDE_CONTINUE = "game_guide_continue";
+    static constexpr const char* GAME_REVIVE = "game_revive";
+    static constexpr const char* GAME_GOAL_CLEAR = "game_goal_clear";
+    static constexpr const char* LIFE_UPDATED = "life_updated";
+    static constexpr const char* COIN_UPDATED = "coin_updated";
+    static constexpr const char* SHUFFLE_UPDATED = "shuffle_updated";
+    static constexpr const char* HINT_UPDATED = "hint_updated";
+    static constexpr const char* BOMB_UPDATED = "bomb_updated";
+    static constexpr const char* ALL_MISSION_UPDATED = "all_mission_updated";
+    static constexpr const char* MISSION_UPDATED = "mission_updated";
+    static constexpr const char* REWARD_RECEIVE = "reward_receive";
+    static constexpr const char* REWARD_CHECK = "reward_check";
+    static constexpr const char* ALL_REWARD_UPDATED = "all_reward_updated";
+    static constexpr const char* ITEM_TIME_UPDATED = "item_time_updated";
+    static constexpr const char* REWARD_GOT = "reward_got";
+    static constexpr const char* FIRST_TIME_OUT_OF_LIFE = "first_time_out_of_life";
+    static constexpr const char* PAGE_READY = "page_ready";
+    static constexpr const char* CHAPTER_READY = "chapter_ready";
+    static constexpr const char* MAGIC_TIME = "magic_time";
+    static constexpr const char* MAGIC_BOMB = "magic_bomb";
+    static constexpr const char* MAGIC_FREEZE = "magic_freeze";
+    static constexpr const char* MAGIC_FREEZE_END = "magic_freeze_end";
+    static constexpr const char* MAGIC_START = "magic_start";
+    static constexpr const char* MAGIC_COMPLETE = "magic_complete";
+    static constexpr const char* COIN_REFRESH = "coin_refresh";
+    static constexpr const char* NOT_ENOUGH_COINS = "not_enough_coins";
+    static constexpr const char* VIDEO_TIMES_UPDATED = "video_times_updated";
+    static constexpr const char* EDITOR_SLOT_TYPE_CHANGE = "editor_slot_type_change";
+    static constexpr const char* LOAD_MAINLEVEL_DATA = "load_mainlevel_data";
+    static constexpr const char* LOAD_DAILYLEVEL_DATA = "load_ dailylevel_data";
+    static constexpr const char* SHOW_UILEVEL = "show_uilevel";
+    static constexpr const char* INTERFACE_ACTIVE_UIQUEST = "interface_active_quest";
+    static constexpr const char* INTERFACE_ACTIVE_UIDAILY = "intterface_active_quest";
+    static constexpr const char* MAHJONGBOX_INFO = "mahjongbox_info";
+    static constexpr const char* DAILY_COMPENT = "daily_compent";
+    static constexpr const char* SHOW_UIDIALY_CROWN = "show_uidialy_crown";
+
+    enum class DebugType { DATA_ACCESS = 0, DATA_INFO = 1, DATA_ERROR = 2, GAMEPLAY_INFO = 3, STAT_INFO = 4 };
+};

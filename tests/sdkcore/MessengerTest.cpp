@@ -74,7 +74,8 @@ TEST_F(MessengerTest, ArityAndTypesFormTheSignature) {
     // A literal is text, like a std::string.
     Messenger::Broadcast("t", "literal");
     Messenger::Broadcast("t", std::string("string"));
-    EXPECT_EQ(got, (std::vector<std::string>{"literal", "string"}));
+    Messenger::Broadcast("t", std::string_view("view"));
+    EXPECT_EQ(got, (std::vector<std::string>{"literal", "string", "view"}));
 }
 
 

@@ -1,6 +1,7 @@
 // SingletonTest.cpp: find-or-create, duplicates, quitting and per-class state of both bases.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -115,6 +116,11 @@ TEST_F(SingletonTest, DestroyingAPlacedDuplicateAlsoMakesTheClassQuit) {
     EXPECT_EQ(SdkService::Instance(), nullptr);
     ASSERT_NE(GameService::Instance(), nullptr);
     EXPECT_EQ(GameService::Instance()->gameObject()->name(), "Extra");
+}
+
+TEST_F(SingletonTest, AComponentNeverAttachedIsNoInstanceToLose) {
+    std::make_unique<SdkService>().reset();
+    EXPECT_NE(SdkService::Instance(), nullptr);
 }
 
 TEST_F(SingletonTest, SimultaneousFirstUsesCreateOneInstance) {

@@ -11,8 +11,8 @@
 // Every name has one signature: the listener's argument types, or the argument types a
 // Broadcast call is made with (its declared types, not the run-time types of the values;
 // give them explicitly when they differ: Broadcast<AdBase*, AdBase::AdEvent>(...)). Listener
-// arguments are plain value types; a text argument is std::string (string literals broadcast
-// as std::string). A mismatch throws ListenerException or BroadcastException: a programming
+// arguments are plain value types; a text argument is std::string (string literals and
+// std::string_view broadcast as std::string). A mismatch throws ListenerException or BroadcastException: a programming
 // error. A broadcast calls the listeners the name had when it began, in the order they were
 // added. Main loop only; the first use creates the "MessengerHelper" anchor object in
 // engine::Scene::current(), which survives scene loads and runs Cleanup when disabled.
@@ -112,8 +112,10 @@ public:
 private:
     friend class MessengerHelper;
 
+    // Text in any form travels as std::string.
     template <class T>
-    using Arg = std::conditional_t<std::is_same_v<std::decay_t<T>, const char*> || std::is_same_v<std::decay_t<T>, char*>,
+    using Arg = std::conditional_t<std::is_same_v<std::decay_t<T>, const char*> || std::is_same_v<std::decay_t<T>, char*> ||
+                                       std::is_same_v<std::decay_t<T>, std::string_view>,
                                    std::string, std::remove_cvref_t<T>>;
 
     template <class... Args>

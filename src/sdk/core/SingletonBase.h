@@ -75,8 +75,11 @@ public:
 
 protected:
     SingletonBase() { static const bool registered [[maybe_unused]] = singleton_detail::registerReset(&ResetForTests); }
-    // Also covers instances freed without their hooks (never activated).
-    ~SingletonBase() override { applicationIsQuitting.store(true); }
+    // Also covers instances freed without their hooks (never activated); a component that
+    // was never attached to an object was never an instance.
+    ~SingletonBase() override {
+        if (this->gameObject()) applicationIsQuitting.store(true);
+    }
 
 private:
     static inline T* _instance = nullptr;

@@ -77,6 +77,8 @@ private:
 // The window's size in pixels, as the last frame saw it.
 struct Screen {
     float width = 540, height = 960;
+    // Frames per second the game asks for; the frame loop's own cap when not above 0.
+    int targetFrameRate = -1;
     Vec2 size() const { return {width, height}; }
 };
 

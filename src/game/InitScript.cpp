@@ -1,0 +1,20 @@
+// InitScript.cpp: the data start-up.
+#include "game/InitScript.h"
+
+#include "engine/Input.h"
+#include "engine/Scene.h"
+#include "game/GameUser.h"
+#include "game/Storage.h"
+#include "platform/Log.h"
+
+void InitScript::InitAll() {
+    if (alreadyInited) return;
+    platform::Log::setEnabled(false);
+    alreadyInited = true;
+    if (engine::Scene* scene = engine::Scene::current()) {
+        if (auto* input = scene->services().find<engine::Input>()) input->multiTouchEnabled = false;
+        if (auto* screen = scene->services().find<engine::Screen>()) screen->targetFrameRate = 60;
+    }
+    Storage::Init(Storage::SigningText());
+    GameUser::ReadFromLocal();
+}

@@ -1,0 +1,17 @@
+// InitScript.h: the game's one-time data start-up: diagnostic log off, single touch, 60 frames
+// per second, the signed store, the player record.
+#pragma once
+
+class InitScript {
+public:
+    InitScript() = delete;
+
+    static inline int version = 2;  // format version of the player record
+    static inline bool alreadyInited = false;
+
+    // Runs once per process; later calls return at once. Reads input and screen from the
+    // current scene's services (either may be absent in tests).
+    static void InitAll();
+
+    static void ResetForTests() { alreadyInited = false; }
+};

@@ -1,0 +1,254 @@
+// BackendServer.cpp: routes, the site folder and the fault modes over cpp-httplib.
+#include "BackendServer.h"
+
+#include <arpa/inet.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <chrono>
+#include <deque>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+namespace backend {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+constexpr size_t kMaxRemembered = 10000;
+
+std::string readFile(const fs::path& p, bool* ok) {
+    std::ifstream in(p, std::ios::binary);
+    *ok = static_cast<bool>(in);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// A file of the site for a request path, refusing anything that leaves the folder.
+std::optional<fs::path> siteFile(const fs::path& root, const std::string& path) {
+    if (path.empty() || path[0] != '/' || path.find("..") != std::string::npos) return std::nullopt;
+    fs::path p = root / path.substr(1);
+    std::error_code ec;
+    if (!fs::is_regular_file(p, ec)) return std::nullopt;
+    return p;
+}
+
+// Cuts the connection that carries this request without answering: httplib hands handlers
+// no socket, so the one whose peer is the request's remote address is looked up.
+void dropConnection(const httplib::Request& req, int serverPort) {
+    for (int fd = 3; fd < 4096; ++fd) {
+        sockaddr_in local{}, peer{};
+        socklen_t len = sizeof(local);
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &len) != 0 || local.sin_family != AF_INET) continue;
+        len = sizeof(peer);
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &len) != 0) continue;
+        char ip[INET_ADDRSTRLEN] = {};
+        inet_ntop(AF_INET, &peer.sin_addr, ip, sizeof(ip));
+        if (ntohs(local.sin_port) == serverPort && ntohs(peer.sin_port) == req.remote_port && req.remote_addr == ip) {
+            shutdown(fd, SHUT_RDWR);
+            return;
+        }
+    }
+}
+
+std::string garbageBytes() {
+    std::string g;
+    for (int i = 0; i < 512; ++i) g += static_cast<char>((i * 37 + 11) % 256);
+    g[0] = '\x00';
+    g[1] = '\xff';
+    return g;
+}
+
+}  // namespace
+
+struct BackendServer::Impl {
+    fs::path root;
+    std::vector<FaultSpec> faults;
+    std::string analyticsFile;
+    httplib::Server server;
+    int port = -1;
+    std::mutex mutex;
+    std::deque<json> requests;
+    std::deque<json> events;
+
+    void remember(std::deque<json>& list, json value) {
+        std::lock_guard<std::mutex> lock(mutex);
+        list.push_back(std::move(value));
+        while (list.size() > kMaxRemembered) list.pop_front();
+    }
+
+    const FaultSpec* faultFor(const std::string& path) const {
+        if (path.rfind("/_", 0) == 0) return nullptr;
+        for (const FaultSpec& f : faults)
+            if (f.appliesTo(path)) return &f;
+        return nullptr;
+    }
+
+    // The body the request would normally get (a site file, else a filler).
+    std::string normalBody(const std::string& path) const {
+        bool ok = false;
+        if (auto p = siteFile(root, path)) {
+            std::string s = readFile(*p, &ok);
+            if (ok) return s;
+        }
+        return std::string(1000, 'x');
+    }
+
+    httplib::Server::HandlerResponse applyFault(const FaultSpec& f, const httplib::Request& req, httplib::Response& res) {
+        using HR = httplib::Server::HandlerResponse;
+        switch (f.mode) {
+            case FaultSpec::Mode::Status:
+                res.status = f.argument;
+                if (f.argument != 304 && f.argument != 204) res.set_content("fault: status " + std::to_string(f.argument), "text/plain");
+                return HR::Handled;
+            case FaultSpec::Mode::Delay:
+                std::this_thread::sleep_for(std::chrono::milliseconds(f.argument));
+                return HR::Unhandled;
+            case FaultSpec::Mode::Drop:
+                dropConnection(req, port);
+                res.status = 500;
+                return HR::Handled;
+            case FaultSpec::Mode::Garbage:
+                res.set_content(garbageBytes(), "application/octet-stream");
+                return HR::Handled;
+            case FaultSpec::Mode::Truncate: {
+                auto body = std::make_shared<std::string>(normalBody(req.path));
+                size_t half = body->size() / 2;
+                res.set_content_provider(body->size(), "application/octet-stream",
+                                         [body, half](size_t offset, size_t length, httplib::DataSink& sink) {
+                                             if (offset >= half) return false;  // closes the connection
+                                             size_t n = std::min(length, half - offset);
+                                             sink.write(body->data() + offset, n);
+                                             return true;
+                                         });
+                return HR::Handled;
+            }
+            case FaultSpec::Mode::Endless: {
+                auto start = std::chrono::steady_clock::now();
+                auto sent = std::make_shared<size_t>(0);
+                res.set_chunked_content_provider("application/octet-stream", [start, sent](size_t, httplib::DataSink& sink) {
+                    static const std::string chunk(64 * 1024, 'z');
+                    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(60) || *sent > (size_t{1} << 30)) {
+                        sink.done();
+                        return true;
+                    }
+                    if (!sink.is_writable() || !sink.write(chunk.data(), chunk.size())) return false;
+                    *sent += chunk.size();
+                    return true;
+                });
+                return HR::Handled;
+            }
+        }
+        return HR::Unhandled;
+    }
+
+    void watch(const httplib::Request& req, httplib::Response& res) {
+        bool ok = false;
+        std::string text = readFile(root / "watch" / "config.json", &ok);
+        json config = ok ? json::parse(text, nullptr, false) : json();
+        json answer = {{"is_hit", 0}, {"is_teu", 0}};
+        if (config.is_object()) {
+            if (config.contains("default")) answer = config["default"];
+            std::string id = req.has_param("req") ? req.get_param_value("req") : "";
+            if (config.contains("apps") && config["apps"].is_object() && config["apps"].contains(id)) answer = config["apps"][id];
+        }
+        if (answer.is_string())
+            res.set_content(answer.get<std::string>(), "text/plain");
+        else
+            res.set_content(answer.dump(), "application/json");
+    }
+
+    void collect(const httplib::Request& req, httplib::Response& res) {
+        json body = json::parse(req.body, nullptr, false);
+        std::vector<json> received;
+        if (body.is_discarded())
+            received.push_back(req.body);
+        else if (body.is_array())
+            for (auto& e : body) received.push_back(e);
+        else
+            received.push_back(body);
+        std::ofstream out;
+        if (!analyticsFile.empty()) out.open(analyticsFile, std::ios::app);
+        for (auto& e : received) {
+            if (out) out << e.dump() << "\n";
+            remember(events, e);
+        }
+        res.set_content(json{{"stored", received.size()}}.dump(), "application/json");
+    }
+
+    json listOf(const std::deque<json>& list) {
+        std::lock_guard<std::mutex> lock(mutex);
+        return json(std::vector<json>(list.begin(), list.end()));
+    }
+};
+
+BackendServer::BackendServer(fs::path root, std::vector<FaultSpec> faults, std::string analyticsFile)
+    : impl_(std::make_unique<Impl>()) {
+    impl_->root = std::move(root);
+    impl_->faults = std::move(faults);
+    impl_->analyticsFile = std::move(analyticsFile);
+    Impl* im = impl_.get();
+    httplib::Server& s = im->server;
+    s.set_pre_routing_handler([im](const httplib::Request& req, httplib::Response& res) {
+        if (req.path.rfind("/_", 0) != 0)
+            im->remember(im->requests, json{{"method", req.method}, {"path", req.path}, {"target", req.target}});
+        if (const FaultSpec* f = im->faultFor(req.path)) return im->applyFault(*f, req, res);
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    s.Get("/watch/cat.php", [im](const httplib::Request& req, httplib::Response& res) { im->watch(req, res); });
+    s.Post("/analytics/collect", [im](const httplib::Request& req, httplib::Response& res) { im->collect(req, res); });
+    s.Get("/analytics/events", [im](const httplib::Request&, httplib::Response& res) {
+        res.set_content(im->listOf(im->events).dump(), "application/json");
+    });
+    s.Get("/_requests", [im](const httplib::Request&, httplib::Response& res) {
+        res.set_content(im->listOf(im->requests).dump(), "application/json");
+    });
+    s.Post("/_requests/clear", [im](const httplib::Request&, httplib::Response& res) {
+        std::lock_guard<std::mutex> lock(im->mutex);
+        im->requests.clear();
+        res.set_content("{}", "application/json");
+    });
+    s.Get("/_health", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+    // Everything else is a file of the site.
+    s.Get(R"(/.*)", [im](const httplib::Request& req, httplib::Response& res) {
+        auto p = siteFile(im->root, req.path);
+        bool ok = false;
+        std::string body = p ? readFile(*p, &ok) : std::string();
+        if (!ok) {
+            res.status = 404;
+            res.set_content("not found: " + req.path, "text/plain");
+            return;
+        }
+        std::string ext = p->extension().string();
+        const char* type = ext == ".json" || ext == ".conf" ? "application/json"
+                           : ext == ".csv"                  ? "text/csv"
+                           : ext == ".png"                  ? "image/png"
+                           : ext == ".jpg"                  ? "image/jpeg"
+                                                            : "application/octet-stream";
+        res.set_content(body, type);
+    });
+    s.set_keep_alive_max_count(100);
+}
+
+BackendServer::~BackendServer() { Stop(); }
+
+int BackendServer::Bind(int port) {
+    if (port == 0)
+        impl_->port = impl_->server.bind_to_any_port("127.0.0.1");
+    else
+        impl_->port = impl_->server.bind_to_port("127.0.0.1", port) ? port : -1;
+    return impl_->port;
+}
+
+void BackendServer::Listen() { impl_->server.listen_after_bind(); }
+
+void BackendServer::Stop() { impl_->server.stop(); }
+
+}  // namespace backend

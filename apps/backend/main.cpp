@@ -1,0 +1,54 @@
+// main.cpp: nonogram-backend --port P [--root DIR] [--fault SPEC]... [--analytics-file FILE]
+// Binds 127.0.0.1 only; the first line on standard output is "listening on 127.0.0.1:PORT".
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "BackendServer.h"
+
+namespace {
+backend::BackendServer* gServer = nullptr;
+void onSignal(int) {
+    if (gServer) gServer->Stop();
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"The maker's servers for the nonogram game, on loopback"};
+    int port = 18080;
+    std::string root = NONOGRAM_BACKEND_SITE;
+    std::vector<std::string> faultTexts;
+    std::string analyticsFile;
+    cli.add_option("--port", port, "port on 127.0.0.1 (0: any free port)")->required();
+    cli.add_option("--root", root, "site folder to serve");
+    cli.add_option("--fault", faultTexts, "misbehave: status:CODE, delay:MS, drop, truncate, garbage, endless [@PATH]");
+    cli.add_option("--analytics-file", analyticsFile, "also append received analytics events to this JSON-lines file");
+    CLI11_PARSE(cli, argc, argv);
+
+    std::vector<backend::FaultSpec> faults;
+    for (const std::string& t : faultTexts) {
+        std::string error;
+        auto f = backend::FaultSpec::Parse(t, &error);
+        if (!f) {
+            std::cerr << error << "\n";
+            return 2;
+        }
+        faults.push_back(*f);
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+    backend::BackendServer server(root, faults, analyticsFile);
+    int bound = server.Bind(port);
+    if (bound < 0) {
+        std::cerr << "cannot bind 127.0.0.1:" << port << "\n";
+        return 1;
+    }
+    gServer = &server;
+    std::signal(SIGTERM, onSignal);
+    std::signal(SIGINT, onSignal);
+    std::cout << "listening on 127.0.0.1:" << bound << std::endl;
+    server.Listen();
+    gServer = nullptr;
+    return 0;
+}

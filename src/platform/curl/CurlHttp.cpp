@@ -1,0 +1,281 @@
+// CurlHttp.cpp: libcurl multi transfers, the per-frame pump and the start-up installer.
+#include "platform/curl/CurlHttp.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <mutex>
+
+#include "app/AppContext.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "platform/Log.h"
+
+namespace platform {
+namespace {
+
+class HttpPump;
+
+struct Transfer {
+    Http::RequestId id = 0;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    HttpRequest request;
+    Http::Completion completion;
+    HttpResponse response;
+    size_t maxBody = 0;
+    bool overflow = false;
+    bool cancelled = false;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+};
+
+size_t onBody(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    size_t n = size * count;
+    if (t->response.body.size() + n > t->maxBody) {
+        // Returning a short count makes curl end the transfer with a write error.
+        t->overflow = true;
+        return 0;
+    }
+    t->response.body.insert(t->response.body.end(), data, data + n);
+    return n;
+}
+
+size_t onHeader(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    size_t n = size * count;
+    std::string line(data, n);
+    // Each status line (after a redirect or a 100 Continue) starts a new response.
+    if (line.rfind("HTTP/", 0) == 0) {
+        auto sp1 = line.find(' ');
+        t->response.statusMessage.clear();
+        t->response.statusCode = 0;
+        if (sp1 != std::string::npos) {
+            auto sp2 = line.find(' ', sp1 + 1);
+            std::string code = line.substr(sp1 + 1, sp2 == std::string::npos ? std::string::npos : sp2 - sp1 - 1);
+            t->response.statusCode = std::atoi(code.c_str());
+            if (sp2 != std::string::npos) {
+                std::string msg = line.substr(sp2 + 1);
+                while (!msg.empty() && (msg.back() == '\r' || msg.back() == '\n')) msg.pop_back();
+                t->response.statusMessage = msg;
+            }
+        }
+    }
+    return n;
+}
+
+std::once_flag gCurlGlobal;
+
+}  // namespace
+
+struct CurlHttp::State {
+    CURLM* multi = nullptr;
+    std::map<RequestId, std::unique_ptr<Transfer>> transfers;
+    RequestId nextId = 1;
+    HttpPump* pump = nullptr;
+    CurlHttp* owner = nullptr;
+    bool polling = false;
+
+    void ensurePump();
+};
+
+namespace {
+
+// Polls the client once per frame while it has work, and keeps the frame loop awake then.
+class HttpPump : public engine::Component {
+public:
+    CurlHttp::State* state = nullptr;
+    int executionOrder() const override { return -100000; }
+    void Update() override {
+        if (!state || !state->owner) return;
+        state->owner->Poll();
+        if (!awake_ && state && state->owner && state->owner->pending() > 0) StartCoroutine(StayAwake());
+    }
+    ~HttpPump() override {
+        if (state && state->pump == this) state->pump = nullptr;
+    }
+
+private:
+    // A waiting routine marks the scene busy, so an idle window loop keeps polling.
+    engine::Routine StayAwake() {
+        awake_ = true;
+        co_await engine::WaitUntil{[this] { return !state || !state->owner || state->owner->pending() == 0; }};
+        awake_ = false;
+    }
+    bool awake_ = false;
+};
+
+}  // namespace
+
+void CurlHttp::State::ensurePump() {
+    if (pump) return;
+    engine::Scene* scene = engine::Scene::current();
+    if (!scene) return;
+    engine::GameObject* object = scene->CreateObject("(http) pump");
+    scene->DontDestroyOnLoad(object);
+    pump = object->AddComponent<HttpPump>();
+    pump->state = this;
+}
+
+CurlHttp::CurlHttp(HttpLimits limits) : limits_(limits), state_(std::make_unique<State>()) {
+    std::call_once(gCurlGlobal, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    state_->multi = curl_multi_init();
+    state_->owner = this;
+}
+
+CurlHttp::~CurlHttp() {
+    if (state_->pump) state_->pump->state = nullptr;
+    for (auto& [id, t] : state_->transfers) {
+        curl_multi_remove_handle(state_->multi, t->easy);
+        curl_easy_cleanup(t->easy);
+        curl_slist_free_all(t->headers);
+    }
+    curl_multi_cleanup(state_->multi);
+}
+
+Http::RequestId CurlHttp::Send(HttpRequest request, Completion completion) {
+    auto t = std::make_unique<Transfer>();
+    t->id = state_->nextId++;
+    t->request = std::move(request);
+    t->completion = std::move(completion);
+    t->maxBody = limits_.maxBodyBytes;
+    t->response.url = t->request.url;
+    CURL* e = curl_easy_init();
+    t->easy = e;
+    curl_easy_setopt(e, CURLOPT_URL, t->request.url.c_str());
+    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits_.connectTimeoutSeconds * 1000));
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(limits_.totalTimeoutSeconds * 1000));
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBodyBytes));
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &onBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &onHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+    curl_easy_setopt(e, CURLOPT_USERAGENT, "nonogram/1.0");
+    if (t->request.method == "POST") {
+        std::string type = "Content-Type: " +
+                           (t->request.contentType.empty() ? std::string("application/octet-stream") : t->request.contentType);
+        t->headers = curl_slist_append(t->headers, type.c_str());
+        curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+        curl_easy_setopt(e, CURLOPT_POST, 1L);
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->request.body.size()));
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->request.body.data());
+    }
+    RequestId id = t->id;
+    if (curl_multi_add_handle(state_->multi, e) != CURLM_OK) {
+        t->cancelled = true;  // completes with Error on the next Poll
+        t->response.error = "curl_multi_add_handle failed";
+    }
+    state_->transfers.emplace(id, std::move(t));
+    state_->ensurePump();
+    return id;
+}
+
+void CurlHttp::Cancel(RequestId id) {
+    auto it = state_->transfers.find(id);
+    if (it == state_->transfers.end() || it->second->cancelled) return;
+    it->second->cancelled = true;
+    it->second->response.error = "cancelled";
+}
+
+size_t CurlHttp::pending() const { return state_->transfers.size(); }
+
+void CurlHttp::Wait(int milliseconds) {
+    if (state_->transfers.empty()) return;
+    curl_multi_poll(state_->multi, nullptr, 0, milliseconds, nullptr);
+}
+
+void CurlHttp::Poll() {
+    // A completion may poll again (a nested frame in a test); finishing twice would be wrong.
+    if (state_->polling) return;
+    state_->polling = true;
+    int running = 0;
+    curl_multi_perform(state_->multi, &running);
+
+    std::vector<std::unique_ptr<Transfer>> done;
+    int queued = 0;
+    while (CURLMsg* msg = curl_multi_info_read(state_->multi, &queued)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        char* priv = nullptr;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &priv);
+        auto* t = reinterpret_cast<Transfer*>(priv);
+        if (!t || t->cancelled) continue;
+        CURLcode code = msg->data.result;
+        HttpResponse& r = t->response;
+        if (code == CURLE_OK) {
+            r.state = HttpState::Finished;
+            long status = 0;
+            curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+            r.statusCode = static_cast<int>(status);
+        } else {
+            curl_off_t connectTime = 0;
+            curl_easy_getinfo(t->easy, CURLINFO_CONNECT_TIME_T, &connectTime);
+            if (code == CURLE_OPERATION_TIMEDOUT)
+                r.state = connectTime == 0 ? HttpState::ConnectionTimedOut : HttpState::TimedOut;
+            else
+                r.state = HttpState::Error;
+            if (t->overflow || code == CURLE_FILESIZE_EXCEEDED)
+                r.error = "body larger than " + std::to_string(t->maxBody) + " bytes";
+            else
+                r.error = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code);
+            r.body.clear();
+            r.body.shrink_to_fit();
+        }
+        auto it = state_->transfers.find(t->id);
+        done.push_back(std::move(it->second));
+        state_->transfers.erase(it);
+    }
+    for (auto it = state_->transfers.begin(); it != state_->transfers.end();) {
+        if (it->second->cancelled) {
+            Transfer& t = *it->second;
+            t.response.state = t.response.error == "cancelled" ? HttpState::Aborted : HttpState::Error;
+            t.response.body.clear();
+            done.push_back(std::move(it->second));
+            it = state_->transfers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& t : done) {
+        curl_multi_remove_handle(state_->multi, t->easy);
+        curl_easy_cleanup(t->easy);
+        t->easy = nullptr;
+        curl_slist_free_all(t->headers);
+        t->headers = nullptr;
+    }
+    state_->polling = false;
+    // Completions run last, with the client consistent, so they may start new requests.
+    for (auto& t : done) {
+        if (!t->completion) continue;
+        try {
+            t->completion(t->response);
+        } catch (const std::exception& e) {
+            Log::error(std::string("http: completion for ") + t->request.url + " failed: " + e.what());
+        }
+    }
+}
+
+namespace {
+
+[[maybe_unused]] const bool kInstalled = app::addInstaller(20, "http", [](app::AppContext& c) {
+    HttpLimits limits;
+    limits.connectTimeoutSeconds = c.settings.getDouble("httpConnectTimeoutSeconds", limits.connectTimeoutSeconds);
+    limits.totalTimeoutSeconds = c.settings.getDouble("httpTotalTimeoutSeconds", limits.totalTimeoutSeconds);
+    double cap = c.settings.getDouble("httpMaxBodyBytes", static_cast<double>(limits.maxBodyBytes));
+    if (cap > 0) limits.maxBodyBytes = static_cast<size_t>(cap);
+    auto http = std::make_shared<CurlHttp>(limits);
+    c.own(http);
+    c.services.provide<Http>(http.get());
+});
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,37 @@
+// CurlHttp.h: platform::Http over the libcurl multi interface, driven by Poll from the frame
+// loop (no threads of our own). curl types stay in the .cpp.
+//
+// Implements: Send (GET, POST), Cancel, Poll, pending, Wait. Redirects are followed (at most
+// 5, http and https only). While a request is pending and a scene is current, a pump component
+// on an object that survives scene loads polls once per frame and keeps the loop awake.
+#pragma once
+
+#include <memory>
+
+#include "platform/Http.h"
+
+namespace platform {
+
+class CurlHttp : public Http {
+public:
+    explicit CurlHttp(HttpLimits limits = {});
+    ~CurlHttp() override;
+    CurlHttp(const CurlHttp&) = delete;
+    CurlHttp& operator=(const CurlHttp&) = delete;
+
+    RequestId Send(HttpRequest request, Completion completion) override;
+    void Cancel(RequestId id) override;
+    void Poll() override;
+    size_t pending() const override;
+    void Wait(int milliseconds) override;
+
+    const HttpLimits& limits() const { return limits_; }
+
+    struct State;
+
+private:
+    HttpLimits limits_;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+// Config.cpp: reading the packaged SDK configuration.
+#include "sdk/config/Config.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Scene.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "sdk/core/Utils.h"
+
+namespace VelmorSDK {
+
+void Config::Init() {
+    Utils::Log("version:" + VERSION);
+    engine::Scene* scene = engine::Scene::current();
+    const platform::Resources* resources = scene ? scene->services().find<platform::Resources>() : nullptr;
+    std::optional<std::string> text = resources ? resources->LoadText("VelmorSDKConfig/config") : std::nullopt;
+    if (!text) {
+        platform::Log::error("Config: the resource VelmorSDKConfig/config is missing");
+        return;
+    }
+    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+    if (!j.is_object()) {
+        platform::Log::error("Config: VelmorSDKConfig/config is not a JSON object");
+        return;
+    }
+    ConfigObject config;
+    if (auto it = j.find("BannerPosition"); it != j.end() && it->is_number_integer()) config.BannerPosition = it->get<int>();
+    UpdateConfig(config);
+}
+
+void Config::UpdateConfig(const ConfigObject& config) { BANNER_POSITION = config.BannerPosition; }
+
+}  // namespace VelmorSDK

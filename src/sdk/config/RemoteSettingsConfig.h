@@ -1,0 +1,31 @@
+// RemoteSettingsConfig.h: the remote-parameter source over the platform's remote-settings
+// service, falling back to the CSV table: after five counted empty reads of "ad_provider"
+// (at most one per 3-second pause, counted across instances) the table is fetched, and once
+// it is parsed it answers every key for the rest of the run.
+#pragma once
+
+#include <string>
+
+#include "sdk/config/RemoteConfigProvider.h"
+
+namespace VelmorSDK {
+
+class RemoteSettingsConfig : public RemoteConfigProvider {
+public:
+    void Init() override;
+    std::string GetValue(const std::string& key) override;
+    void Check(const std::string& value);
+
+    static inline int retryTimes = 0;
+    static inline float retryStartTime = 0;
+    float retryDelay = 3;
+    int maxRetryTimes = 5;
+    bool isAvailable = false;
+
+    static void ResetForTests() {
+        retryTimes = 0;
+        retryStartTime = 0;
+    }
+};
+
+}  // namespace VelmorSDK

@@ -1,0 +1,72 @@
+// GameMusic.cpp: start-up, the switch and the fade task.
+#include "audio/GameMusic.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Layout.h"
+#include "engine/Scene.h"
+#include "game/DataSetting.h"
+#include "platform/Audio.h"
+
+NONOGRAM_REGISTER_COMPONENT(GameMusic)
+
+void GameMusic::Deserialize(engine::LayoutReader& reader) {
+    acNormal = reader.getString("acNormal", acNormal);
+    acGame = reader.getString("acGame", acGame);
+    music.clip = reader.getString("clip", acNormal);
+    startVolume_ = reader.getFloat("volume", 1.0f);
+}
+
+void GameMusic::Awake() {
+    instance = this;
+    music.attach(services().find<platform::Audio>());
+    if (music.clip.empty()) music.clip = acNormal;
+    music.setVolume(startVolume_);
+}
+
+void GameMusic::Start() {
+    PlayMusic(false);
+    music.Play();
+}
+
+void GameMusic::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void GameMusic::PlayMusic(bool isGame) {
+    DataSetting* setting = DataSetting::Instance();
+    bool on = setting && setting->GetMusic();
+    if (on == !music.mute()) return;
+    if (!on) {
+        StopMusic();
+        return;
+    }
+    music.setMute(false);
+    music.clip = isGame ? acGame : acNormal;
+    music.Play();
+    startFade(1, false);
+}
+
+void GameMusic::StopMusic() { startFade(0, true); }
+
+void GameMusic::startFade(float target, bool isMute) {
+    // Two fades setting the volume in turn would let the earlier one's mute win after a quick
+    // off-on switch; the newest request is the one the player meant.
+    if (fade_) StopCoroutine(fade_);
+    fade_ = StartCoroutine(ChangeVolume(target, isMute));
+}
+
+engine::Routine GameMusic::ChangeVolume(float target, bool isMute) {
+    float vol = music.volume();
+    while (vol != target) {
+        vol = vol > target ? std::max(target, vol - 0.1f) : std::min(target, vol + 0.1f);
+        // Tenths do not add up exactly in binary; snap so a full fade is ten steps.
+        if (std::fabs(vol - target) < 1e-4f) vol = target;
+        music.setVolume(vol);
+        co_await engine::WaitSeconds{0.1};
+    }
+    co_await engine::NextFrame{};
+    music.setMute(isMute);
+}

@@ -1,0 +1,38 @@
+// DataSetting.cpp: the switches and their store.
+#include "game/DataSetting.h"
+
+#include "audio/GameMusic.h"
+#include "engine/ComponentRegistry.h"
+#include "game/GameSaveData.h"
+
+NONOGRAM_REGISTER_COMPONENT(DataSetting)
+
+void DataSetting::Awake() {
+    GameSaveData* store = GameSaveData::Instance();
+    if (auto stored = store ? store->Load<DataSettingSave>(SaveName) : std::nullopt) {
+        save = *stored;
+        return;
+    }
+    save = DataSettingSave{};
+    Save();
+}
+
+void DataSetting::SetGameSound(bool isOn) {
+    save.sound = isOn;
+    Save();
+}
+
+void DataSetting::SetMusic(bool isOn) {
+    save.music = isOn;
+    if (GameMusic* music = GameMusic::instance) {
+        if (isOn)
+            music->PlayMusic(false);
+        else
+            music->StopMusic();
+    }
+    Save();
+}
+
+void DataSetting::Save() {
+    if (GameSaveData* store = GameSaveData::Instance()) store->Save(SaveName, save);
+}

@@ -1,0 +1,26 @@
+// CommandLine.cpp: the flags of the game executable.
+#include "CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+int parseCommandLine(int argc, char** argv, app::LaunchOptions& o) {
+    CLI::App cli{"Nonogram: the picture-logic puzzle game"};
+    cli.add_flag("--headless", o.headless, "draw without a display (software pixels, virtual clock, no sound)");
+    cli.add_option("--frames", o.frames, "run N frames (after the script), then exit")->check(CLI::NonNegativeNumber);
+    cli.add_option("--script", o.script, "drive the game with the commands in FILE");
+    cli.add_option("--screenshot", o.screenshot, "write the last frame as a PNG at exit");
+    cli.add_option("--dump", o.dump, "write the state snapshot as JSON at exit");
+    cli.add_option("--data-dir", o.dataDir, "folder of the preference store and downloads");
+    cli.add_option("--assets", o.assetsDir, "the assets folder");
+    cli.add_option("--platform", o.platform, "android, desktop or editor");
+    cli.add_option("--host", o.host, "base address of the maker's servers");
+    cli.add_option("--window", o.window, "window size WxH, e.g. 540x960");
+    cli.add_option("--scene", o.scene, "scene layout to load (default scenes/main)");
+    cli.add_flag("--log", o.log, "keep the diagnostic log on");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    return -1;
+}

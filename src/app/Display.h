@@ -1,0 +1,23 @@
+// Display.h: what start-up needs from the window beyond the frame loop's FrontEnd. The
+// window back end provides it as a service; without one the game runs undrawn.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/FrontEnd.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace app {
+
+struct Display {
+    engine::FrontEnd* frontEnd = nullptr;
+    // Draws the scene now and reads its pixels (8-bit RGBA, top row first).
+    std::function<bool(engine::Scene&, int& width, int& height, std::vector<uint8_t>& rgba)> capture;
+};
+
+}  // namespace app

@@ -1,0 +1,268 @@
+// Launcher.cpp: start-up, the run loops and what is written at exit.
+#include "app/Launcher.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+#include "app/AppContext.h"
+#include "app/Display.h"
+#include "app/ScriptRunner.h"
+#include "app/Settings.h"
+#include "app/SnapshotRegistry.h"
+#include "engine/App.h"
+#include "engine/Layout.h"
+#include "engine/Scene.h"
+#include "platform/Audio.h"
+#include "platform/Image.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
+#include "platform/SystemClock.h"
+#include "platform/sim/SimClock.h"
+#include "screens/UIDialog.h"
+#include "sdk/core/UIDialog.h"
+
+namespace app {
+
+bool parseWindowSize(const std::string& text, int& width, int& height) {
+    auto x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+    auto num = [](const std::string& s, int& out) {
+        if (s.empty() || s.size() > 5 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+        out = std::stoi(s);
+        return out >= 1 && out <= 16384;
+    };
+    return num(text.substr(0, x), width) && num(text.substr(x + 1), height);
+}
+
+namespace {
+
+// Flushes the preference store when the app goes to the background, so a process killed
+// there keeps what was written.
+class PreferenceFlusher : public engine::Component {
+public:
+    void OnApplicationPause(bool paused) override {
+        if (paused)
+            if (auto* p = services().find<platform::PreferenceStore>()) p->Save();
+    }
+};
+
+int startupError(const std::string& message) {
+    std::fprintf(stderr, "error: %s\n", message.c_str());
+    return 2;
+}
+
+std::filesystem::path defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "nonogram";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "nonogram";
+    return "nonogram-data";
+}
+
+bool writeText(const std::string& file, const std::string& text, std::string& error) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) {
+        error = "cannot write " + file;
+        return false;
+    }
+    return true;
+}
+
+// The maker's servers all live under one base address when --host names it.
+void applyHost(Settings& settings, std::string base) {
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    settings.set("assetHost", base);
+    settings.set("watchEndpoint", base + "/watch/cat.php");
+    settings.set("remoteSettingsUrl", base + "/remote_settings.json");
+}
+
+}  // namespace
+
+int Launcher::Run(const LaunchOptions& o) {
+    if (o.log) platform::Log::setForcedOn(true);
+
+    std::error_code ec;
+    std::filesystem::path assets = o.assetsDir.empty() ? std::filesystem::path("assets") : std::filesystem::path(o.assetsDir);
+    if (!std::filesystem::is_directory(assets, ec)) return startupError("assets folder not found: " + assets.string());
+
+    Settings settings;
+    std::string why;
+    if (!settings.LoadFile((assets / "settings.json").string(), &why))
+        platform::Log::warning("settings not read, using the defaults: " + why);
+    settings.ApplyEnvironment();
+    if (!o.platform.empty()) settings.set("platform", o.platform);
+    if (!o.window.empty()) settings.set("window", o.window);
+    if (!o.host.empty()) applyHost(settings, o.host);
+
+    platform::PlatformKind kind;
+    std::string kindName = settings.getString("platform", "android");
+    if (!platform::parsePlatformKind(kindName, kind))
+        return startupError("unknown platform '" + kindName + "' (android, desktop or editor)");
+    int width = 540, height = 960;
+    std::string windowText = settings.getString("window", "540x960");
+    if (!parseWindowSize(windowText, width, height))
+        return startupError("window size '" + windowText + "' is not WIDTHxHEIGHT");
+    settings.set("windowWidth", width);
+    settings.set("windowHeight", height);
+
+    std::filesystem::path data = o.dataDir.empty() ? defaultDataDir() : std::filesystem::path(o.dataDir);
+    std::filesystem::create_directories(data, ec);
+    if (!std::filesystem::is_directory(data, ec)) return startupError("data folder cannot be made: " + data.string());
+
+    std::string scriptText;
+    if (!o.script.empty()) {
+        std::ifstream in(o.script, std::ios::binary);
+        if (!in) return startupError("script file not found: " + o.script);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        scriptText = ss.str();
+    }
+
+    engine::Services services;
+    std::unique_ptr<platform::Clock> clock;
+    if (o.headless) clock = std::make_unique<platform::SimClock>();
+    else clock = std::make_unique<platform::SystemClock>();
+    // Headless runs repeat exactly; a windowed game deals differently every time.
+    platform::Pcg32 random(o.headless ? 20240601u : static_cast<uint64_t>(clock->utcNow() * 1000.0));
+    platform::FileResources resources(assets);
+    SnapshotRegistry snapshot;
+    services.provide<platform::Clock>(clock.get());
+    services.provide<platform::Random>(&random);
+    services.provide<platform::Resources>(&resources);
+    services.provide<Settings>(&settings);
+    services.provide<SnapshotRegistry>(&snapshot);
+
+    std::unique_ptr<AppContext> ctx(new AppContext{services, settings, assets, data, kind, o.headless, {}});
+    services.provide<AppContext>(ctx.get());
+    try {
+        runInstallers(*ctx);
+    } catch (const std::exception& e) {
+        return startupError(e.what());
+    }
+    auto fallbackPrefs = std::make_shared<platform::MemoryPreferenceStore>();
+    if (!services.find<platform::PreferenceStore>()) {
+        platform::Log::warning("no preference store installed: progress lives in memory only");
+        services.provide<platform::PreferenceStore>(fallbackPrefs.get());
+    }
+    auto fallbackHost = std::make_shared<platform::SimHost>();
+    if (!services.find<platform::Host>()) {
+        fallbackHost->kind = kind;
+        fallbackHost->dataPath = data;
+        services.provide<platform::Host>(fallbackHost.get());
+    }
+    auto fallbackAudio = std::make_shared<platform::RecordingAudio>();
+    if (!services.find<platform::Audio>()) {
+        services.provide<platform::Audio>(fallbackAudio.get());
+        services.provide<platform::RecordingAudio>(fallbackAudio.get());
+    }
+    auto& prefs = services.get<platform::PreferenceStore>();
+    Display* display = services.find<Display>();
+
+    int rc = 0;
+    {
+        engine::App app(services, display ? display->frontEnd : nullptr);
+        if (kind == platform::PlatformKind::Editor) app.input().setMouseAsTouch(false);
+
+        snapshot.add("frame", [&app] { return app.framesRun(); });
+        snapshot.add("dialogs", [&app] {
+            nlohmann::json names = nlohmann::json::array();
+            for (auto* d : app.scene().FindObjectsOfType<::UIDialog>()) names.push_back(d->gameObject()->name());
+            for (auto* d : app.scene().FindObjectsOfType<VelmorSDK::UIDialog>()) names.push_back(d->gameObject()->name());
+            return names;
+        });
+        snapshot.add("prefs", [&prefs] {
+            nlohmann::json out = nlohmann::json::object();
+            for (auto& [k, v] : prefs.Snapshot()) out[k] = v;
+            return out;
+        });
+        snapshot.add("sounds", [&services] {
+            auto* rec = services.find<platform::RecordingAudio>();
+            return rec ? nlohmann::json(rec->effects) : nlohmann::json::array();
+        });
+        snapshot.add("log", [] { return platform::Log::recent(); });
+
+        auto* keeper = app.scene().CreateObject("AppLifecycle");
+        keeper->AddComponent<PreferenceFlusher>();
+        app.scene().DontDestroyOnLoad(keeper);
+
+        if (!resources.Locate(o.scene)) return startupError("scene file not found: " + (assets / (o.scene + ".json")).string());
+        try {
+            app.scene().LoadScene(o.scene);
+        } catch (const std::exception& e) {
+            return startupError(e.what());
+        }
+
+        auto capture = [&](const std::string& file, std::string& error) {
+            if (!display || !display->capture) {
+                error = "no window to take a screenshot of";
+                return false;
+            }
+            int w = 0, h = 0;
+            std::vector<uint8_t> rgba;
+            if (!display->capture(app.scene(), w, h, rgba)) {
+                error = "the window's pixels cannot be read";
+                return false;
+            }
+            if (!platform::writePng(file, w, h, rgba)) {
+                error = "cannot write " + file;
+                return false;
+            }
+            return true;
+        };
+        auto dump = [&](const std::string& file, std::string& error) {
+            return writeText(file, snapshot.Build().dump(2) + "\n", error);
+        };
+        auto frame = [&] {
+            app.Frame();
+            if (display && display->frontEnd && !o.headless) display->frontEnd->PaceFrame();
+        };
+
+        if (!o.script.empty()) {
+            ScriptRunner runner({app, capture, dump});
+            bool ok = runner.Load(scriptText);
+            while (ok && !app.quitting()) {
+                auto step = runner.Next();
+                if (step == ScriptRunner::Step::Done) break;
+                if (step == ScriptRunner::Step::Failed) ok = false;
+                else frame();
+            }
+            if (!ok) {
+                std::fprintf(stderr, "%s\n", runner.error().c_str());
+                rc = 1;
+            }
+        }
+        if (rc == 0) {
+            if (o.frames > 0) {
+                for (int i = 0; i < o.frames && !app.quitting(); ++i) frame();
+            } else if (!o.headless) {
+                if (o.script.empty()) app.Run(0, true);
+            } else if (o.script.empty()) {
+                frame();  // a headless run without frames or script shows one frame
+            }
+        }
+
+        app.scene().ApplicationQuit();
+        prefs.Save();
+        std::string err;
+        if (!o.screenshot.empty() && !capture(o.screenshot, err)) {
+            std::fprintf(stderr, "error: screenshot: %s\n", err.c_str());
+            if (rc == 0) rc = 2;
+        }
+        if (!o.dump.empty() && !dump(o.dump, err)) {
+            std::fprintf(stderr, "error: dump: %s\n", err.c_str());
+            if (rc == 0) rc = 2;
+        }
+        snapshot.remove("frame");
+        snapshot.remove("dialogs");
+    }
+    return rc;
+}
+
+}  // namespace app

@@ -1,0 +1,52 @@
+// ScriptCommands.h: named script commands that subsystems add beside the built-in ones
+// (the board adds "solve"), and how the cell commands find a cell on the board.
+//   static const bool kSolve = app::ScriptCommands::add("solve", [](app::ScriptActions& a,
+//       const std::vector<std::string>& args, std::string& error) { ...a.tapCell(r, c, error)...; return true; });
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Input.h"
+#include "engine/Math.h"
+
+namespace engine {
+class App;
+class Scene;
+}  // namespace engine
+
+namespace app {
+
+// What a script command may do: queue input for the frames to come.
+class ScriptActions {
+public:
+    virtual ~ScriptActions() = default;
+    virtual engine::App& app() = 0;
+    // Press in one frame, release in the next, at window pixels (origin top-left).
+    virtual void tapPixel(engine::Vec2 topLeftPixel) = 0;
+    // The same at the centre of a board cell; false with the reason when there is none.
+    virtual bool tapCell(int row, int column, std::string& error) = 0;
+    virtual void pressKey(engine::Key key) = 0;
+    virtual void waitFrames(int frames) = 0;
+};
+
+class ScriptCommands {
+public:
+    // A command gets the words after its name; false with a message fails the script line.
+    using Command = std::function<bool(ScriptActions&, const std::vector<std::string>& args, std::string& error)>;
+    static bool add(const std::string& name, Command fn);
+    static const Command* find(const std::string& name);
+
+    // World position of a cell's centre. The default asks the BoardCells component of the
+    // active object "GameControl"; a board may install its own lookup instead.
+    using CellLocator = std::function<std::optional<engine::Vec3>(engine::Scene&, int row, int column, std::string& error)>;
+    static void setCellLocator(CellLocator fn);
+    static std::optional<engine::Vec3> cellWorldPosition(engine::Scene& scene, int row, int column, std::string& error);
+    // Window pixels (origin top-left) of a cell's centre, through the scene's camera.
+    static std::optional<engine::Vec2> cellPixel(engine::Scene& scene, engine::Vec2 windowPixels, int row, int column,
+                                                 std::string& error);
+};
+
+}  // namespace app

@@ -1,0 +1,229 @@
+// SdlFrontEnd.cpp: SDL window, renderer and event translation.
+#include "platform/sdl/SdlFrontEnd.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "engine/Scene.h"
+#include "platform/Log.h"
+#include "platform/sdl/SdlRenderer.h"
+
+namespace platform {
+
+struct SdlFrontEnd::State {
+    bool headless = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SdlRenderer> drawer;
+    bool forceRedraw = true;
+    bool lastDrawn = false;
+    bool pointerDown = false;
+    std::vector<SDL_FingerID> fingers;  // index = pointer id
+    std::chrono::steady_clock::time_point lastFrame = std::chrono::steady_clock::now();
+
+    engine::Vec2 pixels() const {
+        int w = 0, h = 0;
+        if (renderer) SDL_GetRendererOutputSize(renderer, &w, &h);
+        return {static_cast<float>(std::max(w, 1)), static_cast<float>(std::max(h, 1))};
+    }
+    // Window points (top-left origin) to output pixels (bottom-left origin).
+    engine::Vec2 fromPoints(float x, float y) const {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window, &ww, &wh);
+        engine::Vec2 px = pixels();
+        float sx = px.x / std::max(ww, 1), sy = px.y / std::max(wh, 1);
+        return {x * sx, px.y - y * sy};
+    }
+};
+
+namespace {
+
+engine::InputEvent event(engine::InputEvent::Type type, int id = 0, engine::Vec2 pos = {}) {
+    return engine::InputEvent{type, id, pos, engine::Key::Other, true};
+}
+
+bool mapKey(SDL_Keycode k, engine::Key& out) {
+    switch (k) {
+        case SDLK_SPACE: out = engine::Key::Space; return true;
+        case SDLK_a: out = engine::Key::A; return true;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: out = engine::Key::Escape; return true;
+        case SDLK_RETURN: out = engine::Key::Return; return true;
+        case SDLK_BACKSPACE: out = engine::Key::Backspace; return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+SdlFrontEnd::SdlFrontEnd(const SdlFrontEndOptions& o) : s_(std::make_unique<State>()) {
+    if (!o.resources) throw std::runtime_error("front end needs the resources");
+    FontFiles fonts;
+    std::string fontError;
+    if (!FontFiles::Find(o.assetsDir, fonts, fontError)) throw std::runtime_error(fontError);
+    s_->headless = o.headless;
+    if (o.headless) {
+        // The dummy driver always renders in software: real pixels without a display or GPU.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+    } else {
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+        SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    }
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw std::runtime_error(std::string("no video: ") + SDL_GetError());
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    int w = std::clamp(o.width, 1, 16384), h = std::clamp(o.height, 1, 16384);
+    s_->window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!s_->window) {
+        std::string err = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw std::runtime_error("window cannot be opened: " + err);
+    }
+    SDL_SetWindowMinimumSize(s_->window, 1, 1);
+    if (!o.headless) s_->renderer = SDL_CreateRenderer(s_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!s_->renderer) s_->renderer = SDL_CreateRenderer(s_->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!s_->renderer) {
+        std::string err = SDL_GetError();
+        SDL_DestroyWindow(s_->window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw std::runtime_error("renderer cannot be created: " + err);
+    }
+    try {
+        s_->drawer = std::make_unique<SdlRenderer>(s_->renderer, *o.resources, fonts);
+    } catch (...) {
+        SDL_DestroyRenderer(s_->renderer);
+        SDL_DestroyWindow(s_->window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw;
+    }
+}
+
+SdlFrontEnd::~SdlFrontEnd() {
+    s_->drawer.reset();
+    if (s_->renderer) SDL_DestroyRenderer(s_->renderer);
+    if (s_->window) SDL_DestroyWindow(s_->window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+engine::Vec2 SdlFrontEnd::WindowPixels() const { return s_->pixels(); }
+
+void SdlFrontEnd::PollEvents(std::vector<engine::InputEvent>& out) {
+    using T = engine::InputEvent::Type;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: out.push_back(event(T::Quit)); break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_MINIMIZED: out.push_back(event(T::Pause)); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_RESTORED: out.push_back(event(T::Resume)); s_->forceRedraw = true; break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: s_->forceRedraw = true; break;
+                    default: break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                s_->pointerDown = true;
+                out.push_back(event(T::PointerDown, 0, s_->fromPoints(e.button.x, e.button.y)));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                out.push_back(event(T::PointerMove, 0, s_->fromPoints(e.motion.x, e.motion.y)));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                s_->pointerDown = false;
+                out.push_back(event(T::PointerUp, 0, s_->fromPoints(e.button.x, e.button.y)));
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                auto& f = s_->fingers;
+                auto it = std::find(f.begin(), f.end(), e.tfinger.fingerId);
+                if (it == f.end()) {
+                    if (e.type != SDL_FINGERDOWN) break;
+                    it = std::find(f.begin(), f.end(), SDL_FingerID(-1));
+                    if (it == f.end()) it = f.insert(f.end(), e.tfinger.fingerId);
+                    else *it = e.tfinger.fingerId;
+                }
+                int id = static_cast<int>(it - f.begin());
+                int ww = 1, wh = 1;
+                SDL_GetWindowSize(s_->window, &ww, &wh);
+                engine::Vec2 p = s_->fromPoints(e.tfinger.x * ww, e.tfinger.y * wh);
+                T type = e.type == SDL_FINGERDOWN ? T::PointerDown : e.type == SDL_FINGERUP ? T::PointerUp : T::PointerMove;
+                engine::InputEvent ev = event(type, id, p);
+                ev.fromMouse = false;
+                out.push_back(ev);
+                if (e.type == SDL_FINGERUP) *it = SDL_FingerID(-1);
+                break;
+            }
+            case SDL_KEYDOWN: {
+                engine::Key k;
+                if (!e.key.repeat && mapKey(e.key.keysym.sym, k)) {
+                    engine::InputEvent ev = event(T::KeyDown);
+                    ev.key = k;
+                    out.push_back(ev);
+                }
+                break;
+            }
+            default: break;
+        }
+    }
+}
+
+void SdlFrontEnd::Render(engine::Scene& scene) {
+    bool force = scene.takeDirty() || s_->forceRedraw;
+    s_->forceRedraw = false;
+    s_->lastDrawn = s_->drawer->Draw(scene, s_->pixels(), force);
+    if (s_->lastDrawn) SDL_RenderPresent(s_->renderer);
+}
+
+bool SdlFrontEnd::CaptureFrame(engine::Scene& scene, int& width, int& height, std::vector<uint8_t>& rgba) {
+    // Drawn afresh: after a present, accelerated renderers leave the back buffer undefined.
+    s_->drawer->Draw(scene, s_->pixels(), true);
+    SDL_GetRendererOutputSize(s_->renderer, &width, &height);
+    if (width <= 0 || height <= 0) return false;
+    rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+    bool ok = SDL_RenderReadPixels(s_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
+    SDL_RenderPresent(s_->renderer);
+    return ok;
+}
+
+void SdlFrontEnd::WaitForEvents(double maxSeconds) {
+    if (s_->headless) return;
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::clamp(maxSeconds, 0.0, 10.0) * 1000));
+    s_->lastFrame = std::chrono::steady_clock::now();
+}
+
+void SdlFrontEnd::PaceFrame() {
+    if (s_->headless) return;
+    // The software renderer ignores vsync, so the cap is ours.
+    auto next = s_->lastFrame + std::chrono::microseconds(16667);
+    auto now = std::chrono::steady_clock::now();
+    if (next > now) std::this_thread::sleep_until(next);
+    s_->lastFrame = std::max(next, now);
+}
+
+void SdlFrontEnd::Resize(int width, int height) {
+    SDL_SetWindowSize(s_->window, std::clamp(width, 1, 16384), std::clamp(height, 1, 16384));
+    s_->forceRedraw = true;
+}
+
+void SdlFrontEnd::Minimise() { SDL_MinimizeWindow(s_->window); }
+
+bool SdlFrontEnd::lastFrameDrawn() const { return s_->lastDrawn; }
+size_t SdlFrontEnd::lastCommandCount() const { return s_->drawer->commandCount(); }
+
+}  // namespace platform

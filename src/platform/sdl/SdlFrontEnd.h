@@ -1,0 +1,58 @@
+// SdlFrontEnd.h: the window (or, headless, SDL's dummy video driver with the software
+// renderer: real pixels, no display) as the frame loop's FrontEnd: events in, pixels out,
+// idle waits and the 60-frames-a-second cap.
+//   Mouse and fingers become pointer events (the first finger is pointer 0); space, A and
+//   Escape (also the Android back key) become key events; losing focus or minimising sends
+//   Pause, getting it back Resume; closing the window Quit.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/FrontEnd.h"
+
+namespace platform {
+
+class Resources;
+
+struct SdlFrontEndOptions {
+    bool headless = false;
+    int width = 540, height = 960;  // window size in points (pixels when headless)
+    std::string title = "Nonogram";
+    std::filesystem::path assetsDir;  // fonts are looked for under <assetsDir>/fonts
+    const Resources* resources = nullptr;
+};
+
+class SdlFrontEnd : public engine::FrontEnd {
+public:
+    // Opens the window; throws std::runtime_error with one line saying what is missing.
+    explicit SdlFrontEnd(const SdlFrontEndOptions& options);
+    ~SdlFrontEnd() override;
+    SdlFrontEnd(const SdlFrontEnd&) = delete;
+    SdlFrontEnd& operator=(const SdlFrontEnd&) = delete;
+
+    void PollEvents(std::vector<engine::InputEvent>& out) override;
+    // Draws and presents only when the picture changed (or the window needs it).
+    void Render(engine::Scene& scene) override;
+    engine::Vec2 WindowPixels() const override;
+    void WaitForEvents(double maxSeconds) override;
+    void PaceFrame() override;
+
+    // Draws the scene now and reads the pixels back (8-bit RGBA, top row first).
+    bool CaptureFrame(engine::Scene& scene, int& width, int& height, std::vector<uint8_t>& rgba);
+    // Resizes the window as a user dragging its edge would.
+    void Resize(int width, int height);
+    void Minimise();
+    // Whether the last Render drew (false: the picture was unchanged and kept).
+    bool lastFrameDrawn() const;
+    size_t lastCommandCount() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
+
+}  // namespace platform

@@ -1,0 +1,110 @@
+// DesktopNotify.cpp: notify-send through posix_spawnp, and the installer of the stored
+// local-notification service with its "notifications" snapshot member.
+#include "platform/sdl/DesktopNotify.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "app/AppContext.h"
+#include "app/SnapshotRegistry.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "platform/StoredLocalNotifications.h"
+
+extern char** environ;
+
+namespace platform {
+
+DesktopNotify::DesktopNotify(std::string appName, std::string command)
+    : appName_(std::move(appName)), command_(std::move(command)) {}
+
+DesktopNotify::~DesktopNotify() { reap(); }
+
+std::vector<std::string> DesktopNotify::Arguments(const std::string& title, const std::string& text) const {
+    // "--" ends the options: a title starting with "-" is still a title.
+    return {command_, "--app-name=" + appName_, "--", title, text};
+}
+
+bool DesktopNotify::Show(const std::string& title, const std::string& text) {
+    reap();
+    std::vector<std::string> args = Arguments(title, text);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // The command's own complaints (no notification daemon) stay out of the game's output.
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, command_.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        Log::error("cannot start " + command_ + " (error " + std::to_string(rc) + ")");
+        return false;
+    }
+    running_.push_back(pid);
+    return true;
+}
+
+void DesktopNotify::Wait() {
+    for (pid_t pid : running_) {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    running_.clear();
+}
+
+void DesktopNotify::reap() {
+    running_.erase(std::remove_if(running_.begin(), running_.end(),
+                                  [](pid_t pid) {
+                                      int status = 0;
+                                      return waitpid(pid, &status, WNOHANG) != 0;
+                                  }),
+                   running_.end());
+}
+
+namespace {
+
+nlohmann::json pendingJson(const LocalNotifications& service, const Clock& clock) {
+    nlohmann::json out = nlohmann::json::array();
+    for (auto& n : service.Pending())
+        out.push_back({{"id", n.id}, {"title", n.title}, {"text", n.text}, {"fireAt", n.fireAtUtc},
+                       {"secondsLeft", n.fireAtUtc - clock.utcNow()}});
+    return out;
+}
+
+// After the preference store (10); headless runs record what is due instead of showing it.
+[[maybe_unused]] const bool kInstalled = app::addInstaller(50, "notifications", [](app::AppContext& c) {
+    auto* prefs = c.services.find<PreferenceStore>();
+    auto* clock = c.services.find<Clock>();
+    if (!prefs || !clock) {
+        Log::error("local notifications need the preference store and the clock; none installed");
+        return;
+    }
+    StoredLocalNotifications::Deliverer deliver;
+    if (!c.headless) {
+        auto desktop = std::make_shared<DesktopNotify>(c.settings.getString("displayName", "Nonogram"));
+        c.own(desktop);
+        deliver = [d = desktop.get()](const LocalNotification& n) { return d->Show(n.title, n.text); };
+    }
+    auto service = std::make_shared<StoredLocalNotifications>(*prefs, *clock, deliver);
+    c.own(service);
+    c.services.provide<LocalNotifications>(service.get());
+    c.services.provide<StoredLocalNotifications>(service.get());
+    if (auto* snapshot = c.services.find<app::SnapshotRegistry>())
+        snapshot->add("notifications", [s = service.get(), clock] { return pendingJson(*s, *clock); });
+});
+
+}  // namespace
+
+}  // namespace platform

@@ -18,6 +18,7 @@ struct LaunchOptions {
     std::string window;       // "WxH"; empty: the setting
     std::string scene = "scenes/main";
     bool log = false;
+    int startBoard = -1;      // >= 0: start a new board of this difficulty after start-up
 };
 
 // "540x960" to a width and height (1 to 16384 each); false for anything else.

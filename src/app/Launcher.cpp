@@ -99,6 +99,7 @@ int Launcher::Run(const LaunchOptions& o) {
     settings.ApplyEnvironment();
     if (!o.platform.empty()) settings.set("platform", o.platform);
     if (!o.window.empty()) settings.set("window", o.window);
+    if (o.startBoard >= 0) settings.set("startBoard", o.startBoard);
     if (!o.host.empty()) applyHost(settings, o.host);
 
     platform::PlatformKind kind;

@@ -1,0 +1,813 @@
+// GameControl.cpp: the board controller.
+//
+//   Calls out ............ record, catalogue, screens, sound, analytics
+//   Pictures and clues ... Crepixel, CreStarDigital, TextBkg, Full, isFinish, changeColor
+//   Moves ................ OnTouched, StartTouch, HoldTouch, EndTouch, the move test
+//   Set-up ............... CentertainTotal, LstCentertainTotal, CreateBoard, pools, tear-down
+//   Per frame ............ input, developer key, the wait for the colour reveal
+//   Snapshot ............. the "board" and "clues" members
+#include "game/GameControl.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "app/SnapshotRegistry.h"
+#include "audio/AudioSourcePool.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Layout.h"
+#include "engine/Scene.h"
+#include "engine/Tween.h"
+#include "engine/ui/Widgets.h"
+#include "game/Blocks.h"
+#include "game/GameUser.h"
+#include "game/Tip.h"
+#include "game/TipNorth.h"
+#include "game/UIManage.h"
+#include "game/life.h"
+#include "platform/Host.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "screens/UIGame.h"
+#include "screens/UILevelComplete.h"
+#include "screens/UIWindow.h"
+#include "screens/UiRelife.h"
+#if __has_include("services/GAEvent.h")
+#include "services/GAEvent.h"
+#define GAMECONTROL_HAS_GAEVENT 1
+#endif
+
+NONOGRAM_REGISTER_COMPONENT(GameControl)
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+using platform::Log;
+
+// ---------------------------------------------------------------------------------------
+// Calls out
+
+namespace {
+
+UIManage* registry() { return UIManage::selfInstance; }
+
+UIGame* inGame() {
+    UIManage* m = registry();
+    return m ? m->uIGame : nullptr;
+}
+
+void setHintText(int promptNumber) {
+    if (UIGame* g = inGame()) {
+        g->reText(std::to_string(promptNumber));
+        if (promptNumber == 0) g->reText("Ad");
+    }
+}
+
+// Progression statuses of the analytics gateway.
+constexpr int kLevelStart = 1, kLevelComplete = 2;
+
+void sendProgression(int status, int diff, int level) {
+#ifdef GAMECONTROL_HAS_GAEVENT
+    GAEvent::SendProgression(status, diff, std::to_string(level));
+#else
+    Log::info("progression " + std::to_string(status) + " " + std::to_string(diff) + " " + std::to_string(level));
+#endif
+}
+
+int sizeOf(int difficult) { return difficult == 0 ? 5 : (difficult == 1 || difficult == 2) ? 10 : 15; }
+
+}  // namespace
+
+void GameControl::playEffect(const std::string& fileName) {
+    if (auto* pool = AudioSourcePool::Instance()) pool->PlaySound(fileName);
+}
+
+void GameControl::sendFlow(const std::string& key, const std::string& a, const std::string& b, const std::string& c) {
+#ifdef GAMECONTROL_HAS_GAEVENT
+    GAEvent::SendFlow(key, a, b, c);
+#else
+    Log::info(key + " " + a + b + c);
+#endif
+}
+
+// ---------------------------------------------------------------------------------------
+// Layout and lifecycle
+
+void GameControl::Deserialize(engine::LayoutReader& r) {
+    Component::Deserialize(r);
+    r.objects("Line", lineRefs_);
+    textbkgCross = r.getString("textbkgCross", textbkgCross);
+    textbkgNorth = r.getString("textbkgNorth", textbkgNorth);
+    blocks = r.getString("blocks", blocks);
+    r.object("BlockPool", BlockPool);
+    r.object("vertipPool", vertipPool);
+    r.object("nortipPool", nortipPool);
+    r.component("mainCamera", mainCamera);
+    texture5Black = r.getStrings("texture5Black");
+    texture5Ori = r.getStrings("texture5Ori");
+    fadeColorTime = r.getFloat("fadeColorTime", fadeColorTime);
+}
+
+void GameControl::Awake() {
+    for (size_t i = 0; i < 3 && i < lineRefs_.size(); ++i) Line[i] = lineRefs_[i];
+    if (!BlockPool) BlockPool = scene().Find("blockPool");
+    if (!vertipPool) vertipPool = scene().Find("vertipPool");
+    if (!nortipPool) nortipPool = scene().Find("nortipPool");
+    bool editor = false;
+    if (auto* host = services().find<platform::Host>()) editor = host->platform() == platform::PlatformKind::Editor;
+    touchBase.Bind(services().find<engine::Input>(), editor);
+    touchBase.RegistTouchFunc([this](int index, TouchBase::TouchBaseType type, Vec3 p) { OnTouched(index, type, p); });
+    registerSnapshot();
+}
+
+void GameControl::OnDestroy() {
+    if (snapshotRegistered_)
+        if (auto* snap = services().find<app::SnapshotRegistry>()) {
+            snap->remove("board");
+            snap->remove("clues");
+        }
+    snapshotRegistered_ = false;
+}
+
+void GameControl::attach(GameObject* obj) {
+    Vec3 at = obj->position();
+    obj->SetParent(gameObject());
+    obj->setPosition(at);
+}
+
+// ---------------------------------------------------------------------------------------
+// Pictures and clues
+
+bool GameControl::loadPictures(int d, int w, std::string& error) {
+    const int n = sizeOf(d);
+    auto check = [&](const std::optional<platform::Image>& img, const std::string& what) {
+        if (!img) {
+            error = what + " is missing or not a picture";
+            return false;
+        }
+        if (img->width != n || img->height != n ||
+            img->pixels.size() != static_cast<size_t>(n) * static_cast<size_t>(n)) {
+            error = what + " is " + std::to_string(img->width) + " by " + std::to_string(img->height) +
+                    " pixels, not " + std::to_string(n) + " by " + std::to_string(n);
+            return false;
+        }
+        return true;
+    };
+    UIManage* m = registry();
+    if (!m) {
+        error = "no screen registry to read the level lists from";
+        return false;
+    }
+    std::optional<platform::Image> black, ori;
+    if (d == 0) {
+        if (w < 0 || w >= static_cast<int>(texture5Black.size()) || w >= static_cast<int>(texture5Ori.size())) {
+            error = "level5 line " + std::to_string(w) + " has no 5-by-5 picture pair on the board";
+            return false;
+        }
+        if (w >= static_cast<int>(m->lineArray5.size())) {
+            error = "level5 line " + std::to_string(w) + " is missing";
+            return false;
+        }
+        auto& res = services().get<platform::Resources>();
+        black = res.LoadImage(texture5Black[w]);
+        ori = res.LoadImage(texture5Ori[w]);
+        if (!check(black, "picture " + texture5Black[w] + " (level5 line " + std::to_string(w) + ")")) return false;
+        if (!check(ori, "picture " + texture5Ori[w] + " (level5 line " + std::to_string(w) + ")")) return false;
+        m->getName5(w);
+    } else {
+        const bool ten = d == 1 || d == 2;
+        // The catalogue logs which list line or picture file is at fault.
+        if (!(ten ? m->getTexture10(w) : m->getTexture15(w))) {
+            error = std::string("puzzle ") + std::to_string(w) + " of " + (ten ? "level10" : "level15") + " could not be loaded";
+            return false;
+        }
+        if (ten)
+            m->getName10(w);
+        else
+            m->getName15(w);
+        black = m->textureBlack;
+        ori = m->textureOri;
+        const std::string list = ten ? "level10" : "level15";
+        if (!check(black, "picture of " + list + " line " + std::to_string(w))) return false;
+        if (!check(ori, "picture of " + list + " line " + std::to_string(w + (ten ? UIManage::kOffset10 : UIManage::kOffset15))))
+            return false;
+    }
+    textureCol = black->pixels;
+    textureCols = ori->pixels;
+    return true;
+}
+
+void GameControl::Crepixel(int lv, int w) {
+    textureList.clear();
+    std::string error;
+    if (!loadPictures(lv, w, error)) {
+        Log::error("Board not started: " + error);
+        textureCol.clear();
+        textureCols.clear();
+        useDate.clear();
+        return;
+    }
+    // Truncation toward zero: only a red channel of exactly 1.0 reads as 1 (empty).
+    for (const Color& px : textureCol) textureList.push_back(static_cast<int>(px.r));
+    CreStarDigital();
+}
+
+void GameControl::CreStarDigital() {
+    useDate.clear();
+    for (int v : textureList) useDate.push_back(v == 0 ? 2 : 1);
+}
+
+Blocks* GameControl::GetPiece(int r, int c, const std::string& /*str*/) {
+    if (r < 0 || c < 0 || r >= static_cast<int>(pieces.size())) return nullptr;
+    const auto& line = pieces[r];
+    if (c >= static_cast<int>(line.size())) return nullptr;
+    return line[c];
+}
+
+void GameControl::TextBkg() {
+    const float s = whiteBlockSize, h = textSpriteHeight, w = textSpriteWidth, p = oriPosx;
+    const int n = rowIndex;
+    cross = {p, std::fabs(p) + (0.5f * s + 0.5f * h) + 0.1f};
+    north = {-(std::fabs(p) + (0.5f * s + 0.5f * h) + 0.1f), p};
+    use.clear();
+    crosslist.clear();
+    tipnorth.clear();
+    for (int c = 0; c < n; ++c) {
+        Tip* clue = getTipPool();
+        clue->SetPos({c + cross.x, cross.y});
+        attach(clue->gameObject());
+        crosslist.push_back(clue);
+        for (int r = 0; r < n; ++r) use.push_back(pieces[r][c]->solution);
+        clue->CretextPos(use, w, h);
+        use.clear();
+    }
+    for (int r = 0; r < n; ++r) {
+        TipNorth* clue = getNorPool();
+        clue->setPos({north.x, r + north.y});
+        attach(clue->gameObject());
+        tipnorth.push_back(clue);
+        for (int c = 0; c < n; ++c) use.push_back(pieces[r][c]->solution);
+        clue->CretextPos(use, w, h);
+        use.clear();
+    }
+}
+
+void GameControl::Full(int /*col*/, int /*row*/) {
+    const int n = rowIndex;
+    for (int r = 0; r < n && r < static_cast<int>(tipnorth.size()); ++r) {
+        tipnorth[r]->confirmText(r);
+        cansee = true;
+        for (int c = 0; c < n; ++c) {
+            Blocks* b = GetPiece(r, c, "Full");
+            if (b && b->type == 0 && b->solution == 2) cansee = false;
+        }
+        if (cansee) tipnorth[r]->texttxt(r);
+    }
+    for (int c = 0; c < n && c < static_cast<int>(crosslist.size()); ++c) {
+        crosslist[c]->confirmText(c);
+        cansee = true;
+        for (int r = 0; r < n; ++r) {
+            Blocks* b = GetPiece(r, c, "Full");
+            if (b && b->type == 0 && b->solution == 2) cansee = false;
+        }
+        if (cansee) crosslist[c]->texttxt(c);
+    }
+}
+
+bool GameControl::isFinish() {
+    for (auto& line : pieces)
+        for (Blocks* b : line)
+            if (b->solution == 2 && b->type != 2) return false;
+    return true;
+}
+
+void GameControl::changeColor(int r, int c, int t) {
+    bool useRow;
+    if (r != 0 && c == 0) useRow = true;
+    else if (r == 0 && c != 0) useRow = false;
+    else useRow = t != 1;
+    const int n = rowIndex;
+    for (int k = 0; k < n; ++k)
+        if (Blocks* b = useRow ? GetPiece(r, k, "changeColor") : GetPiece(k, c, "changeColor")) b->TweenDeepBlue(0);
+}
+
+// ---------------------------------------------------------------------------------------
+// Moves
+
+void GameControl::OnTouched(int /*index*/, TouchBase::TouchBaseType touchType, Vec3 touchPos) {
+    if (!canTouch || status == PAUSE) return;
+    engine::Camera* cam = mainCamera;
+    if (!cam)
+        if (UIManage* m = registry()) cam = m->bgCamera;
+    if (!cam) return;
+    Vec2 screen = services().find<engine::Screen>() ? services().get<engine::Screen>().size() : Vec2{540, 960};
+    Vec3 world = cam->ScreenToWorldPoint({touchPos.x, touchPos.y}, screen);
+    const float s = whiteBlockSize;
+    const int c = static_cast<int>(std::floor((world.x - (yoffset + 0.5f * s)) / s));
+    const int r = static_cast<int>(std::floor((world.y - (xoffset + 0.5f * s)) / s));
+    const int n = rowIndex;
+    if (c < 0 || c >= n || r < 0 || r >= n) return;
+    row = c;
+    col = r;
+    Vec2 cell{static_cast<float>(c), static_cast<float>(r)};
+    switch (touchType) {
+        case TouchBase::TouchBegan: StartTouch(cell); break;
+        case TouchBase::TouchMove: HoldTouch(cell); break;
+        case TouchBase::TouchFinished: EndTouch(cell); break;
+    }
+}
+
+bool GameControl::moveIsWrong(const Blocks* b) const { return b->solution != GameState && b->solution != b->type; }
+
+void GameControl::firstTap() {
+    if (Diff == 1 && level == 0 && progress == 0) {
+        sendFlow("Flow_Lv1Progess:FirstTap", "", "", "");
+        progress = 1;
+    }
+}
+
+void GameControl::wrongMove(Blocks* b) {
+    firstTap();
+    life -= 1;
+    playEffect("se_blockwrong.mp3");
+    if (life >= 0)
+        if (UIGame* g = inGame()) g->lifeClose(life);
+    nextTouch = true;
+    b->shineWrong();
+    if (life == 0) {
+        status = PAUSE;
+        if (UIManage* m = registry())
+            if (m->uIWindow) m->uIWindow->Show(true);
+    }
+}
+
+void GameControl::finishSequence(bool regularPath) {
+    Log::info("Finish");
+    if (regularPath) {
+        for (TipNorth* clue : tipnorth)
+            if (!clue->colorIsEnd) {
+                clue->tweenToGray();
+                clue->textColorDark();
+            }
+        for (Tip* clue : crosslist)
+            if (!clue->colorIsEnd) {
+                clue->tweenToGray();
+                clue->textColorDark();
+            }
+    }
+    status = PAUSE;
+    starColor(col, row);
+    starFade = true;
+    sendProgression(kLevelComplete, Diff, level);
+    if (Diff == 1 && level == 0 && progress < 20) {
+        Log::info(std::to_string(progress));
+        for (int i = progress; i <= 20; ++i) sendFlow("Flow_Lv1Progess:Complete_{0}", std::to_string(i), "", "");
+    }
+}
+
+void GameControl::StartTouch(Vec2 p) {
+    const int c = static_cast<int>(p.x), r = static_cast<int>(p.y);
+    row = c;
+    col = r;
+    Blocks* b = GetPiece(r, c, "StartTouch");
+    if (!b) return;
+    starPos = {static_cast<float>(r), static_cast<float>(c)};
+    seBlock = b;
+    if (canTip) {
+        if (promptNumber <= 0) {
+            if (UIManage* m = registry())
+                if (m->uiRelife) m->uiRelife->Show(true);
+            status = PAUSE;
+            return;
+        }
+        if (b->type != b->solution) {
+            b->ChangeType(b->solution);
+            firstTap();
+            promptNumber -= 1;
+            Full(row, col);
+            if (isFinish()) finishSequence(false);
+            return;
+        }
+    }
+    if (moveIsWrong(b)) {
+        wrongMove(b);
+        nextTouch = true;
+        return;
+    }
+    hand = NONE;
+    b->ChangeType(b->solution);
+    playEffect("se_blockup.mp3");
+    firstTap();
+    if (isFinish())
+        finishSequence(true);
+    else
+        Full(row, col);
+}
+
+void GameControl::HoldTouch(Vec2 p) {
+    if (canTip || nextTouch) return;
+    const int c = static_cast<int>(p.x), r = static_cast<int>(p.y);
+    row = c;
+    col = r;
+    Blocks* b = GetPiece(r, c, "HoldTouch");
+    if (!b || b == seBlock) return;
+    const int r0 = static_cast<int>(starPos.x), c0 = static_cast<int>(starPos.y);
+    HoldPos = {static_cast<float>(r), static_cast<float>(c)};
+    switch (hand) {
+        case NONE:
+            if (r == r0) hand = HORX;
+            else if (c == c0) hand = VERY;
+            else return;
+            break;
+        case HORX:
+            if (r != r0 && c == c0) return;
+            b = GetPiece(r0, c, "HoldTouch");
+            break;
+        case VERY:
+            if (c != c0 && r == r0) return;
+            b = GetPiece(r, c0, "HoldTouch");
+            break;
+    }
+    if (!b) return;
+    if (moveIsWrong(b)) {
+        wrongMove(b);
+        return;
+    }
+    if (b->type != b->solution) {
+        playEffect("se_blockup.mp3");
+        firstTap();
+    }
+    b->ChangeType(b->solution);
+    seBlock = b;
+    if (isFinish())
+        finishSequence(true);
+    else
+        Full(row, col);
+}
+
+void GameControl::EndTouch(Vec2 /*p*/) {
+    hand = NONE;
+    seBlock = nullptr;
+    setHintText(promptNumber);
+    nextTouch = false;
+}
+
+void GameControl::btnright() {
+    canTip = false;
+    GameState = State[2];
+}
+
+void GameControl::btnwrong() {
+    canTip = false;
+    GameState = State[1];
+}
+
+void GameControl::prompt() {
+    if (promptNumber <= 0) {
+        if (UIGame* g = inGame()) g->btnHidenPromot();
+        if (UIManage* m = registry())
+            if (m->uiRelife) m->uiRelife->Show(true);
+        return;
+    }
+    canTip = true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Set-up and progression
+
+bool GameControl::applyDifficulty(int difficult) {
+    int n, k;
+    const char* label;
+    if (difficult == 0) {
+        fadeColorTime = 0.06f;
+        n = 5;
+        textSpriteWidth = 0.94f;
+        textSpriteHeight = 1.2f;
+        k = 0;
+        label = "(Base 5X5)";
+    } else if (difficult == 1 || difficult == 2) {
+        fadeColorTime = 0.04f;
+        n = 10;
+        textSpriteWidth = 1.0f;
+        textSpriteHeight = 2.0f;
+        k = 1;
+        label = "(Base 10X10)";
+    } else {
+        fadeColorTime = 0.02f;
+        n = 15;
+        textSpriteWidth = 0.94f;
+        textSpriteHeight = 2.6f;
+        k = 2;
+        label = "(Base 15X15)";
+    }
+    rowIndex = colIndex = n;
+    if (Line[k]) Line[k]->SetActive(true);
+    UIManage* m = registry();
+    if (m && k == 1) m->path = "levels/10X10";
+    if (m && k == 2) m->path = "levels/15X15";
+    if (m && m->uILevelComplete && m->uILevelComplete->baseText) m->uILevelComplete->baseText->text = label;
+    // -(n - 1) / 2: -2 for 5, -4.5 for 10, -7 for 15.
+    oriPosx = oriPosy = (n % 2 == 1) ? -static_cast<float>((n - 1) / 2) : -(n / 2.0f - 0.5f);
+    xoffset = yoffset = oriPosx - 1;
+    return true;
+}
+
+void GameControl::CentertainTotal(int difficult) {
+    Log::info(std::to_string(difficult) + "++++++++++++++++++++");
+    Diff = difficult;
+    GameUser::Instance.LastDiff = difficult;
+    GameUser::Save();
+    btnright();
+    applyDifficulty(difficult);
+    auto& rec = GameUser::Instance.Record;
+    level = (rec.empty() || difficult < 0 || difficult >= static_cast<int>(rec.size())) ? 0 : rec[difficult];
+    if (difficult == 0) {
+        if (level >= 9) {
+            level = 0;
+            if (!rec.empty()) rec[0] = 0;
+        }
+    } else if (difficult == 1 || difficult == 2) {
+        if (level >= 361) level = 0;
+    } else if (difficult == 3) {
+        if (level >= 161) level = 0;
+    } else if (difficult == 4) {
+        level = GameUser::Instance.everyLevel;
+        Log::info(std::to_string(level));
+    }
+    CreateBoard(difficult, level);
+    if (!built_) return;
+    GameUser::Instance.LastLevel = level;
+    sendProgression(kLevelStart, difficult, level);
+    progress = 0;
+}
+
+void GameControl::LstCentertainTotal(int difficult, int lv) {
+    GameUser::Instance.LastDiff = difficult;
+    Log::info(std::to_string(difficult) + "++++++++++++++++++++");
+    Diff = difficult;
+    btnright();
+    applyDifficulty(difficult);
+    // The resumed board's level, so that leaving it again saves the right one.
+    level = lv;
+    CreateBoard(difficult, lv);
+    if (!built_) return;
+    sendProgression(kLevelStart, difficult, lv);
+    progress = 0;
+    ContinueGame();
+}
+
+void GameControl::CreateBoard(int difficult, int le) {
+    built_ = false;
+    Crepixel(difficult, le);
+    const size_t cells = static_cast<size_t>(rowIndex) * static_cast<size_t>(colIndex);
+    bool ok = textureList.size() == cells && textureCols.size() == cells;
+    if (ok) {
+        try {
+            pieces.clear();
+            for (int r = 0; r < rowIndex; ++r) {
+                std::vector<Blocks*> line;
+                for (int c = 0; c < colIndex; ++c) {
+                    Blocks* b = AddFirst(r, c);
+                    b->rowIndex = r;
+                    b->colIndex = c;
+                    line.push_back(b);
+                }
+                pieces.push_back(std::move(line));
+            }
+            RandomCreDate();
+        } catch (const std::exception& e) {
+            Log::error(std::string("Board not started: ") + e.what());
+            ok = false;
+            CleabBoard();
+            ClearTip();
+        }
+    }
+    if (!ok) {
+        pieces.clear();
+        for (GameObject* line : Line)
+            if (line) line->SetActive(false);
+        status = PAUSE;
+        canTouch = false;
+        return;
+    }
+    built_ = true;
+    promptNumber = 3;
+    if (UIGame* g = inGame()) {
+        g->initLife();
+        g->reText(std::to_string(promptNumber));
+        g->Init();
+    }
+    status = RUN;
+    nextTouch = false;
+    canTip = false;
+    canTouch = true;
+    life = 3;
+}
+
+void GameControl::ContinueGame() {
+    life = GameUser::Instance.LastLife;
+    promptNumber = GameUser::Instance.LastTip;
+    if (UIManage* m = registry()) m->inDaily = GameUser::Instance.lastDaily;
+    setHintText(promptNumber);
+    if (UIGame* g = inGame())
+        for (int i = 0; i < 3 - life; ++i) {
+            int icon = 2 - i;
+            if (icon < 0 || icon >= static_cast<int>(g->life.size()) || !g->life[icon]) continue;
+            if (auto* view = g->life[icon]->GetComponent<::life>()) view->Hiden();
+        }
+    for (const Vec2& p : GameUser::Instance.Data)
+        if (Blocks* b = GetPiece(static_cast<int>(p.x), static_cast<int>(p.y), "ContinueGame")) b->ChangeType(2);
+}
+
+Blocks* GameControl::AddFirst(int r, int c) {
+    Blocks* b = getBlockPool();
+    b->init(r, c);
+    attach(b->gameObject());
+    b->gameObject()->SetActive(true);
+    b->gameObject()->setPosition({oriPosy + c * whiteBlockSize, oriPosx + r * whiteBlockSize, 0});
+    return b;
+}
+
+void GameControl::RandomCreDate() {
+    accordingPool.clear();
+    grow = 0;
+    for (int r = 0; r < rowIndex; ++r)
+        for (int c = 0; c < colIndex; ++c) {
+            starSetNumber(r, c, useDate[grow]);
+            starSetColor(r, c, textureCols[grow]);
+            if (textureList[grow] == 1) accordingPool.push_back({static_cast<float>(r), static_cast<float>(c)});
+            ++grow;
+        }
+    accordingTo = static_cast<int>(accordingPool.size()) / 2;
+    for (int r = 0; r < rowIndex; ++r)
+        for (int c = 0; c < colIndex; ++c) changeType(r, c, 0);
+    if (Diff > 1 || level > 3) accordingTo = 0;
+    random = std::make_unique<platform::Pcg32>(100);
+    for (int k = 0; k < accordingTo; ++k) {
+        int i = random->range(0, static_cast<int>(accordingPool.size()));
+        Vec2 cell = accordingPool[i];
+        if (Blocks* b = GetPiece(static_cast<int>(cell.x), static_cast<int>(cell.y), "RandomCreDate")) b->ChangeType(1);
+        accordingPool.erase(accordingPool.begin() + i);
+    }
+    TextBkg();
+}
+
+void GameControl::starSetNumber(int r, int c, int Number) {
+    if (Blocks* b = GetPiece(r, c, "starSetNumber")) b->solution = Number;
+}
+
+void GameControl::setNumber(int r, int c, int Number) {
+    if (Blocks* b = GetPiece(r, c, "setNumber")) b->ChangeType(Number);
+}
+
+void GameControl::changeType(int r, int c, int type) {
+    if (Blocks* b = GetPiece(r, c, "changeType")) b->ChangeType(type);
+}
+
+void GameControl::starSetColor(int r, int c, Color color) {
+    if (Blocks* b = GetPiece(r, c, "starSetColor")) b->targetColor = color;
+}
+
+void GameControl::starColor(int r0, int c0) {
+    const int n = rowIndex;
+    if (Blocks* centre = GetPiece(r0, c0, "starColor")) centre->tweenToColor(0);
+    for (int i = 1; i < n; ++i)
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < n; ++c)
+                if (std::max(std::abs(r - r0), std::abs(c - c0)) == i)
+                    if (Blocks* b = GetPiece(r, c, "starColor")) b->tweenToColor(i * fadeColorTime);
+}
+
+void GameControl::Next() {
+    CleabBoard();
+    CentertainTotal(Diff);
+}
+
+void GameControl::CleabBoard() {
+    starFade = false;
+    for (auto& line : pieces)
+        for (Blocks* b : line) {
+            b->killTweens();
+            b->init(b->rowIndex, b->colIndex);
+            b->onDispoe();
+        }
+    for (GameObject* line : Line)
+        if (line) line->SetActive(false);
+    built_ = false;
+}
+
+void GameControl::ClearTip() {
+    for (TipNorth* clue : tipnorth) clue->onDispose();
+    for (Tip* clue : crosslist) clue->onDispose();
+    tipnorth.clear();
+    crosslist.clear();
+}
+
+Blocks* GameControl::getBlockPool() {
+    GameObject* obj = BlockPool && BlockPool->childCount() > 0 ? BlockPool->child(0)
+                                                                 : scene().Instantiate(blocks, BlockPool);
+    ss = obj->GetComponent<Blocks>();
+    if (!ss) throw engine::LayoutError(blocks + ": the cell template has no Blocks");
+    return ss;
+}
+
+Tip* GameControl::getTipPool() {
+    GameObject* obj = vertipPool && vertipPool->childCount() > 0 ? vertipPool->child(0)
+                                                                   : scene().Instantiate(textbkgCross, vertipPool);
+    tip = obj->GetComponent<Tip>();
+    if (!tip) throw engine::LayoutError(textbkgCross + ": the column clue template has no Tip");
+    return tip;
+}
+
+TipNorth* GameControl::getNorPool() {
+    GameObject* obj = nortipPool && nortipPool->childCount() > 0 ? nortipPool->child(0)
+                                                                   : scene().Instantiate(textbkgNorth, nortipPool);
+    tipNorth = obj->GetComponent<TipNorth>();
+    if (!tipNorth) throw engine::LayoutError(textbkgNorth + ": the row clue template has no TipNorth");
+    return tipNorth;
+}
+
+std::optional<Vec3> GameControl::cellWorldPosition(int r, int c) const {
+    if (!built_ || r < 0 || c < 0 || r >= static_cast<int>(pieces.size()) || c >= static_cast<int>(pieces[r].size()))
+        return std::nullopt;
+    return pieces[r][c]->gameObject()->position();
+}
+
+// ---------------------------------------------------------------------------------------
+// Per frame
+
+void GameControl::Update() {
+    touchBase.InvokeUpdate(static_cast<float>(scene().deltaTime()));
+    auto* input = services().find<engine::Input>();
+    if (input && input->GetKeyDown(engine::Key::Space) && built_ && !starFade) {
+        for (TipNorth* clue : tipnorth)
+            if (!clue->colorIsEnd) {
+                clue->tweenToGray();
+                clue->textColorDark();
+            }
+        for (Tip* clue : crosslist)
+            if (!clue->colorIsEnd) {
+                clue->tweenToGray();
+                clue->textColorDark();
+            }
+        status = PAUSE;
+        starColor(col, row);
+        starFade = true;
+    }
+    if (!starFade) return;
+    for (auto& line : pieces)
+        for (Blocks* b : line)
+            if (!b->fadeEnd) return;
+    revealPicture();
+}
+
+void GameControl::revealPicture() {
+    starFade = false;
+    UIManage* m = registry();
+    UILevelComplete* done = m ? m->uILevelComplete : nullptr;
+    if (done) done->Show(true);
+    CleabBoard();
+    ClearTip();
+    if (done) {
+        done->setList(textureCols);
+        done->cre(rowIndex, colIndex);
+    }
+    auto& rec = GameUser::Instance.Record;
+    if (Diff >= 0 && Diff < static_cast<int>(rec.size())) rec[Diff] += Diff == 0 ? 1 : 2;
+    GameUser::Save();
+}
+
+// ---------------------------------------------------------------------------------------
+// Snapshot
+
+void GameControl::registerSnapshot() {
+    auto* snap = services().find<app::SnapshotRegistry>();
+    if (!snap) return;
+    snapshotRegistered_ = true;
+    snap->add("board", [this] {
+        nlohmann::json type = nlohmann::json::array(), solution = nlohmann::json::array();
+        for (auto& line : pieces) {
+            nlohmann::json t = nlohmann::json::array(), s = nlohmann::json::array();
+            for (Blocks* b : line) {
+                t.push_back(b->type);
+                s.push_back(b->solution);
+            }
+            type.push_back(std::move(t));
+            solution.push_back(std::move(s));
+        }
+        return nlohmann::json{{"Diff", Diff},           {"level", level},       {"rowIndex", rowIndex},
+                              {"life", life},           {"promptNumber", promptNumber},
+                              {"status", static_cast<int>(status)},
+                              {"GameState", GameState}, {"canTip", canTip},     {"starFade", starFade},
+                              {"type", type},           {"solution", solution}};
+    });
+    snap->add("clues", [this] {
+        nlohmann::json columns = nlohmann::json::array(), rows = nlohmann::json::array();
+        for (Tip* clue : crosslist) columns.push_back(clue->valueList);
+        for (TipNorth* clue : tipnorth) rows.push_back(clue->valueList);
+        return nlohmann::json{{"columns", columns}, {"rows", rows}};
+    });
+}

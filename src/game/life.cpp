@@ -1,0 +1,45 @@
+// life.cpp: the life icon's animations.
+#include "game/life.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/GameObject.h"
+#include "engine/Layout.h"
+#include "engine/Scene.h"
+#include "engine/Tween.h"
+
+NONOGRAM_REGISTER_COMPONENT(life)
+
+using engine::Vec3;
+
+void life::Deserialize(engine::LayoutReader& r) {
+    Component::Deserialize(r);
+    r.object("lifeBg", lifeBg);
+    r.object("lifeRed", lifeRed);
+}
+
+void life::init(float t) {
+    if (!lifeBg) return;
+    lifeBg->SetActive(true);
+    if (lifeRed) lifeRed->SetActive(true);
+    lifeBg->localScale = Vec3::zero();
+    tweenScale(t);
+}
+
+void life::tweenScale(float da) {
+    if (!lifeBg) return;
+    engine::tween::ScaleTo(lifeBg, Vec3::one(), 0.4f).SetDelay(da).SetEase(engine::Ease::InOutBack);
+}
+
+void life::Open() { init(0); }
+
+void life::Hiden() {
+    if (lifeRed) lifeRed->SetActive(false);
+    scene().markDirty();
+}
+
+void life::shakeLife() {
+    if (!lifeBg) return;
+    engine::tween::ShakePosition(lifeBg, 0.4f, Vec3{20, 0, 0}).OnComplete([this] { AnimationEnd(); });
+}
+
+void life::AnimationEnd() { Hiden(); }

@@ -1,0 +1,45 @@
+// UILevelComplete.h: the level-complete screen: the finished picture as a grid of coloured
+// squares in a 460 by 460 frame, the picture's name and the board-size caption.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "screens/UIDialog.h"
+
+namespace engine {
+class GameObject;
+class Text;
+}  // namespace engine
+
+class GameControl;
+class UIblcok;
+
+class UILevelComplete : public UIDialog {
+public:
+    std::vector<std::vector<UIblcok*>> board;  // board[r][c], row 0 at the bottom
+    engine::GameObject* uiblockPool = nullptr;
+    std::string uIblcok = "Prefabs/UIblcok";  // tile template
+    std::vector<engine::Color> useColor;     // row-major, row 0 first
+    int row = 0, col = 0;
+    engine::GameObject* farther = nullptr;
+    GameControl* gameControl = nullptr;
+    engine::GameObject* btnplay = nullptr;
+    engine::GameObject* btnComplete = nullptr;
+    engine::GameObject* btnHome = nullptr;
+    engine::Text* ImageName = nullptr;
+    engine::Text* baseText = nullptr;  // "(Base 5X5)", "(Base 10X10)" or "(Base 15X15)"
+    int w = 0;
+    UIblcok* ss = nullptr;
+    bool need = false;
+
+    void Deserialize(engine::LayoutReader& reader) override;
+    void OnEnable() override;
+
+    void setList(const std::vector<engine::Color>& colors);
+    void cre(int rowIndex, int colIndex);
+
+private:
+    UIblcok* makeTile(int r, int c, engine::Color k);
+};

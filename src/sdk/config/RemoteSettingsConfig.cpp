@@ -9,6 +9,10 @@
 namespace VelmorSDK {
 namespace {
 
+// Frame times are sums of 1/60 s steps; a pause that ends on a frame must count as ended
+// there, not one read later because of rounding.
+constexpr double kTimeTolerance = 1e-6;
+
 template <class T>
 T* sceneService() {
     engine::Scene* scene = engine::Scene::current();
@@ -47,11 +51,11 @@ void RemoteSettingsConfig::Check(const std::string& value) {
         return;
     }
     auto* clock = sceneService<platform::Clock>();
-    float now = clock ? static_cast<float>(clock->realtimeSinceStartup()) : 0.0f;
+    double now = clock ? clock->realtimeSinceStartup() : 0.0;
     if (retryStartTime == 0) {
         ++retryTimes;
         retryStartTime = now;
-    } else if (now - retryStartTime >= retryDelay) {
+    } else if (now - retryStartTime + kTimeTolerance >= retryDelay) {
         retryStartTime = 0;
     }
 }

@@ -17,8 +17,8 @@ public:
     void Check(const std::string& value);
 
     static inline int retryTimes = 0;
-    static inline float retryStartTime = 0;
-    float retryDelay = 3;
+    static inline double retryStartTime = 0;
+    double retryDelay = 3;
     int maxRetryTimes = 5;
     bool isAvailable = false;
 

@@ -1,0 +1,88 @@
+// HttpClientTest.cpp: the libcurl client's final states, status line, body cap, cancellation
+// and uploads, against nonogram-backend on loopback.
+#include "NetworkFixture.h"
+
+namespace {
+
+using nettest::Backend;
+
+class HttpClientTest : public nettest::NetworkFixture {
+protected:
+    platform::HttpResponse send(platform::Http& client, platform::HttpRequest request) {
+        platform::HttpResponse out;
+        int completions = 0;
+        client.Send(std::move(request), [&](const platform::HttpResponse& r) {
+            out = r;
+            ++completions;
+        });
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (client.pending() > 0 && std::chrono::steady_clock::now() < deadline) {
+            client.Poll();
+            client.Wait(2);
+        }
+        EXPECT_EQ(completions, 1);
+        return out;
+    }
+};
+
+TEST_F(HttpClientTest, ReportsStatusLineAndBody) {
+    Backend backend;
+    ASSERT_TRUE(backend.ok());
+    auto notFound = fetch(backend.url("/nothing/here"));
+    EXPECT_EQ(notFound.state, platform::HttpState::Finished);
+    EXPECT_EQ(notFound.statusCode, 404);
+    EXPECT_EQ(notFound.statusMessage, "Not Found");
+    EXPECT_EQ(notFound.bodyText(), "not found: /nothing/here");
+    auto ok = fetch(backend.url("/remote_config/conf/normal.conf"));
+    EXPECT_EQ(ok.statusCode, 200);
+    EXPECT_EQ(ok.statusMessage, "OK");
+    EXPECT_EQ(ok.body, platform::readFileBytes(std::string(NONOGRAM_SOURCE_DIR) + "/backend/site/remote_config/conf/normal.conf"));
+    auto refused = fetch("http://127.0.0.1:1/");
+    EXPECT_EQ(refused.state, platform::HttpState::Error);
+    EXPECT_FALSE(refused.error.empty());
+}
+
+TEST_F(HttpClientTest, AnAnswerOverTheCapFailsWithoutKeepingIt) {
+    Backend backend;
+    ASSERT_TRUE(backend.ok());
+    platform::HttpLimits small = limits;
+    small.maxBodyBytes = 1000;
+    platform::CurlHttp client(small);
+    platform::HttpRequest r;
+    r.url = backend.url("/remote_config/pic/blocks_1.png");  // 2 KiB
+    auto out = send(client, r);
+    EXPECT_EQ(out.state, platform::HttpState::Error);
+    EXPECT_TRUE(out.body.empty());
+    EXPECT_NE(out.error.find("1000"), std::string::npos) << out.error;
+}
+
+TEST_F(HttpClientTest, CancelCompletesOnceAsAborted) {
+    Backend backend({"--fault", "delay:2000"});
+    ASSERT_TRUE(backend.ok());
+    platform::CurlHttp client(limits);
+    std::vector<platform::HttpState> states;
+    auto id = client.Get(backend.url("/remote_settings.json"), [&](const platform::HttpResponse& r) { states.push_back(r.state); });
+    client.Poll();
+    client.Cancel(id);
+    EXPECT_TRUE(states.empty()) << "completions run only from Poll";
+    client.Poll();
+    client.Poll();
+    EXPECT_EQ(states, (std::vector<platform::HttpState>{platform::HttpState::Aborted}));
+    EXPECT_EQ(client.pending(), 0u);
+}
+
+TEST_F(HttpClientTest, PostsReachTheAnalyticsCollector) {
+    Backend backend;
+    ASSERT_TRUE(backend.ok());
+    platform::HttpRequest r;
+    r.url = backend.url("/analytics/collect");
+    r.method = "POST";
+    r.contentType = "application/json";
+    r.body = R"([{"kind":"design","id":"Flow_Lv1Progess"},{"kind":"progression","id":"L100001"}])";
+    auto out = send(*http, r);
+    EXPECT_EQ(out.statusCode, 200);
+    auto events = nlohmann::json::parse(fetch(backend.url("/analytics/events")).bodyText());
+    EXPECT_EQ(events, nlohmann::json::parse(r.body));
+}
+
+}  // namespace

@@ -198,18 +198,19 @@ struct SdlRenderer::State {
         return &(sprites[name] = t);
     }
 
-    // A white disc of radius rp pixels, antialiased, in a 2rp by 2rp texture; nine-sliced
-    // into any rounded rectangle.
+    // A white disc in a (2rp + 1)-pixel square texture, antialiased, whose middle row and
+    // column are opaque: nine-sliced into any rounded rectangle with corners of rp pixels.
     CachedTexture& shape(int rp) {
         auto& t = shapes[rp];
         t.lastUsed = frame;
         if (t.tex) return t;
-        int n = 2 * rp;
+        int n = 2 * rp + 1;
+        float radius = rp + 0.5f;
         std::vector<uint8_t> px(static_cast<size_t>(n) * n * 4);
         for (int y = 0; y < n; ++y)
             for (int x = 0; x < n; ++x) {
-                float dx = x + 0.5f - rp, dy = y + 0.5f - rp;
-                float cover = std::clamp(rp - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
+                float dx = static_cast<float>(x - rp), dy = static_cast<float>(y - rp);
+                float cover = std::clamp(radius - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
                 uint8_t* p = &px[(static_cast<size_t>(y) * n + x) * 4];
                 p[0] = p[1] = p[2] = 255;
                 p[3] = byte(cover);
@@ -425,15 +426,16 @@ struct SdlRenderer::State {
             SDL_Rect src{sx, sy, sw, sh}, dst{dx, dy, dw, dh};
             SDL_RenderCopy(r, t.tex, &src, &dst);
         };
+        int far = rp + 1;  // first texel past the middle row or column
         piece(0, 0, rp, rp, x0, y0, rp, rp);
-        piece(rp, 0, rp, rp, x1 - rp, y0, rp, rp);
-        piece(0, rp, rp, rp, x0, y1 - rp, rp, rp);
-        piece(rp, rp, rp, rp, x1 - rp, y1 - rp, rp, rp);
-        piece(rp - 1, 0, 1, rp, x0 + rp, y0, iw, rp);
-        piece(rp - 1, rp, 1, rp, x0 + rp, y1 - rp, iw, rp);
-        piece(0, rp - 1, rp, 1, x0, y0 + rp, rp, ih);
-        piece(rp, rp - 1, rp, 1, x1 - rp, y0 + rp, rp, ih);
-        piece(rp - 1, rp - 1, 1, 1, x0 + rp, y0 + rp, iw, ih);
+        piece(far, 0, rp, rp, x1 - rp, y0, rp, rp);
+        piece(0, far, rp, rp, x0, y1 - rp, rp, rp);
+        piece(far, far, rp, rp, x1 - rp, y1 - rp, rp, rp);
+        piece(rp, 0, 1, rp, x0 + rp, y0, iw, rp);
+        piece(rp, far, 1, rp, x0 + rp, y1 - rp, iw, rp);
+        piece(0, rp, rp, 1, x0, y0 + rp, rp, ih);
+        piece(far, rp, rp, 1, x1 - rp, y0 + rp, rp, ih);
+        piece(rp, rp, 1, 1, x0 + rp, y0 + rp, iw, ih);
     }
 
     void drawTexture(SDL_Texture* t, int tw, int th, const Cmd& c, bool tinted) {

@@ -1,0 +1,191 @@
+// RendererTest.cpp: the software renderer over hand-built scenes: draw order, tints and
+// alpha, filled images, rounded corners, missing sprites, odd window sizes, and skipping
+// unchanged frames.
+#include "FrontendFixture.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Widgets.h"
+#include "platform/Log.h"
+#include "platform/sdl/SdlFrontEnd.h"
+#include "platform/sdl/SdlRenderer.h"
+
+namespace {
+
+using namespace frontend_test;
+using engine::Color;
+
+struct Render : ::testing::Test {
+    SceneHarness h;
+    std::unique_ptr<platform::SdlFrontEnd> fe;
+    engine::GameObject* canvas = nullptr;
+
+    void SetUp() override {
+        platform::SdlFrontEndOptions o;
+        o.headless = true;
+        o.width = 540;  // half the canvas's reference: one canvas unit is half a pixel
+        o.height = 960;
+        o.assetsDir = NONOGRAM_ASSETS_DIR;
+        o.resources = &h.resources;
+        fe = std::make_unique<platform::SdlFrontEnd>(o);
+        auto* cam = h.scene->CreateObject("Camera");
+        auto* c = cam->AddComponent<engine::Camera>();
+        c->orthographicSize = 5;  // 96 px a world unit
+        c->backgroundColor = Color::black();
+        canvas = h.scene->CreateObject("Canvas");
+        canvas->AddComponent<engine::Canvas>();
+    }
+    engine::SpriteRenderer* worldSprite(engine::Vec3 pos, engine::Vec2 size, Color color, int order = 0,
+                                        const char* sprite = "") {
+        auto* o = h.scene->CreateObject("W", nullptr);
+        o->localPosition = pos;
+        auto* s = o->AddComponent<engine::SpriteRenderer>();
+        s->size = size;
+        s->color = color;
+        s->sortingOrder = order;
+        s->sprite = sprite;
+        return s;
+    }
+    engine::Image* uiImage(engine::Vec2 size, Color color, const char* sprite = "", engine::GameObject* parent = nullptr) {
+        auto* o = h.scene->CreateObject("U", parent ? parent : canvas);
+        o->rect.sizeDelta = size;
+        auto* i = o->AddComponent<engine::Image>();
+        i->color = color;
+        i->sprite = sprite;
+        return i;
+    }
+    platform::Image shot() {
+        h.frame();
+        int w = 0, hh = 0;
+        std::vector<uint8_t> rgba;
+        EXPECT_TRUE(fe->CaptureFrame(*h.scene, w, hh, rgba));
+        platform::Image img;
+        img.width = w;
+        img.height = hh;
+        for (int y = hh - 1; y >= 0; --y)
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+                img.pixels.push_back({p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1});
+            }
+        return img;
+    }
+    void resize(int w, int hh) {
+        fe->Resize(w, hh);
+        h.screen.width = static_cast<float>(w);
+        h.screen.height = static_cast<float>(hh);
+    }
+};
+
+TEST_F(Render, WorldBySortingOrderUnderTheCanvasInHierarchyOrder) {
+    worldSprite({0, 0, 0}, {2, 2}, Color::red(), 1);     // x 174..366 around the centre (270, 480)
+    worldSprite({0.5f, 0, 0}, {2, 2}, {0, 0, 1, 1}, 0);   // lower order: under the red one, x 222..414
+    worldSprite({0, 3, 0}, {1, 1}, {0, 1, 0, 1});         // 288 px above the centre
+    uiImage({100, 100}, Color::white());                   // canvas over the world: x 245..295
+    uiImage({40, 40}, {1, 1, 0, 1});                       // later sibling on top: x 260..280
+    auto img = shot();
+    EXPECT_TRUE(near(pixelAt(img, 270, 480), hex(0xffff00)));
+    EXPECT_TRUE(near(pixelAt(img, 288, 480), hex(0xffffff)));
+    EXPECT_TRUE(near(pixelAt(img, 330, 480), hex(0xff0000)));
+    EXPECT_TRUE(near(pixelAt(img, 390, 480), hex(0x0000ff)));
+    EXPECT_TRUE(near(pixelAt(img, 270, 192), hex(0x00ff00)));  // y grows upward in the world
+    EXPECT_TRUE(near(pixelAt(img, 5, 5), hex(0x000000)));      // the camera's background
+}
+
+TEST_F(Render, TintAlphaAndGroupAlphaBlend) {
+    auto* group = h.scene->CreateObject("Group", canvas);
+    group->rect.anchorMin = {0, 0};
+    group->rect.anchorMax = {1, 1};
+    group->rect.sizeDelta = {0, 0};
+    group->AddComponent<engine::CanvasGroup>()->alpha = 0.5f;
+    auto* half = uiImage({100, 100}, Color::white(), "", group);  // half through the group
+    half->gameObject()->localPosition = {-100, 0, 0};
+    auto* quarter = uiImage({100, 100}, Color{1, 1, 1, 0.5f}, "", group);  // and half its own alpha
+    quarter->gameObject()->localPosition = {100, 0, 0};
+    auto img = shot();
+    EXPECT_TRUE(near(pixelAt(img, 220, 480), {128, 128, 128}, 3)) << str(pixelAt(img, 220, 480));
+    EXPECT_TRUE(near(pixelAt(img, 320, 480), {64, 64, 64}, 3)) << str(pixelAt(img, 320, 480));
+}
+
+TEST_F(Render, FilledImageShowsItsFractionFromTheLeftAndRoundedCornersAreCut) {
+    auto* bar = uiImage({400, 100}, Color::white());  // x 170..370, centred 150 px above the middle
+    bar->type = engine::Image::Type::Filled;
+    bar->fillAmount = 0.25f;
+    bar->gameObject()->localPosition = {0, 300, 0};
+    auto* pill = uiImage({300, 200}, Color::white(), "rounded:0.5");  // x 195..345, y 580..680
+    pill->gameObject()->localPosition = {0, -300, 0};
+    auto img = shot();
+    EXPECT_TRUE(near(pixelAt(img, 190, 330), hex(0xffffff)));
+    EXPECT_TRUE(near(pixelAt(img, 240, 330), hex(0x000000)));
+    EXPECT_TRUE(near(pixelAt(img, 270, 630), hex(0xffffff)));  // centre
+    EXPECT_TRUE(near(pixelAt(img, 197, 582), hex(0x000000)));  // corner cut away
+    EXPECT_TRUE(near(pixelAt(img, 197, 630), hex(0xffffff)));  // the side is there
+}
+
+TEST_F(Render, MissingSpriteDrawsAPlaceholderAndWarnsOnce) {
+    platform::Log::clearRecent();
+    uiImage({200, 200}, Color::white(), "no_such_sprite");
+    auto img = shot();
+    shot();
+    int magenta = 0, black = 0;
+    for (int x = 225; x < 315; x += 3) {
+        Rgb p = pixelAt(img, x, 480);
+        magenta += near(p, hex(0xff00ff));
+        black += near(p, hex(0x000000));
+    }
+    EXPECT_GT(magenta, 5);
+    EXPECT_GT(black, 5);
+    auto lines = platform::Log::recent();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("sprites/no_such_sprite.png") != std::string::npos; }),
+              1);
+}
+
+TEST_F(Render, KeepsDrawingAtAnySizeAndRatio) {
+    auto* full = uiImage({0, 0}, {0, 1, 0, 1});
+    full->gameObject()->rect.anchorMin = {0, 0};
+    full->gameObject()->rect.anchorMax = {1, 1};
+    auto* label = h.scene->CreateObject("L", canvas)->AddComponent<engine::Text>();
+    label->text = "Resize";
+    worldSprite({0, 0, 0}, {1, 1}, Color::red(), 0, "rounded");
+    for (auto [w, hh] : {std::pair{1, 1}, {100, 1000}, {1000, 100}, {3, 7}}) {
+        resize(w, hh);
+        auto img = shot();
+        ASSERT_EQ(img.width, w);
+        ASSERT_EQ(img.height, hh);
+        EXPECT_TRUE(near(pixelAt(img, 0, 0), hex(0x00ff00))) << w << "x" << hh;
+        EXPECT_TRUE(near(pixelAt(img, w - 1, hh - 1), hex(0x00ff00))) << w << "x" << hh;
+    }
+}
+
+TEST_F(Render, UnchangedSceneIsNotRedrawn) {
+    auto* img = uiImage({100, 100}, Color::white());
+    auto* text = h.scene->CreateObject("T", canvas)->AddComponent<engine::Text>();
+    text->text = "0";
+    auto frame = [&] {
+        h.frame();
+        fe->Render(*h.scene);
+        return fe->lastFrameDrawn();
+    };
+    EXPECT_TRUE(frame());
+    EXPECT_FALSE(frame());
+    img->color = Color::red();
+    EXPECT_TRUE(frame());
+    EXPECT_FALSE(frame());
+    text->text = "1";
+    EXPECT_TRUE(frame());
+    h.scene->markDirty();
+    EXPECT_TRUE(frame());
+    resize(150, 300);
+    EXPECT_TRUE(frame());
+    EXPECT_FALSE(frame());
+}
+
+TEST(Fonts, MissingFontNamesThePath) {
+    TempDir dir;
+    platform::FontFiles f;
+    std::string error;
+    EXPECT_FALSE(platform::FontFiles::Find(dir.path, f, error, dir / "system"));
+    EXPECT_NE(error.find((dir.path / "fonts" / "DejaVuSans.ttf").string()), std::string::npos) << error;
+    EXPECT_TRUE(platform::FontFiles::Find(dir.path, f, error, fs::path(NONOGRAM_ASSETS_DIR) / "fonts"));
+    EXPECT_EQ(f.bold.filename(), "DejaVuSans-Bold.ttf");
+}
+
+}  // namespace

@@ -34,3 +34,6 @@ private:
 };
 
 }  // namespace VelmorGame
+
+// The game's other classes live at the top level; callers name this one either way.
+using VelmorGame::NotificationSender;

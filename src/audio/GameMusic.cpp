@@ -38,7 +38,10 @@ void GameMusic::OnDestroy() {
 void GameMusic::PlayMusic(bool isGame) {
     DataSetting* setting = DataSetting::Instance();
     bool on = setting && setting->GetMusic();
-    if (on == !music.mute()) return;
+    // A fade out under way counts as muted already: otherwise switching back on during it
+    // would change nothing and the fade would go on to mute the music.
+    bool muted = music.mute() || (fade_ && fadeMutes_ && scene().routines().running(fade_));
+    if (on == !muted) return;
     if (!on) {
         StopMusic();
         return;
@@ -55,6 +58,7 @@ void GameMusic::startFade(float target, bool isMute) {
     // Two fades setting the volume in turn would let the earlier one's mute win after a quick
     // off-on switch; the newest request is the one the player meant.
     if (fade_) StopCoroutine(fade_);
+    fadeMutes_ = isMute;
     fade_ = StartCoroutine(ChangeVolume(target, isMute));
 }
 

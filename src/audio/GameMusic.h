@@ -53,11 +53,12 @@ public:
 
     void PlayMusic(bool isGame);
     void StopMusic();
-    // One fade; a new fade replaces one still running (so the last request decides).
+    // One fade; a new fade replaces one still running, so the last request decides.
     engine::Routine ChangeVolume(float target, bool isMute);
 
 private:
     void startFade(float target, bool isMute);
     engine::RoutineHandle fade_ = 0;
+    bool fadeMutes_ = false;
     float startVolume_ = 1.0f;
 };

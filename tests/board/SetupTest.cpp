@@ -1,0 +1,212 @@
+// SetupTest.cpp: level tracks and their wrap limits, pre-marking, resuming, the colour
+// reveal, the level-complete grid and bad catalogue data.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+#include "BoardFixture.h"
+#include "game/UIblcok.h"
+#include "game/life.h"
+#include "screens/UIGame.h"
+#include "screens/UILevelComplete.h"
+
+namespace boardtest {
+namespace {
+
+struct TrackCase {
+    int d;
+    int stored;     // the track's entry before the board
+    int plays;      // level played
+    int afterward;  // the track's entry after solving it
+};
+
+TEST_F(BoardFixture, TracksPlayTheirLevelWrapAtTheirLimitsAndAdvance) {
+    const TrackCase cases[] = {
+        {2, 21, 21, 23}, {2, 23, 23, 25}, {1, 0, 0, 2}, {1, 362, 0, 364},
+        {0, 8, 8, 9},    {0, 9, 0, 1},    {3, 160, 160, 162}, {3, 161, 0, 163},
+    };
+    load();
+    EXPECT_EQ(GameUser::Instance.Record, (std::vector<int>{0, 0, 21, 0, 0}));  // a fresh player
+    auto* done = UIManage::selfInstance->uILevelComplete;
+    for (const TrackCase& t : cases) {
+        GameUser::Instance.Record[t.d] = t.stored;
+        ASSERT_TRUE(start(t.d));
+        EXPECT_EQ(board->level, t.plays) << t.d << "/" << t.stored;
+        EXPECT_EQ(GameUser::Instance.LastLevel, t.plays);
+        solveAll();
+        EXPECT_TRUE(board->starFade);
+        EXPECT_EQ(board->status, GameControl::PAUSE);
+        framesUntilRevealed();
+        EXPECT_EQ(GameUser::Instance.Record[t.d], t.afterward) << t.d << "/" << t.stored;
+        EXPECT_TRUE(dialogOpen("UILevelComplete"));
+        EXPECT_EQ(done->row, board->rowIndex);
+        EXPECT_FALSE(board->boardBuilt());
+        done->Close(false);
+    }
+    // The record that was saved is the one a restart reads.
+    GameUser saved = GameUser::Instance;
+    GameUser::ResetForTests();
+    ASSERT_TRUE(GameUser::ReadFromLocal());
+    EXPECT_EQ(GameUser::Instance.Record, saved.Record);
+}
+
+TEST_F(BoardFixture, FirstEasyLevelsStartWithHalfTheirEmptyCellsMarkedTheSameEachTime) {
+    load();
+    auto marked = [&] {
+        std::set<std::pair<int, int>> out;
+        for (int r = 0; r < board->rowIndex; ++r)
+            for (int c = 0; c < board->colIndex; ++c)
+                if (cell(r, c)->type == 1) out.insert({r, c});
+        return out;
+    };
+    GameUser::Instance.Record[1] = 2;
+    ASSERT_TRUE(start(1));
+    const int empty = static_cast<int>(std::count(board->useDate.begin(), board->useDate.end(), 1));
+    auto first = marked();
+    EXPECT_EQ(static_cast<int>(first.size()), empty / 2);
+    for (auto [r, c] : first) EXPECT_EQ(cell(r, c)->solution, 1);
+    board->CleabBoard();
+    board->ClearTip();
+    ASSERT_TRUE(start(1));
+    EXPECT_EQ(marked(), first);
+
+    for (auto [d, lv] : {std::pair{1, 4}, std::pair{2, 21}, std::pair{3, 0}}) {
+        board->CleabBoard();
+        board->ClearTip();
+        GameUser::Instance.Record[d] = lv;
+        ASSERT_TRUE(start(d));
+        EXPECT_EQ(countType(1), 0) << d << "/" << lv;
+    }
+}
+
+TEST_F(BoardFixture, ResumeRestoresFilledCellsLivesAndHintsButNotCrosses) {
+    load();
+    const std::vector<std::string> pic = {"##...", ".....", ".....", ".....", "####."};
+    useBasePicture(pic);
+    ASSERT_TRUE(start(0));
+    tap(0, 0);
+    tap(4, 1);
+    board->btnwrong();
+    tap(2, 2);
+    GameUser::Instance.LastLife = 1;
+    GameUser::Instance.LastTip = 0;
+    GameUser::Instance.Data = {{0, 0}, {4, 1}};
+    board->CleabBoard();
+    board->ClearTip();
+
+    board->LstCentertainTotal(0, 5);
+    frames(30);
+    EXPECT_EQ(board->level, 5);
+    EXPECT_EQ(board->life, 1);
+    EXPECT_EQ(board->promptNumber, 0);
+    EXPECT_EQ(cell(0, 0)->type, 2);
+    EXPECT_EQ(cell(4, 1)->type, 2);
+    EXPECT_EQ(cell(2, 2)->type, 0);
+    EXPECT_EQ(countType(2), 2);
+    EXPECT_EQ(board->GameState, 2);
+    auto* game = UIManage::selfInstance->uIGame;
+    EXPECT_EQ(game->text->text, "Ad");
+    std::vector<bool> hearts;
+    for (auto* icon : game->life) hearts.push_back(icon->GetComponent<life>()->lifeRed->activeSelf());
+    EXPECT_EQ(hearts, (std::vector<bool>{true, false, false}));
+}
+
+TEST_F(BoardFixture, ColourRevealGoesRingByRingFromTheLastMove) {
+    load();
+    useBasePicture({".....", ".....", ".....", ".....", "#...."}, std::vector<std::string>(5, "bbbbb"));
+    ASSERT_TRUE(start(0));
+    tap(0, 0);
+    ASSERT_TRUE(board->starFade);
+    int startFrame[5][5];
+    for (auto& row : startFrame) std::fill(std::begin(row), std::end(row), -1);
+    int frame = 0;
+    while (board->starFade && frame < 200) {
+        frames(1);
+        ++frame;
+        for (int r = 0; r < 5; ++r)
+            for (int c = 0; c < 5; ++c)
+                if (startFrame[r][c] < 0 && board->starFade && cell(r, c)->sprite->color != engine::Color::white())
+                    startFrame[r][c] = frame;
+    }
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 5; ++c) {
+            const int ring = std::max(r, c);
+            // 0.06 s per ring at 60 frames a second: 3.6 frames.
+            EXPECT_NEAR(startFrame[r][c] - startFrame[0][0], ring * 3.6, 1.0) << r << "," << c;
+            EXPECT_EQ(startFrame[r][c], startFrame[ring][0]);
+        }
+    // The last ring's 0.6 s tween ends, then the level-complete screen opens.
+    EXPECT_NEAR(frame, (4 * 0.06 + 0.6) * 60, 2);
+    auto* done = UIManage::selfInstance->uILevelComplete;
+    EXPECT_EQ(done->useColor.size(), 25u);
+    EXPECT_EQ(done->useColor[0], (engine::Color{40 / 255.0f, 90 / 255.0f, 200 / 255.0f, 1}));
+    EXPECT_EQ(done->baseText->text, "(Base 5X5)");
+}
+
+TEST_F(BoardFixture, LevelCompleteGridFillsA460SquareAndReusesItsTiles) {
+    load();
+    auto* done = UIManage::selfInstance->uILevelComplete;
+    done->Show(false);
+    std::vector<engine::Color> colours(225, engine::Color::red());
+    colours[1] = engine::Color::black();
+    done->setList(colours);
+    done->cre(5, 5);
+    std::vector<float> xs;
+    for (UIblcok* tile : done->board[0]) xs.push_back(tile->gameObject()->localPosition.x);
+    EXPECT_EQ(xs, (std::vector<float>{-184, -92, 0, 92, 184}));
+    EXPECT_EQ(done->board[0][0]->gameObject()->rect.sizeDelta, (engine::Vec2{92, 92}));
+    EXPECT_EQ(done->board[0][1]->image->color, engine::Color::black());
+    std::set<UIblcok*> first;
+    for (auto& row : done->board) first.insert(row.begin(), row.end());
+    done->cre(15, 15);
+    std::set<UIblcok*> second;
+    for (auto& row : done->board) second.insert(row.begin(), row.end());
+    EXPECT_EQ(second.size(), 225u);
+    for (UIblcok* t : first) EXPECT_TRUE(second.count(t));
+    EXPECT_FLOAT_EQ(done->board[14][14]->gameObject()->localPosition.x, 230 - 460.0f / 30);
+}
+
+struct BadCase {
+    const char* what;
+    int d;
+    const char* needle;  // in the logged error
+};
+
+TEST_F(BoardFixture, BadCatalogueDataLeavesTheBoardUnstartedWithAnError) {
+    writeText("level15", "000_a#b.png\n001_b#b.png\n");
+    writePicture("levels/10X10/000_x#b", std::vector<std::string>(4, "####"));
+    std::string list10 = "000_x#b.png\n";
+    for (int i = 1; i < 435; ++i) list10 += "000_x#b.png\n";
+    list10 += "000_x#c.png\n";
+    writeText("level10", list10);
+    const BadCase cases[] = {
+        {"missing 5-by-5 picture", 0, "test5/none"},
+        {"10-by-10 picture of the wrong size", 1, "level10"},
+        {"10-by-10 twin missing", 1, "level10"},
+        {"15-by-15 list too short", 3, "level15"},
+    };
+    load();
+    board->texture5Black[0] = "test5/none";
+    GameUser::Instance.Record[0] = 0;
+    GameUser::Instance.Record[2] = 0;
+    for (const BadCase& b : cases) {
+        errors.clear();
+        if (std::string(b.what).find("twin") != std::string::npos) {
+            writePicture("levels/10X10/000_x#b", std::vector<std::string>(10, "##########"));
+        }
+        EXPECT_FALSE(start(b.d)) << b.what;
+        EXPECT_FALSE(board->boardBuilt());
+        EXPECT_TRUE(board->pieces.empty());
+        EXPECT_EQ(board->status, GameControl::PAUSE);
+        EXPECT_FALSE(board->canTouch);
+        EXPECT_FALSE(dialogOpen("UIGame"));
+        EXPECT_TRUE(errorLogged(b.needle)) << b.what;
+        EXPECT_TRUE(errorLogged("Board not started")) << b.what;
+        for (auto* line : board->Line) EXPECT_FALSE(line->activeSelf());
+    }
+}
+
+}  // namespace
+}  // namespace boardtest

@@ -61,6 +61,7 @@ bool SqliteAnalytics::open() {
     sqlite3_busy_timeout(db_, 2000);
     const char* schema =
         "PRAGMA journal_mode=WAL;"
+        "PRAGMA synchronous=NORMAL;"
         "CREATE TABLE IF NOT EXISTS events (seq INTEGER PRIMARY KEY AUTOINCREMENT, kind TEXT NOT NULL,"
         " id TEXT NOT NULL, fields TEXT NOT NULL, delivered INTEGER NOT NULL DEFAULT 0);";
     return sqlite3_exec(db_, schema, nullptr, nullptr, nullptr) == SQLITE_OK &&

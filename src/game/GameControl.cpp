@@ -34,10 +34,7 @@
 #include "screens/UILevelComplete.h"
 #include "screens/UIWindow.h"
 #include "screens/UiRelife.h"
-#if __has_include("services/GAEvent.h")
 #include "services/GAEvent.h"
-#define GAMECONTROL_HAS_GAEVENT 1
-#endif
 
 NONOGRAM_REGISTER_COMPONENT(GameControl)
 
@@ -66,16 +63,7 @@ void setHintText(int promptNumber) {
     }
 }
 
-// Progression statuses of the analytics gateway.
-constexpr int kLevelStart = 1, kLevelComplete = 2;
-
-void sendProgression(int status, int diff, int level) {
-#ifdef GAMECONTROL_HAS_GAEVENT
-    GAEvent::SendProgression(status, diff, std::to_string(level));
-#else
-    Log::info("progression " + std::to_string(status) + " " + std::to_string(diff) + " " + std::to_string(level));
-#endif
-}
+void sendProgression(int status, int diff, int level) { GAEvent::SendProgression(status, diff, std::to_string(level)); }
 
 int sizeOf(int difficult) { return difficult == 0 ? 5 : (difficult == 1 || difficult == 2) ? 10 : 15; }
 
@@ -86,11 +74,7 @@ void GameControl::playEffect(const std::string& fileName) {
 }
 
 void GameControl::sendFlow(const std::string& key, const std::string& a, const std::string& b, const std::string& c) {
-#ifdef GAMECONTROL_HAS_GAEVENT
     GAEvent::SendFlow(key, a, b, c);
-#else
-    Log::info(key + " " + a + b + c);
-#endif
 }
 
 // ---------------------------------------------------------------------------------------
@@ -361,7 +345,7 @@ void GameControl::finishSequence(bool regularPath) {
     status = PAUSE;
     starColor(col, row);
     starFade = true;
-    sendProgression(kLevelComplete, Diff, level);
+    sendProgression(GAEvent::levelComplete, Diff, level);
     if (Diff == 1 && level == 0 && progress < 20) {
         Log::info(std::to_string(progress));
         for (int i = progress; i <= 20; ++i) sendFlow("Flow_Lv1Progess:Complete_{0}", std::to_string(i), "", "");
@@ -540,7 +524,7 @@ void GameControl::CentertainTotal(int difficult) {
     CreateBoard(difficult, level);
     if (!built_) return;
     GameUser::Instance.LastLevel = level;
-    sendProgression(kLevelStart, difficult, level);
+    sendProgression(GAEvent::levelStart, difficult, level);
     progress = 0;
 }
 
@@ -554,7 +538,7 @@ void GameControl::LstCentertainTotal(int difficult, int lv) {
     level = lv;
     CreateBoard(difficult, lv);
     if (!built_) return;
-    sendProgression(kLevelStart, difficult, lv);
+    sendProgression(GAEvent::levelStart, difficult, lv);
     progress = 0;
     ContinueGame();
 }

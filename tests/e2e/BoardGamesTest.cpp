@@ -1,0 +1,185 @@
+// BoardGamesTest.cpp: whole games scripted through the game executable, checked in its dump.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/sqlite/SqlitePreferenceStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class BoardGames : public ::testing::Test {
+protected:
+    BoardGames()
+        : dir(fs::temp_directory_path() / ("e2e-board-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))) {
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+    }
+    ~BoardGames() override { fs::remove_all(dir); }
+
+    // Runs the game headless with a script; `dumps` written by the script are read back.
+    int run(const std::string& args, const std::string& script) {
+        std::ofstream(dir / "script.txt") << script;
+        std::string cmd = std::string("'") + NONOGRAM_EXE + "' --headless --assets '" + NONOGRAM_ASSETS_DIR +
+                          "' --data-dir '" + (dir / "data").string() + "' --script '" + (dir / "script.txt").string() +
+                          "' --dump '" + (dir / "end.json").string() + "' " + args + " > '" + (dir / "out.txt").string() +
+                          "' 2>&1";
+        int rc = std::system(cmd.c_str());
+        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    }
+    json dump(const std::string& name = "end") {
+        std::ifstream in(dir / (name + ".json"));
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return json::parse(ss.str());
+    }
+    std::string path(const std::string& name) const { return (dir / (name + ".json")).string(); }
+    std::string output() const {
+        std::ifstream in(dir / "out.txt");
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    static bool hasDialog(const json& d, const std::string& name) {
+        for (auto& n : d["dialogs"])
+            if (n == name) return true;
+        return false;
+    }
+    // Cells (r, c) of the board whose solution is `value` and that show nothing yet.
+    static std::vector<std::pair<int, int>> cells(const json& board, int value) {
+        std::vector<std::pair<int, int>> out;
+        for (size_t r = 0; r < board["solution"].size(); ++r)
+            for (size_t c = 0; c < board["solution"][r].size(); ++c)
+                if (board["solution"][r][c] == value && board["type"][r][c] == 0) out.push_back({int(r), int(c)});
+        return out;
+    }
+    static std::string tapLine(std::pair<int, int> cell) {
+        return "tapcell " + std::to_string(cell.first) + " " + std::to_string(cell.second) + "\n";
+    }
+
+    fs::path dir;
+};
+
+TEST_F(BoardGames, FreshPlayersNormalTrackPlays21Then23) {
+    ASSERT_EQ(run("--start-board 2", "wait 2\ndump " + path("first") + "\nsolve\nwait 90\ndump " + path("solved") +
+                                          "\nstartboard 2\nwait 2\n"),
+              0)
+        << output();
+    json first = dump("first"), solved = dump("solved"), end = dump();
+    EXPECT_EQ(first["board"]["level"], 21);
+    EXPECT_EQ(first["board"]["rowIndex"], 10);
+    EXPECT_EQ(first["board"]["status"], 0);
+    EXPECT_TRUE(hasDialog(first, "UIGame"));
+    // The clues are the runs of the solution.
+    for (size_t c = 0; c < 10; ++c) {
+        std::vector<int> runs;
+        int run = 0;
+        for (size_t r = 0; r < 10; ++r) {
+            if (first["board"]["solution"][r][c] == 2) ++run;
+            if ((first["board"]["solution"][r][c] != 2 || r == 9) && run > 0) runs.push_back(run), run = 0;
+        }
+        EXPECT_EQ(first["clues"]["columns"][c].get<std::vector<int>>(), runs) << c;
+    }
+    EXPECT_TRUE(hasDialog(solved, "UILevelComplete"));
+    EXPECT_EQ(solved["player"]["Record"][2], 23);
+    EXPECT_EQ(end["board"]["level"], 23);
+    EXPECT_EQ(end["board"]["life"], 3);
+}
+
+TEST_F(BoardGames, BaseWrapsToPuzzleZeroAfterPuzzleEight) {
+    std::string script = "wait 2\n";
+    for (int i = 0; i < 9; ++i) script += "dump " + path("b" + std::to_string(i)) + "\nsolve\nwait 56\nstartboard 0\nwait 2\n";
+    ASSERT_EQ(run("--start-board 0", script), 0) << output();
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(dump("b" + std::to_string(i))["board"]["level"], i);
+    json end = dump();
+    EXPECT_EQ(end["board"]["level"], 0);
+    EXPECT_EQ(end["board"]["rowIndex"], 5);
+}
+
+TEST_F(BoardGames, ThirdWrongMovePausesTheBoardBehindTheOutOfLivesDialog) {
+    ASSERT_EQ(run("--start-board 2 --frames 2", ""), 0) << output();
+    auto empty = cells(dump()["board"], 1);
+    ASSERT_GE(empty.size(), 3u);
+    fs::remove_all(dir / "data");
+    ASSERT_EQ(run("--start-board 2", "wait 2\n" + tapLine(empty[0]) + tapLine(empty[1]) + "dump " + path("two") + "\n" +
+                                          tapLine(empty[2]) + "wait 40\n"),
+              0)
+        << output();
+    json two = dump("two"), end = dump();
+    EXPECT_EQ(two["board"]["life"], 1);
+    EXPECT_FALSE(hasDialog(two, "UIWindow"));
+    EXPECT_EQ(end["board"]["life"], 0);
+    EXPECT_EQ(end["board"]["status"], 1);
+    EXPECT_TRUE(hasDialog(end, "UIWindow"));
+}
+
+TEST_F(BoardGames, HintModeWithTwoHintsRevealsTwoCellsAndTheThirdTapOpensTheHintDialog) {
+    ASSERT_EQ(run("--start-board 2 --frames 2", ""), 0) << output();
+    auto filled = cells(dump()["board"], 2);
+    auto empty = cells(dump()["board"], 1);
+    fs::remove_all(dir / "data");
+    // One hint spent first leaves two.
+    std::string script = "wait 2\npress BtnPromot\nwait 2\n" + tapLine(filled[0]) + "dump " + path("armed") + "\n" +
+                         tapLine(filled[1]) + tapLine(empty[0]) + "dump " + path("spent") + "\n" + tapLine(filled[2]) +
+                         "wait 40\n";
+    ASSERT_EQ(run("--start-board 2", script), 0) << output();
+    json armed = dump("armed"), spent = dump("spent"), end = dump();
+    EXPECT_TRUE(armed["board"]["canTip"]);
+    EXPECT_EQ(armed["board"]["promptNumber"], 2);
+    EXPECT_EQ(spent["board"]["promptNumber"], 0);
+    EXPECT_EQ(spent["board"]["type"][filled[1].first][filled[1].second], 2);
+    EXPECT_EQ(spent["board"]["type"][empty[0].first][empty[0].second], 1);
+    EXPECT_EQ(spent["board"]["life"], 3);
+    EXPECT_EQ(end["board"]["type"][filled[2].first][filled[2].second], 0);
+    EXPECT_EQ(end["board"]["status"], 1);
+    EXPECT_TRUE(hasDialog(end, "UiRelife"));
+}
+
+TEST_F(BoardGames, EasyLevelTwoStartsWithHalfItsEmptyCellsMarkedTheSameEachTime) {
+    const std::string script = "wait 2\nsolve\nwait 90\nstartboard 1\nwait 2\n";
+    std::vector<json> boards;
+    for (int i = 0; i < 2; ++i) {
+        fs::remove_all(dir / "data");
+        ASSERT_EQ(run("--start-board 1", script), 0) << output();
+        boards.push_back(dump()["board"]);
+    }
+    const json& b = boards[0];
+    EXPECT_EQ(b["level"], 2);
+    int empty = 0, marked = 0;
+    for (size_t r = 0; r < 10; ++r)
+        for (size_t c = 0; c < 10; ++c) {
+            empty += b["solution"][r][c] == 1;
+            marked += b["type"][r][c] == 1;
+        }
+    EXPECT_EQ(marked, empty / 2);
+    EXPECT_EQ(boards[0]["type"], boards[1]["type"]);
+}
+
+TEST_F(BoardGames, TamperedPlayerRecordReadsAsTheDefaults) {
+    ASSERT_EQ(run("--start-board 2", "wait 2\nsolve\nwait 90\n"), 0) << output();
+    ASSERT_EQ(dump()["player"]["Record"][2], 23);
+    {
+        platform::SqlitePreferenceStore store(dir / "data" / "prefs.sqlite");
+        ASSERT_TRUE(store.ok());
+        std::string record = store.GetString("key_useInfo");
+        ASSERT_NE(record.find("23"), std::string::npos);
+        record.replace(record.find("23"), 2, "25");
+        store.SetString("key_useInfo", record);
+        store.Save();
+    }
+    ASSERT_EQ(run("--start-board 2", "wait 2\n"), 0) << output();
+    json end = dump();
+    EXPECT_EQ(end["board"]["level"], 21);
+    EXPECT_TRUE(end["player"]["needGuide"]);
+}
+
+}  // namespace

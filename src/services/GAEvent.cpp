@@ -31,8 +31,10 @@ std::string replaceAll(std::string text, const std::string& token, const std::st
 // At least five digits after the sign, as the "00000" number format writes them.
 std::string fiveDigits(int v) {
     std::string digits = std::to_string(std::abs(static_cast<long long>(v)));
-    if (digits.size() < 5) digits.insert(0, 5 - digits.size(), '0');
-    return (v < 0 ? "-" : "") + digits;
+    std::string out = v < 0 ? "-" : "";
+    if (digits.size() < 5) out.append(5 - digits.size(), '0');
+    out += digits;
+    return out;
 }
 
 }  // namespace
@@ -41,7 +43,10 @@ std::string GAEvent::ProgressionId(int N, const std::string& level) {
     if (N > 5 || level.empty() || level.size() > 3) return {};
     int value = 0;
     if (!parseInt(level, value)) return {};
-    return "L" + std::to_string(N) + fiveDigits(value);
+    std::string id = "L";
+    id += std::to_string(N);
+    id += fiveDigits(value);
+    return id;
 }
 
 void GAEvent::SendProgression(int status, int N, const std::string& level) {

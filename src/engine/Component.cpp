@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"
+#include "engine/TypeName.h"
 
 namespace engine {
 
@@ -50,12 +51,24 @@ void Component::StopAllCoroutines() {
     if (gameObject_) scene().routines().stopAll(this);
 }
 
-std::string Component::fullTypeName() const {
+std::string Component::fullTypeName() const { return dottedTypeName(typeid(*this)); }
+
+std::string Component::typeName() const {
+    std::string full = fullTypeName();
+    auto dot = full.find_last_of('.');
+    return dot == std::string::npos ? full : full.substr(dot + 1);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+std::string dottedTypeName(const std::type_info& type) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status),
-                                                std::free);
-    std::string s = status == 0 && name ? name.get() : typeid(*this).name();
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::string s = status == 0 && name ? name.get() : type.name();
     std::string out;
+    out.reserve(s.size());
     for (size_t i = 0; i < s.size(); ++i) {
         if (s.compare(i, 2, "::") == 0) {
             out += '.';
@@ -65,12 +78,6 @@ std::string Component::fullTypeName() const {
         }
     }
     return out;
-}
-
-std::string Component::typeName() const {
-    std::string full = fullTypeName();
-    auto dot = full.find_last_of('.');
-    return dot == std::string::npos ? full : full.substr(dot + 1);
 }
 
 }  // namespace engine

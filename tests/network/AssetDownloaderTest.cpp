@@ -1,7 +1,5 @@
 // AssetDownloaderTest.cpp: the downloader's queue, merging, retries, cache files and fault
 // handling, over libcurl against nonogram-backend on loopback.
-#include <regex>
-
 #include "NetworkFixture.h"
 #include "sdk/core/Utils.h"
 #include "sdk/promo/AssetDownloader.h"
@@ -113,7 +111,9 @@ TEST_F(AssetDownloaderTest, FileModeWritesTheCacheFileNamedByTheAddressDigest) {
 
     const std::string prefix = dataDir.string() + "/";
     ASSERT_EQ(path.rfind(prefix, 0), 0u) << path;
-    EXPECT_TRUE(std::regex_match(path.substr(prefix.size()), std::regex("[0-9a-f]{32}"))) << path;
+    const std::string name = path.substr(prefix.size());
+    EXPECT_EQ(name.size(), 32u) << path;
+    EXPECT_EQ(name.find_first_not_of("0123456789abcdef"), std::string::npos) << path;
     EXPECT_EQ(path, prefix + VelmorSDK::Utils::Md5Sum(url));
     EXPECT_EQ(platform::readFileBytes(path), platform::readFileBytes(std::string(NONOGRAM_SOURCE_DIR) + "/backend/site/remote_config/pic/blocks_1.png"));
     EXPECT_TRUE(downloader().IsAssetCached(url));

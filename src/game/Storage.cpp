@@ -1,7 +1,7 @@
 // Storage.cpp: the signature scheme over the scene's preference store.
 #include "game/Storage.h"
 
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "engine/Scene.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
@@ -22,7 +22,7 @@ std::string signatureKey(const std::string& type) { return "key_" + type + "_s";
 
 std::string Storage::iemi = kDefaultSigningText;
 
-std::string Storage::SigningText(const app::Settings* settings) {
+std::string Storage::SigningText(const platform::Settings* settings) {
     std::string text = settings ? settings->getString("storeSigningText", kDefaultSigningText) : kDefaultSigningText;
     if (text.empty()) text = kDefaultSigningText;
     return text;
@@ -30,7 +30,7 @@ std::string Storage::SigningText(const app::Settings* settings) {
 
 std::string Storage::SigningText() {
     engine::Scene* scene = engine::Scene::current();
-    return SigningText(scene ? scene->services().find<app::Settings>() : nullptr);
+    return SigningText(scene ? scene->services().find<platform::Settings>() : nullptr);
 }
 
 void Storage::Init(const std::string& text) {

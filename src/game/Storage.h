@@ -3,13 +3,13 @@
 // whose signature does not match reads as the default.
 //
 // The store is the platform::PreferenceStore of the current scene's services. The signing
-// text is the setting "storeSigningText" (app::Settings); its documented default is the
+// text is the setting "storeSigningText" (platform::Settings); its documented default is the
 // shipped value, "velmor.nonogram.k", so builds that share stored data agree.
 #pragma once
 
 #include <string>
 
-namespace app {
+namespace platform {
 class Settings;
 }
 namespace platform {
@@ -27,7 +27,7 @@ public:
     static std::string iemi;
 
     // The fixed 17-character text: the setting, or its default when the setting is absent.
-    static std::string SigningText(const app::Settings* settings);
+    static std::string SigningText(const platform::Settings* settings);
     static std::string SigningText();  // from the current scene's settings service
 
     static void Init(const std::string& iemi);

@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "engine/Services.h"
 #include "platform/Host.h"
 #include "sdk/core/Utils.h"
@@ -16,7 +16,7 @@ constexpr const char* kFallbackEndpoint = "http://127.0.0.1:18080/watch/cat.php"
 }
 
 std::string WatchDog::DefaultEndpoint() const {
-    const auto* settings = services().find<app::Settings>();
+    const auto* settings = services().find<platform::Settings>();
     return settings ? settings->getString("watchEndpoint", kFallbackEndpoint) : kFallbackEndpoint;
 }
 

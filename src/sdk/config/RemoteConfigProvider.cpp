@@ -1,7 +1,7 @@
 // RemoteConfigProvider.cpp: the CSV fallback table.
 #include "sdk/config/RemoteConfigProvider.h"
 
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "engine/Scene.h"
 #include "platform/Host.h"
 #include "sdk/config/CsvUtil.h"
@@ -18,7 +18,7 @@ std::string RemoteConfigProvider::GetValueFromCache(const std::string& key) cons
 
 std::string RemoteConfigProvider::CsvAddress() {
     engine::Scene* scene = engine::Scene::current();
-    const app::Settings* settings = scene ? scene->services().find<app::Settings>() : nullptr;
+    const platform::Settings* settings = scene ? scene->services().find<platform::Settings>() : nullptr;
     const platform::Host* host = scene ? scene->services().find<platform::Host>() : nullptr;
     std::string assetHost = settings ? settings->getString("assetHost", "http://127.0.0.1:18080") : "http://127.0.0.1:18080";
     std::string folder = settings ? settings->getString("csvFolder", "remote_config") : "remote_config";

@@ -1,12 +1,12 @@
 // Settings.cpp: reading and overriding settings.
-#include "app/Settings.h"
+#include "platform/Settings.h"
 
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
-namespace app {
+namespace platform {
 
 bool Settings::LoadFile(const std::string& path, std::string* error) {
     std::ifstream in(path);
@@ -69,4 +69,4 @@ bool Settings::getBool(const std::string& key, bool def) const {
     return it != values_.end() && it->is_boolean() ? it->get<bool>() : def;
 }
 
-}  // namespace app
+}  // namespace platform

@@ -149,8 +149,8 @@ engine::GameObject* ClueView::makeLabel(int value, engine::Vec3 at) {
         label->localScale = texttext->localScale;
     }
     mesh->text = std::to_string(value);
-    // Two digits side by side would touch the next label of a row clue.
-    if (!isColumn() && value >= 10) mesh->characterSize *= 0.8f;
+    // Two digits would touch the next label of a row clue; a lone label has room.
+    if (!isColumn() && value >= 10 && t > 1) mesh->characterSize *= 0.8f;
     label->SetActive(true);
     label->localPosition = at;
     return label;

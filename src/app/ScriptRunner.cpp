@@ -44,12 +44,12 @@ bool toFloat(const std::string& s, float& out) {
 
 struct Syntax {
     const char* name;
-    int args;  // -1: one or more words (a name or a file, which may hold spaces)
+    int args;  // -1: one or more words (a name or a file, which may hold spaces); -2: pairs of numbers, at least two
     const char* usage;
 };
 constexpr Syntax kBuiltIn[] = {
     {"wait", 1, "wait N"},          {"tap", 2, "tap X Y"},           {"tapcell", 2, "tapcell R C"},
-    {"drag", 4, "drag R1 C1 R2 C2"}, {"press", -1, "press NAME"},    {"key", 1, "key NAME"},
+    {"drag", -2, "drag R1 C1 R2 C2 [R C ...]"}, {"press", -1, "press NAME"},    {"key", 1, "key NAME"},
     {"screenshot", -1, "screenshot FILE"}, {"dump", -1, "dump FILE"},
 };
 
@@ -75,8 +75,8 @@ bool ScriptRunner::Load(const std::string& text) {
         for (const Syntax& s : kBuiltIn) {
             if (line.words[0] != s.name) continue;
             int n = static_cast<int>(line.words.size()) - 1;
-            bool ok = s.args < 0 ? n >= 1 : n == s.args;
-            for (int i = 1; ok && i <= n && s.args > 0; ++i) {
+            bool ok = s.args == -2 ? n >= 4 && n % 2 == 0 : s.args < 0 ? n >= 1 : n == s.args;
+            for (int i = 1; ok && i <= n && (s.args > 0 || s.args == -2); ++i) {
                 int iv;
                 float fv;
                 ok = line.words[0] == "tap" ? toFloat(line.words[i], fv) : line.words[0] == "key" || toInt(line.words[i], iv);
@@ -159,21 +159,31 @@ bool ScriptRunner::execute(const Line& line, std::string& error) {
     } else if (cmd == "tapcell") {
         return tapCell(num(1), num(2), error);
     } else if (cmd == "drag") {
+        // Through every cell named, in order: press on the first, release on the last, one
+        // move a frame and a cell at a time so the board sees every cell on the way.
         engine::Scene& scene = env_.app.scene();
         engine::Vec2 px = env_.app.screen().size();
-        auto a = ScriptCommands::cellPixel(scene, px, num(1), num(2), error);
-        if (!a) return false;
-        auto b = ScriptCommands::cellPixel(scene, px, num(3), num(4), error);
-        if (!b) return false;
-        // One move a frame, a cell at a time, so the board sees every cell on the way.
-        int steps = std::max({std::abs(num(3) - num(1)), std::abs(num(4) - num(2)), 1});
-        frames_.push_back({event(InputEvent::Type::PointerDown, toEngine(*a))});
-        for (int i = 1; i <= steps; ++i) {
-            float t = static_cast<float>(i) / steps;
-            engine::Vec2 p{a->x + (b->x - a->x) * t, a->y + (b->y - a->y) * t};
-            frames_.push_back({event(InputEvent::Type::PointerMove, toEngine(p))});
+        std::vector<std::pair<int, int>> cells;
+        std::vector<engine::Vec2> points;
+        for (size_t i = 1; i + 1 < w.size(); i += 2) {
+            int r = num(static_cast<int>(i)), c = num(static_cast<int>(i + 1));
+            auto p = ScriptCommands::cellPixel(scene, px, r, c, error);
+            if (!p) return false;
+            cells.emplace_back(r, c);
+            points.push_back(*p);
         }
-        frames_.push_back({event(InputEvent::Type::PointerUp, toEngine(*b))});
+        frames_.push_back({event(InputEvent::Type::PointerDown, toEngine(points.front()))});
+        for (size_t k = 1; k < points.size(); ++k) {
+            engine::Vec2 a = points[k - 1], b = points[k];
+            int steps = std::max({std::abs(cells[k].first - cells[k - 1].first),
+                                  std::abs(cells[k].second - cells[k - 1].second), 1});
+            for (int i = 1; i <= steps; ++i) {
+                float t = static_cast<float>(i) / steps;
+                engine::Vec2 p{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+                frames_.push_back({event(InputEvent::Type::PointerMove, toEngine(p))});
+            }
+        }
+        frames_.push_back({event(InputEvent::Type::PointerUp, toEngine(points.back()))});
     } else if (cmd == "press") {
         std::string name = rest(w);
         engine::Scene& scene = env_.app.scene();

@@ -183,3 +183,38 @@ TEST_F(BoardGames, TamperedPlayerRecordReadsAsTheDefaults) {
 }
 
 }  // namespace
+
+namespace {
+
+// A row r with filled cells at a, a+2 .. a+5, and three rows above it on the board.
+bool findDragRow(const json& board, int& r, int& a) {
+    const auto& sol = board["solution"];
+    int n = static_cast<int>(sol.size());
+    for (r = 0; r + 3 < n; ++r)
+        for (a = 0; a + 5 < n; ++a) {
+            bool ok = true;
+            for (int c : {a, a + 2, a + 3, a + 4, a + 5}) ok = ok && sol[r][c] == 2;
+            if (ok) return true;
+        }
+    return false;
+}
+
+TEST_F(BoardGames, DragLockedToItsRowFollowsTheFingerAcrossOtherRows) {
+    ASSERT_EQ(run("--start-board 3", "wait 2\n"), 0) << output();
+    json first = dump();
+    int r = 0, a = 0;
+    ASSERT_TRUE(findDragRow(first["board"], r, a)) << "the first hard puzzle has no row to drag along";
+    // Press on (r, a), step diagonally (locks nothing), back onto row r (locks the row), then
+    // move the finger three rows up and on to column a + 5.
+    std::string path = "drag " + std::to_string(r) + " " + std::to_string(a) + " " + std::to_string(r + 1) + " " +
+                       std::to_string(a + 1) + " " + std::to_string(r) + " " + std::to_string(a + 2) + " " +
+                       std::to_string(r + 3) + " " + std::to_string(a + 5) + "\nwait 5\n";
+    ASSERT_EQ(run("--start-board 3", "wait 2\n" + path), 0) << output();
+    json b = dump()["board"];
+    EXPECT_EQ(b["type"][r][a + 5], 2) << "the locked row takes the finger's column";
+    EXPECT_EQ(b["type"][r + 3][a + 5], 0) << "the row under the finger is not touched";
+    EXPECT_EQ(b["type"][r + 1][a + 1], 0) << "the diagonal first step changes nothing";
+    EXPECT_EQ(b["life"], 3);
+}
+
+}  // namespace

@@ -8,8 +8,6 @@
 #include "sdk/core/Utils.h"
 
 namespace {
-// Equal to assets/settings.json "storeSigningText"; only used when the setting is absent.
-constexpr const char* kDefaultSigningText = "velmor.nonogram.k";
 
 platform::PreferenceStore* prefs() {
     engine::Scene* scene = engine::Scene::current();
@@ -20,12 +18,10 @@ std::string valueKey(const std::string& type) { return "key_" + type; }
 std::string signatureKey(const std::string& type) { return "key_" + type + "_s"; }
 }  // namespace
 
-std::string Storage::iemi = kDefaultSigningText;
+std::string Storage::iemi;
 
 std::string Storage::SigningText(const platform::Settings* settings) {
-    std::string text = settings ? settings->getString("storeSigningText", kDefaultSigningText) : kDefaultSigningText;
-    if (text.empty()) text = kDefaultSigningText;
-    return text;
+    return settings ? settings->getString("storeSigningText", "") : std::string();
 }
 
 std::string Storage::SigningText() {
@@ -34,13 +30,19 @@ std::string Storage::SigningText() {
 }
 
 void Storage::Init(const std::string& text) {
-    iemi = text + SigningText();
+    const std::string fixed = SigningText();
+    if (text.empty() || fixed.empty()) {
+        iemi.clear();
+        platform::Log::error("Storage: no signing text (setting 'storeSigningText'); the player record is neither read nor written");
+        return;
+    }
+    iemi = text + fixed;
     if (ReadConfig(TypeVersion, "null") != CurVersion) WriteConfig(TypeVersion, CurVersion);
 }
 
 std::string Storage::ReadConfig(const std::string& type, const std::string& defaultValue) {
     platform::PreferenceStore* store = prefs();
-    if (!store) return defaultValue;
+    if (!store || iemi.empty()) return defaultValue;
     std::string value = store->HasKey(valueKey(type)) ? store->GetString(valueKey(type), defaultValue) : defaultValue;
     std::string signature = store->GetString(signatureKey(type), "");
     return md5(iemi + value + iemi) == signature ? value : defaultValue;
@@ -50,6 +52,10 @@ void Storage::WriteConfig(const std::string& type, const std::string& value) {
     platform::PreferenceStore* store = prefs();
     if (!store) {
         platform::Log::error("Storage: no preference store; '" + type + "' not written");
+        return;
+    }
+    if (iemi.empty()) {
+        platform::Log::error("Storage: no signing text; '" + type + "' not written");
         return;
     }
     store->SetString(valueKey(type), value);
@@ -66,4 +72,4 @@ void Storage::RemoveAllConfig() {
     if (auto* store = prefs()) store->DeleteAll();
 }
 
-void Storage::ResetForTests() { iemi = kDefaultSigningText; }
+void Storage::ResetForTests() { iemi.clear(); }

@@ -3,8 +3,10 @@
 // whose signature does not match reads as the default.
 //
 // The store is the platform::PreferenceStore of the current scene's services. The signing
-// text is the setting "storeSigningText" (platform::Settings); its documented default is the
-// shipped value, "velmor.nonogram.k", so builds that share stored data agree.
+// text is the setting "storeSigningText" (platform::Settings); every build that shares stored
+// data ships the same value. Without it nothing can be signed or checked: Init logs an error,
+// reads give their defaults and writes are dropped, so stored progress is never overwritten
+// with a signature the next run with the setting would reject.
 #pragma once
 
 #include <string>
@@ -23,10 +25,11 @@ public:
     static inline const std::string TypeVersion = "version";
     static inline const std::string CurVersion = "1.0";
     static inline const std::string TypeInfos = "useInfo";
-    // The signing text in use: the argument of Init followed by the fixed text.
+    // The signing text in use: the argument of Init followed by the fixed text; empty until
+    // Init has run with a signing text.
     static std::string iemi;
 
-    // The fixed 17-character text: the setting, or its default when the setting is absent.
+    // The fixed 17-character text: the setting, or empty when the setting is absent.
     static std::string SigningText(const platform::Settings* settings);
     static std::string SigningText();  // from the current scene's settings service
 

@@ -42,6 +42,23 @@ TEST_F(PlayerRecordTest, InitSignsTheVersionWithTheDoubledSettingText) {
         << "the text is the setting, not a built-in";
 }
 
+TEST_F(PlayerRecordTest, WithoutTheSigningSettingStoredProgressIsNeitherReadNorOverwritten) {
+    storeSigned(R"({"needGuide":false,"Record":[3,8,27,5,0]})");
+    const std::string before = prefs().GetString("key_useInfo");
+    const std::string beforeSig = prefs().GetString("key_useInfo_s");
+    settings.set("storeSigningText", "");
+    platform::Log::setForcedOn(true);
+    InitScript::InitAll();
+    platform::Log::setForcedOn(false);
+    EXPECT_TRUE(logged_("storeSigningText", platform::LogLevel::Error));
+    EXPECT_TRUE(GameUser::Instance.needGuide);
+    GameUser::Instance.Record = {0, 0, 21, 0, 0};
+    GameUser::Save();
+    EXPECT_EQ(prefs().GetString("key_useInfo"), before);
+    EXPECT_EQ(prefs().GetString("key_useInfo_s"), beforeSig);
+    EXPECT_FALSE(prefs().HasKey("key_version"));
+}
+
 TEST_F(PlayerRecordTest, VersionWithWrongSignatureIsRewrittenAtInit) {
     prefs().SetString("key_version", "1.0");
     prefs().SetString("key_version_s", "0123");

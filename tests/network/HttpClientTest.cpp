@@ -85,4 +85,32 @@ TEST_F(HttpClientTest, PostsReachTheAnalyticsCollector) {
     EXPECT_EQ(events, nlohmann::json::parse(r.body));
 }
 
+TEST(HttpLimits, SettingsOutOfReachKeepTheDefaults) {
+    platform::Log::setEcho(false);
+    const platform::HttpLimits defaults;
+    struct Case {
+        nlohmann::json connect, total, cap;
+        double connectWant, totalWant;
+        size_t capWant;
+    };
+    const Case cases[] = {
+        {2.5, 7, 65536, 2.5, 7, 65536},
+        {0, -1, 0, defaults.connectTimeoutSeconds, defaults.totalTimeoutSeconds, defaults.maxBodyBytes},
+        {1e300, 1e9, 1e30, defaults.connectTimeoutSeconds, defaults.totalTimeoutSeconds, defaults.maxBodyBytes},
+        {"3", nullptr, "big", defaults.connectTimeoutSeconds, defaults.totalTimeoutSeconds, defaults.maxBodyBytes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.connect.dump() + " " + c.total.dump() + " " + c.cap.dump());
+        platform::Settings settings;
+        settings.set("httpConnectTimeoutSeconds", c.connect);
+        settings.set("httpTotalTimeoutSeconds", c.total);
+        settings.set("httpMaxBodyBytes", c.cap);
+        platform::HttpLimits got = platform::CurlHttp::LimitsFrom(settings);
+        EXPECT_EQ(got.connectTimeoutSeconds, c.connectWant);
+        EXPECT_EQ(got.totalTimeoutSeconds, c.totalWant);
+        EXPECT_EQ(got.maxBodyBytes, c.capWant);
+    }
+    platform::Log::setEcho(true);
+}
+
 }  // namespace

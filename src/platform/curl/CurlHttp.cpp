@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <mutex>
 
@@ -152,8 +153,9 @@ Http::RequestId CurlHttp::Send(HttpRequest request, Completion completion) {
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits_.connectTimeoutSeconds * 1000));
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(limits_.totalTimeoutSeconds * 1000));
+    // At least 1 ms: curl reads 0 as no limit at all.
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::max(1L, static_cast<long>(limits_.connectTimeoutSeconds * 1000)));
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(limits_.totalTimeoutSeconds * 1000)));
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBodyBytes));
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &onBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
@@ -264,15 +266,24 @@ void CurlHttp::Poll() {
     }
 }
 
+HttpLimits CurlHttp::LimitsFrom(const Settings& settings) {
+    HttpLimits limits;
+    auto within = [&](const char* key, double def, double most) {
+        double v = settings.getDouble(key, def);
+        if (std::isfinite(v) && v > 0 && v <= most) return v;
+        Log::warning(std::string("http: setting ") + key + " out of range, using " + std::to_string(def));
+        return def;
+    };
+    limits.connectTimeoutSeconds = within("httpConnectTimeoutSeconds", limits.connectTimeoutSeconds, 86400);
+    limits.totalTimeoutSeconds = within("httpTotalTimeoutSeconds", limits.totalTimeoutSeconds, 86400);
+    limits.maxBodyBytes = static_cast<size_t>(within("httpMaxBodyBytes", static_cast<double>(limits.maxBodyBytes), double(1u << 30)));
+    return limits;
+}
+
 namespace {
 
 [[maybe_unused]] const bool kInstalled = app::addInstaller(20, "http", [](app::AppContext& c) {
-    HttpLimits limits;
-    limits.connectTimeoutSeconds = c.settings.getDouble("httpConnectTimeoutSeconds", limits.connectTimeoutSeconds);
-    limits.totalTimeoutSeconds = c.settings.getDouble("httpTotalTimeoutSeconds", limits.totalTimeoutSeconds);
-    double cap = c.settings.getDouble("httpMaxBodyBytes", static_cast<double>(limits.maxBodyBytes));
-    if (cap > 0) limits.maxBodyBytes = static_cast<size_t>(cap);
-    auto http = std::make_shared<CurlHttp>(limits);
+    auto http = std::make_shared<CurlHttp>(CurlHttp::LimitsFrom(c.settings));
     c.own(http);
     c.services.provide<Http>(http.get());
 });

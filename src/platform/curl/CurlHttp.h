@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/Http.h"
+#include "platform/Settings.h"
 
 namespace platform {
 
@@ -26,6 +27,11 @@ public:
     void Wait(int milliseconds) override;
 
     const HttpLimits& limits() const { return limits_; }
+
+    // The limits named by the settings "httpConnectTimeoutSeconds", "httpTotalTimeoutSeconds"
+    // and "httpMaxBodyBytes". A value that is not a positive number within reach (a day, a
+    // GiB) keeps its default: curl reads 0 as "no limit", which would let an answer run on.
+    static HttpLimits LimitsFrom(const Settings& settings);
 
     struct State;
 

@@ -100,4 +100,31 @@ TEST_F(WatchDogTest, NoAnswerKeepsTheBadStateAndTheDownloaderGoesOn) {
     EXPECT_TRUE(WatchDog::Instance()->isDog());
 }
 
+TEST(WatchAnswer, OnlyAnObjectWithBothIntegerMembersIsAnAnswer) {
+    struct Case {
+        const char* text;
+        bool read, isDog, isTeu;
+    };
+    const Case cases[] = {
+        {R"({"is_hit": 1, "is_teu": 1, "extra": [1, {"x": null}]})", true, true, true},
+        {R"({"is_teu": 0, "is_hit": -1})", true, false, false},
+        {R"({"is_hit": 18446744073709551615, "is_teu": 1})", true, false, true},
+        {R"({"is_hit": 1.0, "is_teu": 0})", false, true, false},
+        {R"({"is_hit": true, "is_teu": 0})", false, true, false},
+        {R"({"is_hit": 0, "is_teu": null})", false, true, false},
+        {R"({"is_hit": 0, "is_teu": 1)", false, true, false},  // cut short
+        {"", false, true, false},
+        {"0", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        bool isDog = true, isTeu = false;
+        std::string why;
+        EXPECT_EQ(WatchDog::ReadAnswer(c.text, isDog, isTeu, &why), c.read);
+        EXPECT_EQ(isDog, c.isDog);
+        EXPECT_EQ(isTeu, c.isTeu);
+        EXPECT_EQ(why.empty(), c.read);
+    }
+}
+
 }  // namespace

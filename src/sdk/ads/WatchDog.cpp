@@ -33,21 +33,33 @@ void WatchDog::CheckDog(const std::string& address, std::function<void()> comple
     downloader->DownloadContent(url, 0, 3, [this, completion](const std::string& text) { OnAnswer(text, completion); });
 }
 
-void WatchDog::OnAnswer(const std::string& text, const std::function<void()>& completion) {
+bool WatchDog::ReadAnswer(const std::string& text, bool& isDog, bool& isTeu, std::string* why) {
     nlohmann::json answer = nlohmann::json::parse(text, nullptr, false);
-    // Anything but an object with both integer members is no answer: the flags stay.
     if (!answer.is_object()) {
-        Utils::Log("WatchDog answer is not a JSON object: " + text.substr(0, 200));
-        return;
+        if (why) *why = "WatchDog answer is not a JSON object: ";
+        return false;
     }
     auto hit = answer.find("is_hit");
     auto teu = answer.find("is_teu");
     if (hit == answer.end() || teu == answer.end() || !hit->is_number_integer() || !teu->is_number_integer()) {
-        Utils::Log("WatchDog answer lacks is_hit or is_teu: " + text.substr(0, 200));
+        if (why) *why = "WatchDog answer lacks is_hit or is_teu: ";
+        return false;
+    }
+    isDog = *hit == 1;
+    isTeu = *teu == 1;
+    return true;
+}
+
+void WatchDog::OnAnswer(const std::string& text, const std::function<void()>& completion) {
+    std::string why;
+    bool dog = isDog_, teu = isTeu_;
+    // Anything but an object with both integer members is no answer: the flags stay.
+    if (!ReadAnswer(text, dog, teu, &why)) {
+        Utils::Log(why + text.substr(0, 200));
         return;
     }
-    isDog_ = hit->get<long long>() == 1;
-    isTeu_ = teu->get<long long>() == 1;
+    isDog_ = dog;
+    isTeu_ = teu;
     isInit_ = true;
     if (completion) completion();
 }

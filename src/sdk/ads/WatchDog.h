@@ -25,6 +25,10 @@ public:
     // The endpoint used for an empty address.
     std::string DefaultEndpoint() const;
 
+    // Reads an answer: true, with the flags set, only for a JSON object whose "is_hit" and
+    // "is_teu" are both integers; false (flags untouched, reason in `why`) for anything else.
+    static bool ReadAnswer(const std::string& text, bool& isDog, bool& isTeu, std::string* why = nullptr);
+
 private:
     void OnAnswer(const std::string& text, const std::function<void()>& completion);
 

@@ -17,6 +17,7 @@ public:
     RequestId Send(platform::HttpRequest r, Completion c) override {
         sentAt.push_back(clock_.time());
         sentUrls.push_back(r.url);
+        pendingAtSend.push_back(inner_.pending());
         return inner_.Send(std::move(r), [this, c](const platform::HttpResponse& resp) {
             ended.push_back(resp);
             if (c) c(resp);
@@ -29,6 +30,7 @@ public:
 
     std::vector<double> sentAt;
     std::vector<std::string> sentUrls;
+    std::vector<size_t> pendingAtSend;  // requests still in flight when each one left
     std::vector<platform::HttpResponse> ended;
 
 private:
@@ -63,6 +65,7 @@ TEST_F(AssetDownloaderTest, MergesCallersOfOneAddressAndRunsTasksOneAtATime) {
     EXPECT_EQ(requestsSeen(backend), (std::vector<std::string>{"/remote_settings.json", "/velmor/remote_config/com.velmor.nonogram.csv"}));
     ASSERT_EQ(recording.ended.size(), 2u);
     EXPECT_LT(recording.sentAt[0], recording.sentAt[1]);
+    EXPECT_EQ(recording.pendingAtSend, (std::vector<size_t>{0, 0})) << "the second leaves only after the first ended";
     EXPECT_FALSE(downloader().IsTaskExisted(VelmorSDK::Utils::Md5Sum(settingsUrl)));
 }
 

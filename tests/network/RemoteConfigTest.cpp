@@ -169,14 +169,19 @@ TEST_F(RemoteSettingsServiceTest, ConfigReadsThePackagedBannerPosition) {
     VelmorSDK::Config::BANNER_POSITION = 0;
     struct Case {
         const char* text;  // nullptr: no resource
-        int position;
+        int before, position;
     };
-    const Case cases[] = {{R"({"BannerPosition": 1, "other": true})", 1}, {"{}", 0}, {"not json", 0}, {nullptr, 0}};
+    const Case cases[] = {
+        {R"({"BannerPosition": 1, "other": true})", 0, 1},
+        {"{}", 1, 0},  // a missing member reads as 0 and is copied
+        {"not json", 1, 1},  // a broken resource leaves what was there
+        {nullptr, 1, 1},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text ? c.text : "(missing)");
         std::filesystem::remove(dir / "VelmorSDKConfig" / "config.json");
         if (c.text) nettest::writeFile(dir / "VelmorSDKConfig" / "config.json", c.text);
-        VelmorSDK::Config::BANNER_POSITION = 0;
+        VelmorSDK::Config::BANNER_POSITION = c.before;
         logged.clear();
         VelmorSDK::Config::Init();
         EXPECT_EQ(VelmorSDK::Config::BANNER_POSITION, c.position);

@@ -136,6 +136,23 @@ TEST_F(MessengerTest, RemovingTheLastListenerDeletesTheName) {
     EXPECT_NO_THROW(Messenger::AddListener("gone", number));
 }
 
+TEST_F(MessengerTest, AnEmptyCallbackLeavesAnEntryWithoutListeners) {
+    Messenger::AddListener("e", Callback<int>());
+    EXPECT_EQ(thrownText([] { Messenger::Broadcast("e", 1); }),
+              "Broadcasting message \"e\" but listeners have a different signature than the broadcaster.");
+    EXPECT_EQ(thrownText([] { Messenger::RemoveListener("e", Callback<int>([](int) {})); }),
+              "Attempting to remove listener with for event type \"e\" but current listener is null.");
+    // With no listener there is no signature to keep: any listener may take the entry.
+    Messenger::AddListener("e", record("plain"));
+    Messenger::Broadcast("e");
+    EXPECT_EQ(calls, std::vector<std::string>{"plain"});
+    // To a name that has listeners, an empty callback adds nothing but must still match.
+    Messenger::AddListener("e", Callback<>());
+    EXPECT_THROW(Messenger::AddListener("e", Callback<int>()), Messenger::ListenerException);
+    Messenger::Broadcast("e");
+    EXPECT_EQ(calls, (std::vector<std::string>{"plain", "plain"}));
+}
+
 TEST_F(MessengerTest, ChangesDuringABroadcastCountFromTheNextOne) {
     Callback<> late = record("late");
     Callback<> second = record("second");

@@ -59,9 +59,10 @@ public:
         static_assert(sizeof...(Args) <= 3, "the bus carries zero to three arguments");
         static_assert((std::is_same_v<Args, Arg<Args>> && ...),
                       "listener arguments must be plain value types (std::string for text, no references)");
-        if (!handler) return;
         OnListenerAdding(eventType, typeOf<Args...>());
-        append(eventType, std::static_pointer_cast<const void>(handler.function()));
+        // An empty callback adds nothing, but its name's entry stays: broadcasting to it or
+        // removing from it then fails like any other empty entry.
+        if (handler) append(eventType, std::static_pointer_cast<const void>(handler.function()));
     }
 
     // Removes the last registration of this callback; an unknown name changes nothing.

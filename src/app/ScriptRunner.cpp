@@ -109,8 +109,9 @@ ScriptRunner::Step ScriptRunner::Next() {
             return Step::Failed;
         }
     }
-    for (const InputEvent& e : frames_.front()) env_.app.Inject(e);
-    frames_.pop_front();
+    Frames& front = frames_.front();
+    for (const InputEvent& e : front.input) env_.app.Inject(e);
+    if (--front.count <= 0) frames_.pop_front();
     return Step::Frame;
 }
 
@@ -120,8 +121,8 @@ engine::Vec2 ScriptRunner::toEngine(engine::Vec2 p) const {
 
 void ScriptRunner::tapPixel(engine::Vec2 p) {
     engine::Vec2 e = toEngine(p);
-    frames_.push_back({event(InputEvent::Type::PointerDown, e)});
-    frames_.push_back({event(InputEvent::Type::PointerUp, e)});
+    frames_.push_back({{event(InputEvent::Type::PointerDown, e)}});
+    frames_.push_back({{event(InputEvent::Type::PointerUp, e)}});
 }
 
 bool ScriptRunner::tapCell(int row, int column, std::string& error) {
@@ -134,11 +135,11 @@ bool ScriptRunner::tapCell(int row, int column, std::string& error) {
 void ScriptRunner::pressKey(engine::Key key) {
     InputEvent e = event(InputEvent::Type::KeyDown);
     e.key = key;
-    frames_.push_back({e});
+    frames_.push_back({{e}});
 }
 
 void ScriptRunner::waitFrames(int frames) {
-    for (int i = 0; i < frames; ++i) frames_.push_back({});
+    if (frames > 0) frames_.push_back({{}, frames});
 }
 
 bool ScriptRunner::execute(const Line& line, std::string& error) {
@@ -172,7 +173,7 @@ bool ScriptRunner::execute(const Line& line, std::string& error) {
             cells.emplace_back(r, c);
             points.push_back(*p);
         }
-        frames_.push_back({event(InputEvent::Type::PointerDown, toEngine(points.front()))});
+        frames_.push_back({{event(InputEvent::Type::PointerDown, toEngine(points.front()))}});
         for (size_t k = 1; k < points.size(); ++k) {
             engine::Vec2 a = points[k - 1], b = points[k];
             int steps = std::max({std::abs(cells[k].first - cells[k - 1].first),
@@ -180,10 +181,10 @@ bool ScriptRunner::execute(const Line& line, std::string& error) {
             for (int i = 1; i <= steps; ++i) {
                 float t = static_cast<float>(i) / steps;
                 engine::Vec2 p{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
-                frames_.push_back({event(InputEvent::Type::PointerMove, toEngine(p))});
+                frames_.push_back({{event(InputEvent::Type::PointerMove, toEngine(p))}});
             }
         }
-        frames_.push_back({event(InputEvent::Type::PointerUp, toEngine(points.back()))});
+        frames_.push_back({{event(InputEvent::Type::PointerUp, toEngine(points.back()))}});
     } else if (cmd == "press") {
         std::string name = rest(w);
         engine::Scene& scene = env_.app.scene();

@@ -5,6 +5,7 @@
 // tapcell) look it up when their line is reached, after the frames before it have run.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
@@ -50,7 +51,12 @@ private:
     Environment env_;
     std::vector<Line> lines_;
     size_t next_ = 0;
-    std::deque<std::vector<engine::InputEvent>> frames_;  // input for each frame to come
+    // Input for the frames to come; a wait is one entry repeated, so a long wait costs no memory.
+    struct Frames {
+        std::vector<engine::InputEvent> input;
+        int64_t count = 1;
+    };
+    std::deque<Frames> frames_;
     std::string error_;
 };
 

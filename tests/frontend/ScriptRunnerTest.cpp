@@ -1,0 +1,123 @@
+// ScriptRunnerTest.cpp: script lines to frames of input, in process: syntax errors with their
+// line, what each frame receives, long waits, and commands that fail when reached.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/ScriptRunner.h"
+#include "engine/App.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Resources.h"
+#include "platform/sim/SimClock.h"
+
+namespace {
+
+struct ScriptRun : ::testing::Test {
+    platform::SimClock clock;
+    platform::FileResources resources{NONOGRAM_ASSETS_DIR};
+    platform::MemoryPreferenceStore prefs;
+    engine::Services services;
+    std::unique_ptr<engine::App> app;
+    std::vector<std::string> dumped;
+
+    ScriptRun() {
+        services.provide<platform::Clock>(&clock);
+        services.provide<platform::Resources>(&resources);
+        services.provide<platform::PreferenceStore>(&prefs);
+        app = std::make_unique<engine::App>(services, nullptr);
+    }
+    app::ScriptRunner runner() {
+        return app::ScriptRunner({*app, nullptr, [this](const std::string& file, std::string&) {
+                                      dumped.push_back(file + "@" + std::to_string(app->framesRun()));
+                                      return true;
+                                  }});
+    }
+    // What each frame saw, one word per frame: "-" nothing, "down X Y", "up X Y", "key".
+    std::vector<std::string> play(app::ScriptRunner& r, std::string* error = nullptr) {
+        std::vector<std::string> seen;
+        for (;;) {
+            auto step = r.Next();
+            if (step != app::ScriptRunner::Step::Frame) {
+                if (error) *error = step == app::ScriptRunner::Step::Failed ? r.error() : "";
+                return seen;
+            }
+            app->Frame();
+            const engine::Input& in = app->input();
+            std::string s;
+            for (auto& c : in.pointerChanges())
+                s += std::string(c.down ? "down " : "up ") + std::to_string(static_cast<int>(c.position.x)) + " " +
+                     std::to_string(static_cast<int>(c.position.y));
+            if (in.GetKeyDown(engine::Key::Space)) s += "key";
+            seen.push_back(s.empty() ? "-" : s);
+        }
+    }
+};
+
+TEST_F(ScriptRun, MalformedLinesFailAtLoadNamingTheLine) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"wait -1", "script line 1: expected 'wait N'"},
+        {"wait 1.5", "script line 1: expected 'wait N'"},
+        {"wait", "script line 1: expected 'wait N'"},
+        {"# note\n\nwait 1 2", "script line 3: expected 'wait N'"},
+        {"tap 10", "script line 1: expected 'tap X Y'"},
+        {"tap 10 nan", "script line 1: expected 'tap X Y'"},
+        {"tap 1e99 5", "script line 1: expected 'tap X Y'"},
+        {"tapcell 1 x", "script line 1: expected 'tapcell R C'"},
+        {"drag 1 2 3", "script line 1: expected 'drag R1 C1 R2 C2 [R C ...]'"},
+        {"drag 1 2", "script line 1: expected 'drag R1 C1 R2 C2 [R C ...]'"},
+        {"press", "script line 1: expected 'press NAME'"},
+        {"key", "script line 1: expected 'key NAME'"},
+        {"key f13", "script line 1: expected 'key NAME'"},
+        {"wait 1\r\ndump", "script line 2: expected 'dump FILE'"},
+        {"screenshot", "script line 1: expected 'screenshot FILE'"},
+    };
+    for (const Case& c : cases) {
+        auto r = runner();
+        EXPECT_FALSE(r.Load(c.script)) << c.script;
+        EXPECT_EQ(r.error().rfind(c.message, 0), 0u) << c.script << " -> " << r.error();
+    }
+}
+
+TEST_F(ScriptRun, EachCommandTakesItsFramesInOrder) {
+    auto r = runner();
+    ASSERT_TRUE(r.Load("wait 2\n  # a comment\n\nkey space\ntap 10 20\nwait 0\ndump a b.json\ntap 3.5 960\n"));
+    // Taps press in one frame and release in the next, in engine pixels (origin bottom-left);
+    // the dump is written before the frame after it.
+    EXPECT_EQ(play(r), (std::vector<std::string>{"-", "-", "key", "down 10 940", "up 10 940", "down 3 0", "up 3 0"}));
+    EXPECT_EQ(dumped, std::vector<std::string>{"a b.json@5"});
+}
+
+TEST_F(ScriptRun, ALongWaitIsCountedNotQueued) {
+    auto r = runner();
+    ASSERT_TRUE(r.Load("wait 1000000000\nkey space"));
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(r.Next(), app::ScriptRunner::Step::Frame);
+}
+
+TEST_F(ScriptRun, CommandsThatCannotBeCarriedOutFailWhenReached) {
+    struct Case {
+        const char* script;
+        int framesBefore;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"wait 3\nbogus 1", 3, "script line 2: unknown command 'bogus'"},
+        {"tap 1 1\nscreenshot out.png", 2, "script line 2: screenshot is not available in this run"},
+        {"press Nothing", 0, "script line 1: no active object named 'Nothing'"},
+        {"wait 1\ntapcell 0 0", 1, "script line 2: no board: no active object named 'GameControl'"},
+        {"drag 0 0 0 3", 0, "script line 1: no board: no active object named 'GameControl'"},
+    };
+    for (const Case& c : cases) {
+        auto r = runner();
+        ASSERT_TRUE(r.Load(c.script)) << r.error();
+        std::string error;
+        EXPECT_EQ(play(r, &error).size(), static_cast<size_t>(c.framesBefore)) << c.script;
+        EXPECT_EQ(error, c.message) << c.script;
+    }
+}
+
+}  // namespace

@@ -52,6 +52,18 @@ public:
     }
 };
 
+// --log: the lines go to standard output, flushed one by one so that a watcher of a running
+// game sees them at once, and the data start-up's switch no longer silences them.
+void keepLogOnStandardOutput() {
+    platform::Log::setForcedOn(true);
+    platform::Log::setEcho(false);
+    platform::Log::setSink([](platform::LogLevel level, std::string_view text) {
+        const char* tag = level == platform::LogLevel::Error ? "E " : level == platform::LogLevel::Warning ? "W " : "I ";
+        std::fprintf(stdout, "%s%.*s\n", tag, static_cast<int>(text.size()), text.data());
+        std::fflush(stdout);
+    });
+}
+
 int startupError(const std::string& message) {
     std::fprintf(stderr, "error: %s\n", message.c_str());
     return 2;
@@ -86,7 +98,7 @@ void applyHost(Settings& settings, std::string base) {
 }  // namespace
 
 int Launcher::Run(const LaunchOptions& o) {
-    if (o.log) platform::Log::setForcedOn(true);
+    if (o.log) keepLogOnStandardOutput();
 
     std::error_code ec;
     std::filesystem::path assets = o.assetsDir.empty() ? std::filesystem::path("assets") : std::filesystem::path(o.assetsDir);

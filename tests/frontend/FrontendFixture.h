@@ -59,8 +59,10 @@ struct TempDir {
     fs::path operator/(const std::string& name) const { return path / name; }
 };
 
-// Runs the game with the given arguments and waits for it.
-inline RunResult runGame(const std::vector<std::string>& args, const fs::path& outputFile) {
+// Runs the game with the given arguments and waits for it. Standard error goes to
+// errorFile when one is given, else into outputFile with standard output.
+inline RunResult runGame(const std::vector<std::string>& args, const fs::path& outputFile,
+                         const fs::path& errorFile = {}) {
     std::vector<std::string> all{NONOGRAM_EXE};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -69,7 +71,8 @@ inline RunResult runGame(const std::vector<std::string>& args, const fs::path& o
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&fa, 1, 2);
+    if (errorFile.empty()) posix_spawn_file_actions_adddup2(&fa, 1, 2);
+    else posix_spawn_file_actions_addopen(&fa, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
     RunResult r;
     if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0) {

@@ -147,6 +147,36 @@ TEST_F(GameRun, ScriptFailuresExitNonZeroNamingTheLine) {
     }
 }
 
+TEST_F(GameRun, LogFlagKeepsTheLogOnStandardOutputAndInTheSnapshot) {
+    auto lines = [](const std::string& text) {
+        std::vector<std::string> out;
+        std::istringstream in(text);
+        for (std::string l; std::getline(in, l);)
+            if (l.rfind("I ", 0) == 0 || l.rfind("W ", 0) == 0 || l.rfind("E ", 0) == 0) out.push_back(l.substr(2));
+        return out;
+    };
+    auto withLog = run({"--headless", "--frames", "2", "--log", "--dump", (dir / "log.json").string()});
+    ASSERT_EQ(withLog.exitCode, 0) << withLog.out;
+    // Run again with standard error apart, to see which stream the lines took.
+    auto split = runGame({"--headless", "--frames", "2", "--log", "--assets", NONOGRAM_ASSETS_DIR, "--data-dir",
+                          (dir / "data2").string()},
+                         dir / "stdout.txt", dir / "stderr.txt");
+    ASSERT_EQ(split.exitCode, 0);
+    std::vector<std::string> printed = lines(readText(dir / "stdout.txt"));
+    ASSERT_FALSE(printed.empty()) << "the game's start-up writes no log line to standard output";
+    EXPECT_TRUE(lines(readText(dir / "stderr.txt")).empty()) << readText(dir / "stderr.txt");
+
+    // The snapshot remembers what was printed, after the data start-up too.
+    auto dump = nlohmann::json::parse(readText(dir / "log.json"));
+    std::vector<std::string> remembered = dump["log"];
+    EXPECT_EQ(remembered, lines(withLog.out));
+
+    // Without the flag the data start-up silences the log.
+    auto quiet = run({"--headless", "--frames", "2", "--dump", (dir / "quiet.json").string()});
+    ASSERT_EQ(quiet.exitCode, 0);
+    EXPECT_LT(nlohmann::json::parse(readText(dir / "quiet.json"))["log"].size(), remembered.size());
+}
+
 TEST_F(GameRun, MissingRequiredFilesGiveOneErrorLineNamingThePath) {
     const std::string missing = (dir / "no-such-assets").string();
     struct Case {

@@ -3,11 +3,17 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <initializer_list>
 
+#include "engine/ComponentRegistry.h"
 #include "engine/Scene.h"
 #include "game/GameUser.h"
 #include "platform/Analytics.h"
 #include "platform/Log.h"
+
+NONOGRAM_REGISTER_COMPONENT_AS(VelmorGame::GAEvent, "VelmorGame.GAEvent")
+
+namespace VelmorGame {
 
 namespace {
 
@@ -22,10 +28,20 @@ bool parseInt(const std::string& text, int& out) {
     return ec == std::errc() && ptr == end;
 }
 
-std::string replaceAll(std::string text, const std::string& token, const std::string& value) {
-    for (size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + value.size()))
-        text.replace(at, token.size(), value);
-    return text;
+// "{0}", "{1}", ... replaced by the values in one pass, so a value that itself holds a
+// placeholder is sent as it is.
+std::string fill(const std::string& key, std::initializer_list<std::string> values) {
+    std::string out;
+    for (size_t at = 0; at < key.size();) {
+        if (key[at] == '{' && at + 2 < key.size() && key[at + 2] == '}' && key[at + 1] >= '0' &&
+            static_cast<size_t>(key[at + 1] - '0') < values.size()) {
+            out += *(values.begin() + (key[at + 1] - '0'));
+            at += 3;
+        } else {
+            out += key[at++];
+        }
+    }
+    return out;
 }
 
 // At least five digits after the sign, as the "00000" number format writes them.
@@ -75,12 +91,12 @@ void GAEvent::SendCustom(const std::string& key) {
     std::string level = CurrentLevelText();
     int value = 0;
     if (level.empty() || !parseInt(level, value)) return;
-    if (auto* a = service()) a->DesignEvent(replaceAll(key, "{0}", std::to_string(value)));
+    if (auto* a = service()) a->DesignEvent(fill(key, {std::to_string(value)}));
 }
 
 void GAEvent::SendFlow(const std::string& key, const std::string& first, const std::string& second,
                        const std::string& third) {
-    std::string id = replaceAll(replaceAll(replaceAll(key, "{0}", first), "{1}", second), "{2}", third);
+    std::string id = fill(key, {first, second, third});
     if (auto* a = service()) a->DesignEvent(id);
 }
 
@@ -106,3 +122,5 @@ void GAEvent::SendPurchase(float amount, const std::string& productName, const s
     float cents = amount * 100.0f;
     if (auto* a = service()) a->BusinessEvent("USD", static_cast<int>(cents), itemId, productName, itemType);
 }
+
+}  // namespace VelmorGame

@@ -1,14 +1,18 @@
 // GAEvent.h: the game's gateway to the analytics service (platform::Analytics of the current
 // scene's services): progression ids "L{difficulty}{level:00000}", design events, resources,
-// purchases and custom dimensions, and the event-name constants. Class-level operations: it
-// keeps no state, so nothing needs an instance.
+// purchases and custom dimensions, and the event-name constants. A game singleton with no
+// state: the operations are class-level, so callers need no instance (Instance() exists for
+// those that go through the accessor).
 #pragma once
 
 #include <string>
 
-class GAEvent {
+#include "sdk/core/Singleton.h"
+
+namespace VelmorGame {
+
+class GAEvent : public Singleton<GAEvent> {
 public:
-    GAEvent() = delete;
 
     // Progression statuses.
     static constexpr int levelStart = 1;
@@ -131,3 +135,8 @@ public:
     // The level text SendCustom(key) fills in.
     static std::string CurrentLevelText();
 };
+
+}  // namespace VelmorGame
+
+// The game's other classes live at the top level; callers name this one either way.
+using VelmorGame::GAEvent;

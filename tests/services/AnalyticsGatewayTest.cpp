@@ -71,11 +71,12 @@ TEST_F(AnalyticsGatewayTest, ProgressionIdsAndWhatIsNotSent) {
 TEST_F(AnalyticsGatewayTest, DesignEventIdsAreFilledIn) {
     GAEvent::SendFlow(GAEvent::LEVEL1_PROGRESS_COMPLETE, "3", "", "");
     GAEvent::SendFlow("A{0}B{1}C{2}{0}", "x", "y", "z");
+    GAEvent::SendFlow("{0}|{1}", "{1}", "b", "");
     GAEvent::SendSimple("ADBanner:Loaded:admob");
     GameUser::Instance.LastLevel = 12;
     GAEvent::SendCustom(GAEvent::ADREWARD_LIVES_POPUP);
     GAEvent::SendCustom("Score", 2.5f);
-    EXPECT_EQ(ids(), (std::vector<std::string>{"Flow_Lv1Progess:Complete_3", "AxByCzx", "ADBanner:Loaded:admob",
+    EXPECT_EQ(ids(), (std::vector<std::string>{"Flow_Lv1Progess:Complete_3", "AxByCzx", "{1}|b", "ADBanner:Loaded:admob",
                                                "Level_12:AdRewardForLives:Popup", "Score"}));
     EXPECT_EQ(analytics.events().back().fields["value"], 2.5);
     EXPECT_FALSE(analytics.events().front().fields.contains("value"));

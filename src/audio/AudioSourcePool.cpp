@@ -38,8 +38,7 @@ void AudioSourcePool::PlaySound(const std::string& fileName) {
     if (!audioManager || !cachedAudios) return;
     auto it = cachedAudios->find(filePath);
     if (it != cachedAudios->end()) {
-        it->second->Play();
-        played_.push_back(fileName);
+        if (it->second->Play()) played_.push_back(fileName);
         return;
     }
     LowLatencyAudioSource* source = audioManager->CreateSource(filePath, gameObject());

@@ -10,6 +10,7 @@
 
 class LowLatencyAudioManager : public Singleton<LowLatencyAudioManager> {
 public:
-    // A source for an asset path, on a new child of parent (nullptr: the manager's object).
+    // A source for an asset path, on a new child of parent (nullptr: the manager's object);
+    // one for a file missing from the package plays nothing.
     LowLatencyAudioSource* CreateSource(const std::string& filePath, engine::GameObject* parent = nullptr);
 };

@@ -8,7 +8,8 @@
 
 class LowLatencyAudioSource : public engine::Component {
 public:
-    void Play();
+    // False when the platform could not prepare the file (it plays nothing).
+    bool Play();
     const std::string& filePath() const { return filePath_; }
 
 private:

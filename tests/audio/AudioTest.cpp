@@ -81,6 +81,15 @@ TEST_F(EffectTest, LowLatencyFirstPlayIsLateAndLaterOnesImmediate) {
     EXPECT_EQ(AudioSourcePool::played(), audio.effects);
 }
 
+TEST_F(EffectTest, LowLatencyMissingEffectPlaysNothing) {
+    AudioSourcePool* p = pool(platform::PlatformKind::Android);
+    p->PlaySound("no_such_effect.mp3");
+    runSeconds(0.2);
+    p->PlaySound("no_such_effect.mp3");
+    EXPECT_TRUE(audio.effects.empty());
+    EXPECT_TRUE(AudioSourcePool::played().empty());
+}
+
 TEST_F(EffectTest, LowLatencyRetryChecksTheSwitchAgain) {
     AudioSourcePool* p = pool(platform::PlatformKind::Android);
     p->PlaySound("ui_click.mp3");

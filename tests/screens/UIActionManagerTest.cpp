@@ -150,6 +150,11 @@ TEST_F(UIActionManagerTest, WaitHoldsTheQueueForItsSecondsOfGameTime) {
     frame();
     manager.AppendQueue(AT::DIALOG_OPEN, 0.5f);  // not a wait: appends nothing
     EXPECT_TRUE(manager.queue().empty());
+    UIAction notAWait;
+    notAWait.SetActionObject(b, AT::DIALOG_CLOSE);
+    notAWait.SetActionObject(AT::STATUS_CHANGE, 2.0f);
+    EXPECT_EQ(notAWait.type, AT::DIALOG_CLOSE);
+    EXPECT_EQ(notAWait.arg, "");
 
     manager.AppendQueue(AT::WAIT_FOR_SECONDS, 0.5f).AppendQueue(b, AT::DIALOG_OPEN, true).RunQueue();
     EXPECT_EQ(manager.queue().front().action->arg, "0.5");

@@ -145,6 +145,67 @@ TEST_F(UIDialogTest, HooksMayShowOtherDialogs) {
     EXPECT_EQ(b->state(), State::IDLE);
 }
 
+// Show from inside BeforeShow (state READY) and Close from inside BeforeClose (WILL_CLOSE)
+// are ignored but for the new playAnim, which the running sequence then uses.
+TEST_F(UIDialogTest, ShowOrCloseFromItsOwnBeforeHookOnlyReplacesPlayAnim) {
+    struct Reentrant : RecordingDialog {
+        bool again = false;
+        void BeforeShow() override {
+            RecordingDialog::BeforeShow();
+            if (again) Show(false);
+        }
+        void BeforeClose() override {
+            RecordingDialog::BeforeClose();
+            if (again) Close(false);
+        }
+    };
+    auto objs = engine::LayoutLoader::LoadFromText(*scene, R"({"prefab": "Prefabs/DialogAnim", "name": "Pop", "active": false})",
+                                                   "test.json", nullptr);
+    auto* d = objs.front()->AddComponent<Reentrant>();
+    d->events = &events;
+    d->anim = d->gameObject()->GetComponent<engine::Animator>();
+    d->again = true;
+    frame();
+
+    d->Show(true);
+    EXPECT_FALSE(d->isPlayAnim);
+    EXPECT_EQ(d->state(), State::IDLE);
+    EXPECT_EQ(events, (Events{"Pop.BeforeShow(off)", "Pop.AfterShow(on)"}));
+
+    events.clear();
+    d->Close(true);
+    EXPECT_FALSE(d->isPlayAnim);
+    EXPECT_EQ(d->state(), State::IDLE);
+    EXPECT_FALSE(d->gameObject()->activeSelf());
+    EXPECT_EQ(events, (Events{"Pop.BeforeClose(on)", "Pop.AfterClose(off)"}));
+}
+
+TEST_F(UIDialogTest, RepeatedShowOrCloseRunsTheWholeSequenceAgain) {
+    auto* d = plain("A", true);
+    d->Show(true);
+    d->Show(true);
+    EXPECT_EQ(events, (Events{"A.BeforeShow(on)", "A.AfterShow(on)", "A.BeforeShow(on)", "A.AfterShow(on)"}));
+    events.clear();
+    d->Close(true);
+    d->Close(true);
+    EXPECT_EQ(events, (Events{"A.BeforeClose(on)", "A.AfterClose(off)", "A.BeforeClose(off)", "A.AfterClose(off)"}));
+    EXPECT_EQ(d->state(), State::IDLE);
+}
+
+// A show started while the close animation runs takes over: the dialog ends up open.
+TEST_F(UIDialogTest, ShowDuringTheCloseAnimationEndsOpen) {
+    auto* d = animated("Pop", true);
+    frame();
+    d->Close(true);
+    frame();
+    d->Show(true);
+    for (int i = 0; i < 60; ++i) frame();
+    EXPECT_EQ(d->state(), State::IDLE);
+    EXPECT_TRUE(d->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(alphaOf(d), 1.0f);
+    EXPECT_EQ(events, (Events{"Pop.BeforeClose(on)", "Pop.BeforeShow(on)", "Pop.AfterShow(on)"}));
+}
+
 TEST_F(UIDialogTest, SnapshotListsActiveDialogs) {
     app::SnapshotRegistry snapshots;
     services.provide<app::SnapshotRegistry>(&snapshots);

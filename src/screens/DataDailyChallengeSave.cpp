@@ -68,6 +68,9 @@ void DataDailyChallengeSave::FitTo(int y, int m, int days) {
     month = m;
     if (days < 0) days = 0;
     dayRecords.resize(days, 0);
+    // A negative count would take more than one win to reach "won": it reads as not won.
+    for (int& record : dayRecords)
+        if (record < 0) record = 0;
     isUnLockDailyList.resize(days, false);
     isShowCrown.resize(days, false);
 }

@@ -40,7 +40,8 @@ public:
     bool ShowCrown(int day) const;
 
     // Makes a loaded record fit the month it was stored for: its own key, year and month,
-    // and lists of exactly `days` entries (missing days not won, extra entries dropped).
+    // and lists of exactly `days` entries (missing days not won, extra entries dropped,
+    // negative counts not won).
     void FitTo(int year, int month, int days);
 
     GAMESAVE_FIELDS_INTRUSIVE(DataDailyChallengeSave, dailySaveStr, year, month, dayRecords, isUnLockDailyList,

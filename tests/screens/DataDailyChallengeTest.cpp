@@ -159,13 +159,17 @@ TEST_F(DataDailyChallengeTest, UnreadableMonthStartsAfreshAndLeavesTheOtherAlone
 }
 
 TEST_F(DataDailyChallengeTest, StoredRecordsOfTheWrongShapeAreFittedToTheirMonth) {
-    prefs.SetString("20245", R"({"dailySaveStr":"x","year":1,"month":2,"dayRecords":[1,5],"isShowCrown":[true]})");
+    prefs.SetString("20245", R"({"dailySaveStr":"x","year":1,"month":2,"dayRecords":[1,5,-3],"isShowCrown":[true]})");
     DataDailyChallenge& daily = launchOn(2024, 5, 7);
     EXPECT_EQ(daily.thisMonthSave.dailySaveStr, "20245");
     EXPECT_EQ(daily.thisMonthSave.month, 5);
     EXPECT_EQ(daily.GetStateByDateTime(5, 1), 1);
     EXPECT_EQ(daily.GetStateByDateTime(5, 2), 1);  // 5 reads as won
     EXPECT_EQ(daily.GetStateByDateTime(5, 31), 0);
+    // A tampered negative count reads as not won, and one win marks the day won.
+    EXPECT_EQ(daily.GetStateByDateTime(5, 3), 0);
+    daily.thisMonthSave.SetDailyWin(3);
+    EXPECT_EQ(daily.GetStateByDateTime(5, 3), 1);
     EXPECT_TRUE(daily.GetStateByShowCrown(5, 1));
     EXPECT_FALSE(daily.GetStateByisUnLockDaily(5, 31));
     // A day outside the month is refused rather than written past the list.

@@ -105,6 +105,9 @@ TEST_F(PlayerRecordTest, UnusableStoredRecordsReadAsDefaults) {
         {"truncated", good.substr(0, good.size() / 2), goodSig},
         {"signed but not JSON", "not json", sign("not json")},
         {"signed but wrong member type", R"({"Record":"many"})", sign(R"({"Record":"many"})")},
+        {"signed, cells are not objects", R"({"Data":[5]})", sign(R"({"Data":[5]})")},
+        {"signed, cell member is text", R"({"Data":[{"x":"a","y":1}]})", sign(R"({"Data":[{"x":"a","y":1}]})")},
+        {"signed but an array", "[1,2]", sign("[1,2]")},
     };
     for (const auto& c : cases) {
         GameUser::ResetForTests();

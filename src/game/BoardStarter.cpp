@@ -45,7 +45,7 @@ void frame(UIManage& m, engine::Camera& cam, int d, float ratio) {
 
 const bool kStartBoard = app::ScriptCommands::add(
     "startboard", [](app::ScriptActions& a, const std::vector<std::string>& args, std::string& error) {
-        if (args.size() != 1 || args[0].empty() || args[0].find_first_not_of("0123456789") != std::string::npos) {
+        if (args.size() != 1 || args[0].size() != 1 || args[0][0] < '0' || args[0][0] > '4') {
             error = "startboard wants one difficulty, 0 to 4";
             return false;
         }
@@ -100,6 +100,12 @@ bool BoardStarter::StartNewBoard(engine::Scene& scene, int d) {
     if (m->uIGame && m->uIGame->difficultText) m->uIGame->difficultText->text = Caption(d);
     engine::Camera* cam = m->bgCamera ? m->bgCamera : gc->mainCamera;
     if (cam) frame(*m, *cam, d, ratio);
+    // A script may start a board over one still on show; its cells and clues go back to
+    // their pools first, as the in-game restart does, instead of staying on screen.
+    if (gc->boardBuilt()) {
+        gc->CleabBoard();
+        gc->ClearTip();
+    }
     gc->CentertainTotal(d);
     if (!gc->boardBuilt()) return false;
     if (m->uIGame) m->uIGame->Show(true);

@@ -8,6 +8,7 @@
 //   Snapshot ............. the "board" and "clues" members
 #include "game/GameControl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -328,7 +329,7 @@ void GameControl::wrongMove(Blocks* b) {
     }
 }
 
-void GameControl::finishSequence(bool regularPath) {
+void GameControl::finishSequence(const Blocks* moved, bool regularPath) {
     Log::info("Finish");
     if (regularPath) {
         for (TipNorth* clue : tipnorth)
@@ -343,7 +344,8 @@ void GameControl::finishSequence(bool regularPath) {
             }
     }
     status = PAUSE;
-    starColor(col, row);
+    // A locked drag moves the projected cell, not the one under the finger.
+    starColor(moved->rowIndex, moved->colIndex);
     starFade = true;
     sendProgression(GAEvent::levelComplete, Diff, level);
     if (Diff == 1 && level == 0 && progress < 20) {
@@ -372,7 +374,7 @@ void GameControl::StartTouch(Vec2 p) {
             firstTap();
             promptNumber -= 1;
             Full(row, col);
-            if (isFinish()) finishSequence(false);
+            if (isFinish()) finishSequence(b, false);
             return;
         }
     }
@@ -386,7 +388,7 @@ void GameControl::StartTouch(Vec2 p) {
     playEffect("se_blockup.mp3");
     firstTap();
     if (isFinish())
-        finishSequence(true);
+        finishSequence(b, true);
     else
         Full(row, col);
 }
@@ -427,7 +429,7 @@ void GameControl::HoldTouch(Vec2 p) {
     b->ChangeType(b->solution);
     seBlock = b;
     if (isFinish())
-        finishSequence(true);
+        finishSequence(b, true);
     else
         Full(row, col);
 }
@@ -596,14 +598,20 @@ void GameControl::ContinueGame() {
     promptNumber = GameUser::Instance.LastTip;
     if (UIManage* m = registry()) m->inDaily = GameUser::Instance.lastDaily;
     setHintText(promptNumber);
+    // Stored lives outside 0 to 3 put out no more than the three hearts there are.
+    const int lost = 3 - std::clamp(life, 0, 3);
     if (UIGame* g = inGame())
-        for (int i = 0; i < 3 - life; ++i) {
+        for (int i = 0; i < lost; ++i) {
             int icon = 2 - i;
-            if (icon < 0 || icon >= static_cast<int>(g->life.size()) || !g->life[icon]) continue;
+            if (icon >= static_cast<int>(g->life.size()) || !g->life[icon]) continue;
             if (auto* view = g->life[icon]->GetComponent<::life>()) view->Hiden();
         }
+    // Stored cells off this board are skipped; the range test comes before any conversion
+    // so that no stored number can overflow it.
+    const float n = static_cast<float>(rowIndex);
     for (const Vec2& p : GameUser::Instance.Data)
-        if (Blocks* b = GetPiece(static_cast<int>(p.x), static_cast<int>(p.y), "ContinueGame")) b->ChangeType(2);
+        if (p.x >= 0 && p.x < n && p.y >= 0 && p.y < n)
+            if (Blocks* b = GetPiece(static_cast<int>(p.x), static_cast<int>(p.y), "ContinueGame")) b->ChangeType(2);
 }
 
 Blocks* GameControl::AddFirst(int r, int c) {

@@ -150,7 +150,7 @@ private:
     bool loadPictures(int d, int w, std::string& error);
     void wrongMove(Blocks* b);
     void firstTap();
-    void finishSequence(bool regularPath);
+    void finishSequence(const Blocks* moved, bool regularPath);
     bool moveIsWrong(const Blocks* b) const;
     void revealPicture();
     void attach(engine::GameObject* obj);

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "game/Tip.h"
 #include "game/TipNorth.h"
 #include "game/UIManage.h"
+#include "platform/Analytics.h"
 #include "platform/Audio.h"
 #include "platform/Host.h"
 #include "platform/Image.h"
@@ -72,6 +74,7 @@ protected:
         services.provide<platform::Resources>(&resources);
         services.provide<platform::Host>(&host);
         services.provide<platform::Audio>(&audio);
+        services.provide<platform::Analytics>(&analytics);
         services.provide<app::Settings>(&settings);
         services.provide<app::SnapshotRegistry>(&snapshot);
         services.provide<engine::Input>(&input);
@@ -204,6 +207,24 @@ protected:
             for (Blocks* b : line) n += b->type == type;
         return n;
     }
+    std::set<std::pair<int, int>> markedCells() {
+        std::set<std::pair<int, int>> out;
+        for (int r = 0; r < board->rowIndex; ++r)
+            for (int c = 0; c < board->colIndex; ++c)
+                if (cell(r, c)->type == 1) out.insert({r, c});
+        return out;
+    }
+    void tearDown() {
+        board->CleabBoard();
+        board->ClearTip();
+    }
+    // Ids of the analytics events of one kind ("design", "progression"), in order.
+    std::vector<std::string> eventIds(const std::string& kind) const {
+        std::vector<std::string> out;
+        for (auto& e : analytics.events())
+            if (e.kind == kind) out.push_back(e.id);
+        return out;
+    }
     bool dialogOpen(const char* name) {
         auto* o = scene->FindIncludingInactive(std::string("Canvas/") + name);
         return o && o->activeSelf();
@@ -215,6 +236,7 @@ protected:
     OverlayResources resources;
     platform::SimHost host;
     platform::RecordingAudio audio;
+    platform::RecordingAnalytics analytics;
     app::Settings settings;
     app::SnapshotRegistry snapshot;
     engine::Input input;

@@ -1,10 +1,13 @@
 // MovesTest.cpp: the move test, lives, the drag lock, hints and the touch mapping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "BoardFixture.h"
 #include "game/TouchBase.h"
 #include "game/life.h"
 #include "screens/UIGame.h"
+#include "screens/UILevelComplete.h"
 
 namespace boardtest {
 namespace {
@@ -44,17 +47,25 @@ TEST_F(BoardFixture, MoveTestDecidesLivesAndTheCellEndsInItsSolution) {
     }
 }
 
-TEST_F(BoardFixture, ShownCellsCostNothingButAFlashingCellCostsAgain) {
+TEST_F(BoardFixture, ShownCellsCostNothingInEitherModeButAFlashingCellCostsAgain) {
     load();
     useBasePicture(kBase);
     ASSERT_TRUE(start(0));
-    tap(0, 0);
-    size_t before = AudioSourcePool::played().size();
-    tap(0, 0);  // already shows its solution
-    frames(2);
-    EXPECT_EQ(board->life, 3);
-    EXPECT_GT(AudioSourcePool::played().size(), before);
-    EXPECT_EQ(AudioSourcePool::played().back(), "se_blockup.mp3");
+    tap(0, 0);  // filled
+    board->btnwrong();
+    tap(1, 0);  // marked empty
+    for (int mode : {1, 2}) {
+        mode == 1 ? board->btnwrong() : board->btnright();
+        for (auto [r, c] : {std::pair{0, 0}, std::pair{1, 0}}) {
+            const size_t before = AudioSourcePool::played().size();
+            tap(r, c);
+            EXPECT_EQ(board->life, 3) << mode << ": " << r << "," << c;
+            ASSERT_GT(AudioSourcePool::played().size(), before);
+            EXPECT_EQ(AudioSourcePool::played().back(), "se_blockup.mp3");
+        }
+    }
+    EXPECT_EQ(cell(0, 0)->type, 2);
+    EXPECT_EQ(cell(1, 0)->type, 1);
     tap(2, 2);
     tap(2, 2);  // before its 1-second flash ends
     EXPECT_EQ(board->life, 1);
@@ -129,6 +140,105 @@ TEST_F(DragTest, ColumnLockAndAWrongMoveEndsTheDrag) {
     board->StartTouch({5, 0});
     drag(0, 6);
     EXPECT_EQ(cell(0, 6)->type, 2);  // the next stroke works
+}
+
+TEST_F(DragTest, AWrongMoveLiftedOutsideTheBoardKeepsLaterDragsBlocked) {
+    board->btnwrong();
+    board->StartTouch({0, 0});  // wrong; the finger then leaves the board, so no EndTouch
+    board->btnright();
+    board->StartTouch({5, 5});
+    EXPECT_EQ(cell(5, 5)->type, 2);
+    drag(5, 6);
+    EXPECT_EQ(cell(5, 6)->type, 0);
+    board->EndTouch({5, 5});
+    board->StartTouch({5, 5});
+    drag(5, 6);
+    EXPECT_EQ(cell(5, 6)->type, 2);
+}
+
+TEST_F(DragTest, LineFlashPicksTheRowOrTheColumnFromItsArguments) {
+    struct Case {
+        int row, col, t;
+        bool isRow;  // else a column
+        int index;
+    };
+    const Case cases[] = {
+        {2, 0, 0, true, 2}, {2, 0, 1, true, 2},   {0, 3, 0, false, 3}, {0, 3, 1, false, 3},
+        {0, 0, 1, false, 0}, {0, 0, 0, true, 0}, {2, 3, 1, false, 3}, {2, 3, 0, true, 2},
+    };
+    auto fill = [&](int r, int c) { return cell(r, c)->rightBlock->GetComponent<engine::SpriteRenderer>()->color; };
+    for (const Case& k : cases) {
+        board->changeColor(k.row, k.col, k.t);
+        frames(4);
+        for (int r = 0; r < 10; ++r)
+            for (int c = 0; c < 10; ++c) {
+                const bool inLine = k.isRow ? r == k.index : c == k.index;
+                EXPECT_EQ(fill(r, c) != engine::Color::white(), inLine)
+                    << k.row << "," << k.col << "," << k.t << " cell " << r << "," << c;
+            }
+        frames(20);  // back to white
+    }
+}
+
+TEST_F(BoardFixture, ALockedDragRevealsFromTheMovedCellNotTheOneUnderTheFinger) {
+    load();
+    useBasePicture(kBase, std::vector<std::string>(5, "bbbbb"));
+    ASSERT_TRUE(start(0));
+    board->StartTouch({0, 0});
+    board->HoldTouch({1, 0});  // locks row 0
+    board->HoldTouch({2, 0});
+    board->HoldTouch({3, 3});  // the finger at (3, 3) fills (0, 3), the last filled cell
+    ASSERT_TRUE(board->starFade);
+    frames(2);
+    EXPECT_NE(cell(0, 3)->sprite->color, engine::Color::white());
+    EXPECT_EQ(cell(3, 3)->sprite->color, engine::Color::white());  // three rings out
+}
+
+TEST_F(BoardFixture, FirstEasyPuzzleReportsItsFirstTapAndEveryProgressStepOnce) {
+    load();
+    ASSERT_TRUE(start(1));  // a fresh player's Easy track is at 0
+    ASSERT_EQ(board->level, 0);
+    EXPECT_EQ(eventIds("progression"), std::vector<std::string>{"L100000"});
+    solveAll();
+    ASSERT_TRUE(board->starFade);
+    std::vector<std::string> expected{"Flow_Lv1Progess:FirstTap"};
+    for (int i = 1; i <= 20; ++i) expected.push_back("Flow_Lv1Progess:Complete_" + std::to_string(i));
+    EXPECT_EQ(eventIds("design"), expected);
+    ASSERT_EQ(analytics.events().size(), expected.size() + 2);
+    const auto& complete = *std::find_if(analytics.events().rbegin(), analytics.events().rend(),
+                                         [](auto& e) { return e.kind == "progression"; });
+    EXPECT_EQ(complete.id, "L100000");
+    EXPECT_EQ(complete.fields["status"], "Complete");
+
+    framesUntilRevealed();
+    UIManage::selfInstance->uILevelComplete->Close(false);
+    const size_t before = analytics.events().size();
+    ASSERT_TRUE(start(1));  // level 2: no first-puzzle flow
+    solveAll();
+    EXPECT_EQ(eventIds("design").size(), expected.size());
+    EXPECT_EQ(analytics.events().size(), before + 2);
+}
+
+TEST_F(BoardFixture, SpaceKeyRevealsThePictureWithoutSolvingAndAdvancesTheTrack) {
+    load();
+    useBasePicture(kBase, std::vector<std::string>(5, "bbbbb"));
+    ASSERT_TRUE(start(0));
+    board->btnwrong();
+    tap(4, 4);  // the last touched cell is the reveal's centre
+    engine::InputEvent key{};
+    key.type = engine::InputEvent::Type::KeyDown;
+    key.key = engine::Key::Space;
+    pending.push_back(key);
+    frames(2);
+    EXPECT_TRUE(board->starFade);
+    EXPECT_EQ(board->status, GameControl::PAUSE);
+    EXPECT_FALSE(board->isFinish());
+    EXPECT_NE(cell(4, 4)->sprite->color, engine::Color::white());
+    EXPECT_EQ(cell(0, 0)->sprite->color, engine::Color::white());
+    for (TipNorth* clue : board->tipnorth) EXPECT_TRUE(clue->colorIsEnd);
+    framesUntilRevealed();
+    EXPECT_TRUE(dialogOpen("UILevelComplete"));
+    EXPECT_EQ(GameUser::Instance.Record[0], 6);
 }
 
 TEST_F(DragTest, HintModeWithTwoHintsRevealsTwoCellsAndTheThirdTapOpensTheHintDialog) {

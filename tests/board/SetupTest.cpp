@@ -113,6 +113,68 @@ TEST_F(BoardFixture, ResumeRestoresFilledCellsLivesAndHintsButNotCrosses) {
     EXPECT_EQ(hearts, (std::vector<bool>{true, false, false}));
 }
 
+TEST_F(BoardFixture, ResumedBoardPlaysTheSavedLevelWithThatLevelsOwnPreMarks) {
+    load();
+    GameUser::Instance.Record[1] = 2;
+    ASSERT_TRUE(start(1));
+    const auto fresh = markedCells();
+    ASSERT_FALSE(fresh.empty());
+    tearDown();
+    GameUser::Instance.Record[1] = 0;
+    ASSERT_TRUE(start(1));  // the board's level is now 0
+    tearDown();
+    GameUser::Instance.LastLife = 3;
+    GameUser::Instance.LastTip = 3;
+    board->LstCentertainTotal(1, 4);
+    EXPECT_EQ(board->level, 4);
+    EXPECT_TRUE(markedCells().empty());  // level 4 is past the pre-marked levels
+    EXPECT_EQ(eventIds("progression").back(), "L100004");
+    tearDown();
+    board->LstCentertainTotal(1, 2);
+    EXPECT_EQ(markedCells(), fresh);
+}
+
+TEST_F(BoardFixture, ResumeSkipsStoredCellsOffTheBoardAndLivesOutOfRange) {
+    load();
+    useBasePicture({"#....", ".....", ".....", ".....", "#...."});
+    auto* game = UIManage::selfInstance->uIGame;
+    auto hearts = [&] {
+        int on = 0;
+        for (auto* icon : game->life) on += icon->GetComponent<life>()->lifeRed->activeSelf();
+        return on;
+    };
+    const std::pair<int, int> lives[] = {{-4, 0}, {0, 0}, {7, 3}};
+    for (auto [stored, shown] : lives) {
+        GameUser::Instance.LastLife = stored;
+        GameUser::Instance.LastTip = 2;
+        GameUser::Instance.Data = {{0, 0}, {4, 0}, {5, 0}, {-1, 0}, {0, 1e30f}, {-1e30f, 2}};
+        board->LstCentertainTotal(0, 5);
+        frames(30);
+        EXPECT_EQ(board->life, stored);
+        EXPECT_EQ(hearts(), shown) << stored;
+        EXPECT_EQ(countType(2), 2);
+        EXPECT_TRUE(board->isFinish());
+        tearDown();
+    }
+}
+
+TEST_F(BoardFixture, StartingABoardOverOneOnShowReturnsItsCellsAndCluesToThePools) {
+    load();
+    ASSERT_TRUE(start(3));
+    ASSERT_TRUE(start(0));
+    int cells = 0, clues = 0;
+    for (size_t i = 0; i < board->gameObject()->childCount(); ++i) {
+        engine::GameObject* child = board->gameObject()->child(i);
+        cells += child->GetComponent<Blocks>() != nullptr;
+        clues += child->GetComponent<Tip>() || child->GetComponent<TipNorth>();
+    }
+    EXPECT_EQ(cells, 25);  // nothing of the 15-by-15 board stays on it
+    EXPECT_EQ(clues, 10);
+    EXPECT_EQ(board->crosslist.size(), 5u);
+    EXPECT_TRUE(board->Line[0]->activeSelf());
+    EXPECT_FALSE(board->Line[2]->activeSelf());
+}
+
 TEST_F(BoardFixture, ColourRevealGoesRingByRingFromTheLastMove) {
     load();
     useBasePicture({".....", ".....", ".....", ".....", "#...."}, std::vector<std::string>(5, "bbbbb"));

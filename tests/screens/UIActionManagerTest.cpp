@@ -276,12 +276,17 @@ TEST_F(UIActionManagerTest, StatusClickClosesFromOpensToAndSetsItsController) {
     EXPECT_EQ(events, (Events{"From.BeforeClose(on)", "From.AfterClose(off)", "To.BeforeShow(off)", "To.AfterShow(on)"}));
     EXPECT_EQ(component<UIStatusController>("To")->currentStatus, 2);
 
-    // Status 1 has no transition; an index past the configurations makes a click do nothing.
+    // Status 1 has no transition, yet its click still runs the (empty) queue to its end; an
+    // index past the configurations makes a click do nothing at all.
     events.clear();
-    cell->SetStatus(1);
-    cell->OnPointerClick();
+    int finished = 0;
+    manager.OnQueueComplete([&] { ++finished; });
     cell->currentStatus = 5;
     cell->OnPointerClick();
+    EXPECT_EQ(finished, 0);
+    cell->SetStatus(1);
+    cell->OnPointerClick();
+    EXPECT_EQ(finished, 1);
     EXPECT_TRUE(events.empty());
 }
 

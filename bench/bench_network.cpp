@@ -117,10 +117,15 @@ void BM_DownloaderRoundTripLoopback(benchmark::State& state) {
         for (auto _ : state) {
             bool done = false;
             downloader->DownloadContent(url, 0, 0, [&](const std::string& text) { done = text.size() == body.size(); });
-            while (!done) {
+            // A failed attempt never calls back: stop when the queue has drained.
+            while (!done && (downloader->isRunning() || !downloader->taskList().empty())) {
                 clock.beginFrame();
                 scene.Frame();
                 if (!done) http.Wait(1);
+            }
+            if (!done) {
+                state.SkipWithError("the loopback download failed");
+                break;
             }
         }
     }

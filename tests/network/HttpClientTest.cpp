@@ -71,6 +71,27 @@ TEST_F(HttpClientTest, CancelCompletesOnceAsAborted) {
     EXPECT_EQ(client.pending(), 0u);
 }
 
+TEST_F(HttpClientTest, AThrowingCompletionDoesNotCostTheOthersTheirs) {
+    platform::CurlHttp client(limits);
+    int completed = 0;
+    client.Get("http://127.0.0.1:1/", [&](const platform::HttpResponse&) {
+        ++completed;
+        throw 42;
+    });
+    client.Get("http://127.0.0.1:1/again", [&](const platform::HttpResponse&) {
+        ++completed;
+        throw std::runtime_error("boom");
+    });
+    client.Get("http://127.0.0.1:1/third", [&](const platform::HttpResponse&) { ++completed; });
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (client.pending() > 0 && std::chrono::steady_clock::now() < deadline) {
+        EXPECT_NO_THROW(client.Poll());
+        client.Wait(2);
+    }
+    EXPECT_EQ(completed, 3);
+    EXPECT_EQ(linesAt(platform::LogLevel::Error).size(), 2u);
+}
+
 TEST_F(HttpClientTest, PostsReachTheAnalyticsCollector) {
     Backend backend;
     ASSERT_TRUE(backend.ok());

@@ -262,6 +262,9 @@ void CurlHttp::Poll() {
             t->completion(t->response);
         } catch (const std::exception& e) {
             Log::error(std::string("http: completion for ") + t->request.url + " failed: " + e.what());
+        } catch (...) {
+            // The other completions of this poll must still run, or their owners wait forever.
+            Log::error(std::string("http: completion for ") + t->request.url + " failed");
         }
     }
 }

@@ -19,6 +19,9 @@ void life::Deserialize(engine::LayoutReader& r) {
 
 void life::init(float t) {
     if (!lifeBg) return;
+    // A shake still running would put the heart out after this restores it; finishing it
+    // now also puts the frame back where it was.
+    engine::tween::KillAll(lifeBg, true);
     lifeBg->SetActive(true);
     if (lifeRed) lifeRed->SetActive(true);
     lifeBg->localScale = Vec3::zero();

@@ -89,6 +89,21 @@ TEST_F(BoardFixture, ThirdWrongMovePausesTheBoardAndOpensTheOutOfLivesDialog) {
     // Paused: further moves change nothing.
     board->OnTouched(0, TouchBase::TouchBegan, {0, 0, 0});
     EXPECT_EQ(board->life, 0);
+
+    // Starting again, as the dialog's restart does, replays the level with everything back.
+    board->promptNumber = 1;
+    const int level = board->level;
+    board->CleabBoard();
+    board->ClearTip();
+    board->CentertainTotal(board->Diff);
+    frames(40);
+    EXPECT_EQ(board->level, level);
+    EXPECT_EQ(board->life, 3);
+    EXPECT_EQ(board->promptNumber, 3);
+    EXPECT_EQ(board->status, GameControl::RUN);
+    EXPECT_EQ(game->text->text, "3");
+    for (auto* icon : game->life) EXPECT_TRUE(icon->GetComponent<life>()->lifeRed->activeSelf());
+    EXPECT_EQ(countType(2) + countType(1), 0);
 }
 
 class DragTest : public BoardFixture {

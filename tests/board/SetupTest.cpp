@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <set>
+#include <tuple>
 
 #include "BoardFixture.h"
 #include "game/UIblcok.h"
@@ -205,6 +206,54 @@ TEST_F(BoardFixture, ColourRevealGoesRingByRingFromTheLastMove) {
     EXPECT_EQ(done->useColor.size(), 25u);
     EXPECT_EQ(done->useColor[0], (engine::Color{40 / 255.0f, 90 / 255.0f, 200 / 255.0f, 1}));
     EXPECT_EQ(done->baseText->text, "(Base 5X5)");
+}
+
+TEST_F(BoardFixture, RevealFromACornerTakesTheRingDelayOfTheBoardSizeThenOpensTheLevelComplete) {
+    struct Case {
+        int d, n;
+        float fade;
+        const char* label;
+    };
+    const Case cases[] = {{0, 5, 0.06f, "(Base 5X5)"}, {1, 10, 0.04f, "(Base 10X10)"}, {3, 15, 0.02f, "(Base 15X15)"}};
+    auto corner = [](int n) {
+        std::vector<std::string> rows(n, std::string(n, '.'));
+        rows[0][n - 1] = '#';  // top right: cell (n - 1, n - 1)
+        return rows;
+    };
+    for (auto [list, n, offset] : {std::tuple{"level10", 10, 435}, std::tuple{"level15", 15, 447}}) {
+        std::string text;
+        for (int i = 0; i < offset; ++i) text += "000_corner#b.png\n";
+        for (int i = 0; i < offset; ++i) text += "000_corner#c.png\n";
+        writeText(list, text);
+        const std::string folder = n == 10 ? "levels/10X10/" : "levels/15X15/";
+        writePicture(folder + "000_corner#b", corner(n));
+        writePicture(folder + "000_corner#c", std::vector<std::string>(n, std::string(n, 'b')));
+    }
+    load();
+    useBasePicture(corner(5), std::vector<std::string>(5, "bbbbb"));
+    GameUser::Instance.Record[1] = 4;
+    auto* done = UIManage::selfInstance->uILevelComplete;
+    for (const Case& k : cases) {
+        ASSERT_TRUE(start(k.d));
+        ASSERT_EQ(board->rowIndex, k.n);
+        tap(k.n - 1, k.n - 1);
+        ASSERT_TRUE(board->starFade) << k.d;
+        Blocks* far = cell(0, 0);
+        int farStarts = -1, frame = 0;
+        while (board->starFade && frame < 200) {
+            frames(1);
+            ++frame;
+            if (farStarts < 0 && board->starFade && far->sprite->color != engine::Color::white()) farStarts = frame;
+        }
+        EXPECT_NEAR(farStarts, (k.n - 1) * k.fade * 60, 1.0) << k.d;
+        // The last ring's 0.6 s tween, then the wait notices it on a following frame.
+        const double revealed = ((k.n - 1) * k.fade + 0.6) * 60;
+        EXPECT_GE(frame, revealed) << k.d;
+        EXPECT_LE(frame, revealed + 2) << k.d;
+        EXPECT_TRUE(dialogOpen("UILevelComplete")) << k.d;
+        EXPECT_EQ(done->baseText->text, k.label);
+        done->Close(false);
+    }
 }
 
 TEST_F(BoardFixture, LevelCompleteGridFillsA460SquareAndReusesItsTiles) {

@@ -316,5 +316,31 @@ TEST(TouchBaseTest, EditorMouseReportsBeganMovedAndFinishedOnce) {
     EXPECT_EQ(input.touchCount(), 0);
 }
 
+TEST(TouchBaseTest, FirstTouchReportsBeganHeldMovedAndEndedAndNothingWithoutAFinger) {
+    engine::Input input;
+    TouchBase tb;
+    tb.Bind(&input, false);
+    std::vector<std::pair<int, float>> seen;  // type, x
+    tb.RegistTouchFunc([&](int index, TouchBase::TouchBaseType t, engine::Vec3 p) {
+        EXPECT_EQ(index, 0);
+        EXPECT_EQ(p.z, 0);
+        seen.push_back({t, p.x});
+    });
+    using T = engine::InputEvent::Type;
+    auto ev = [](T t, float x) {
+        engine::InputEvent e{};
+        e.type = t;
+        e.position = {x, 20};
+        return e;
+    };
+    const std::vector<std::vector<engine::InputEvent>> frames = {
+        {}, {ev(T::PointerDown, 10)}, {}, {ev(T::PointerMove, 30)}, {ev(T::PointerUp, 30)}, {}};
+    for (const auto& batch : frames) {
+        input.BeginFrame(batch);
+        tb.InvokeUpdate(1 / 60.0f);
+    }
+    EXPECT_EQ(seen, (std::vector<std::pair<int, float>>{{0, 10}, {1, 10}, {1, 30}, {2, 30}}));
+}
+
 }  // namespace
 }  // namespace boardtest

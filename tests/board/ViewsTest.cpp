@@ -187,26 +187,28 @@ TEST_F(BoardFixture, ARebuiltClueStartsFromItsStartColoursAndADisposedOneGoesBac
         ASSERT_TRUE(clue->colorIsEnd);
         ASSERT_EQ(clue->sprite->color, clue->darkColor);
     }
-    column->CretextPos({2, 2, 1, 1, 1}, 0.94f, 1.2f);
-    row->CretextPos({2, 2, 1, 1, 1}, 0.94f, 1.2f);
+    // The way the board recycles them: back to the pool, then built for the next board.
+    column->onDispose();
+    row->onDispose();
+    EXPECT_TRUE(column->listText.empty());
+    EXPECT_FALSE(column->gameObject()->activeSelf());
+    EXPECT_EQ(column->gameObject()->parent(), scene->FindIncludingInactive("vertipPool"));
+    EXPECT_EQ(row->gameObject()->parent(), scene->FindIncludingInactive("nortipPool"));
+    EXPECT_EQ(column->gameObject()->childCount(), 2u);  // frame and label template only
+    EXPECT_EQ(row->gameObject()->childCount(), 2u);
+
+    column->CretextPos({2, 2, 1, 2, 1}, 0.94f, 1.2f);
+    row->CretextPos({2, 2, 1, 2, 1}, 0.94f, 1.2f);
     frames(1);
     for (ClueView* clue : std::initializer_list<ClueView*>{column, row}) {
         EXPECT_FALSE(clue->old);
         EXPECT_FALSE(clue->colorIsEnd);
         EXPECT_EQ(clue->sprite->color, clue->oriColor);
+        EXPECT_EQ(clue->listText.size(), 2u);
+        EXPECT_EQ(clue->gameObject()->childCount(), 4u);
     }
     EXPECT_EQ(column->sprite->size, (engine::Vec2{0.94f, 1.2f}));
     EXPECT_EQ(row->sprite->size, (engine::Vec2{1.2f, 0.94f}));
-
-    ASSERT_EQ(column->listText.size(), 1u);
-    const size_t children = column->gameObject()->childCount();
-    column->onDispose();
-    EXPECT_TRUE(column->listText.empty());
-    EXPECT_EQ(column->gameObject()->childCount(), children - 1);
-    EXPECT_FALSE(column->gameObject()->activeSelf());
-    EXPECT_EQ(column->gameObject()->parent(), scene->FindIncludingInactive("vertipPool"));
-    row->onDispose();
-    EXPECT_EQ(row->gameObject()->parent(), scene->FindIncludingInactive("nortipPool"));
 }
 
 class LifeIcons : public BoardFixture {
@@ -298,6 +300,59 @@ TEST_F(LifeIcons, HintButtonResetShowsTheFillIndicatorWithoutTouchingTheBoardsMo
     EXPECT_EQ(board->GameState, 2);
     game->reText("7");
     EXPECT_EQ(game->text->text, "7");
+}
+
+struct ModeCase {
+    const char* before;  // "fill", "cross" or "hint"
+    const char* press;   // "fill", "cross" or "hint"
+    const char* shown;   // the indicator shown afterwards
+    int state;           // the board's mode afterwards
+    bool armed;          // a hint waits for the next touch
+};
+
+TEST_F(LifeIcons, ModeButtonsToggleAndDoNothingWhileTheBoardIsPaused) {
+    const ModeCase cases[] = {
+        {"fill", "fill", "cross", 1, false},   // pressing the shown mode switches to the other
+        {"cross", "cross", "fill", 2, false},
+        {"fill", "cross", "cross", 1, false},
+        {"cross", "fill", "fill", 2, false},
+        {"hint", "fill", "fill", 2, false},    // from a hint, each button selects its own mode
+        {"hint", "cross", "cross", 1, false},
+        {"cross", "hint", "hint", 1, true},
+    };
+    auto press = [&](const std::string& b) {
+        if (b == "fill") game->btnRight();
+        if (b == "cross") game->btnClose();
+        if (b == "hint") game->btnPromot();
+    };
+    auto shown = [&]() -> std::string {
+        std::string s;
+        if (game->btnOn->activeSelf()) s += "fill";
+        if (game->btnoff->activeSelf()) s += "cross";
+        if (game->btnTip->activeSelf()) s += "hint";
+        return s;
+    };
+    for (const ModeCase& m : cases) {
+        game->Init();
+        if (std::string(m.before) == "cross") game->btnClose();
+        if (std::string(m.before) == "hint") game->btnPromot();
+        ASSERT_EQ(shown(), m.before);
+        const size_t clicks = AudioSourcePool::played().size();
+        press(m.press);
+        EXPECT_EQ(shown(), m.shown) << m.before << " then " << m.press;
+        EXPECT_EQ(board->GameState, m.state) << m.before << " then " << m.press;
+        EXPECT_EQ(board->canTip, m.armed) << m.before << " then " << m.press;
+        EXPECT_GT(AudioSourcePool::played().size(), clicks);
+        EXPECT_EQ(AudioSourcePool::played().back(), "ui_click.mp3");
+    }
+    game->Init();
+    board->Pause();
+    const size_t clicks = AudioSourcePool::played().size();
+    for (const char* b : {"fill", "cross", "hint"}) press(b);
+    EXPECT_EQ(shown(), "fill");
+    EXPECT_EQ(board->GameState, 2);
+    EXPECT_FALSE(board->canTip);
+    EXPECT_EQ(AudioSourcePool::played().size(), clicks);
 }
 
 TEST_F(BoardFixture, PictureGridShowsTheSolvedNameAndBlankSquaresForMissingColours) {

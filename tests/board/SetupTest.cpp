@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <set>
 #include <tuple>
 
@@ -283,6 +284,7 @@ struct BadCase {
     const char* what;
     int d;
     const char* needle;  // in the logged error
+    std::function<void()> prepare;
 };
 
 TEST_F(BoardFixture, BadCatalogueDataLeavesTheBoardUnstartedWithAnError) {
@@ -292,21 +294,30 @@ TEST_F(BoardFixture, BadCatalogueDataLeavesTheBoardUnstartedWithAnError) {
     for (int i = 1; i < 435; ++i) list10 += "000_x#b.png\n";
     list10 += "000_x#c.png\n";
     writeText("level10", list10);
-    const BadCase cases[] = {
-        {"missing 5-by-5 picture", 0, "test5/none"},
-        {"10-by-10 picture of the wrong size", 1, "level10"},
-        {"10-by-10 twin missing", 1, "level10"},
-        {"15-by-15 list too short", 3, "level15"},
-    };
+    writeText("test5/junk.png", "not a picture");
+    writePicture("test5/ok", std::vector<std::string>(5, "#...."));
+    writePicture("test5/big", std::vector<std::string>(6, "#....."));
     load();
-    board->texture5Black[0] = "test5/none";
+    auto base = [this](const char* black, const char* ori) {
+        return [this, black, ori] {
+            board->texture5Black[0] = black;
+            board->texture5Ori[0] = ori;
+        };
+    };
+    const BadCase cases[] = {
+        {"missing 5-by-5 picture", 0, "test5/none", base("test5/none", "test5/ok")},
+        {"5-by-5 file that is not a picture", 0, "test5/junk", base("test5/junk", "test5/ok")},
+        {"5-by-5 twin of the wrong size", 0, "test5/big", base("test5/ok", "test5/big")},
+        {"10-by-10 picture of the wrong size", 1, "level10", [] {}},
+        {"10-by-10 twin missing", 1, "level10",
+         [this] { writePicture("levels/10X10/000_x#b", std::vector<std::string>(10, "##########")); }},
+        {"15-by-15 list too short", 3, "level15", [] {}},
+    };
     GameUser::Instance.Record[0] = 0;
     GameUser::Instance.Record[2] = 0;
     for (const BadCase& b : cases) {
         errors.clear();
-        if (std::string(b.what).find("twin") != std::string::npos) {
-            writePicture("levels/10X10/000_x#b", std::vector<std::string>(10, "##########"));
-        }
+        b.prepare();
         EXPECT_FALSE(start(b.d)) << b.what;
         EXPECT_FALSE(board->boardBuilt());
         EXPECT_TRUE(board->pieces.empty());

@@ -124,6 +124,19 @@ TEST_F(AssetDownloaderTest, FileModeWritesTheCacheFileNamedByTheAddressDigest) {
     EXPECT_EQ(downloader().GetCachedAssetFilePath(backend.url("/remote_config/pic/other.png")), "");
 }
 
+// The file is named by the address as the caller wrote it, so the cache lookup of that same
+// text finds it even when the address is not in normal form.
+TEST_F(AssetDownloaderTest, TheCacheFileIsNamedByTheAddressAsPassed) {
+    Backend backend;
+    useBackend(backend);
+    const std::string url = "HTTP://127.0.0.1:" + std::to_string(backend.port()) + "/remote_config/icon/icon_more.png";
+    std::string path;
+    downloader().DownloadFile(url, 0, 0, [&](const std::string& p) { path = p; });
+    runUntil([&] { return idle(); }, "the icon download");
+    EXPECT_EQ(path, dataDir.string() + "/" + VelmorSDK::Utils::Md5Sum(url));
+    EXPECT_EQ(downloader().GetCachedAssetFilePath(url), path);
+}
+
 TEST_F(AssetDownloaderTest, AThrowingCallbackDoesNotStopTheOthersOrTheQueue) {
     Backend backend;
     useBackend(backend);

@@ -275,6 +275,20 @@ TEST_F(DragTest, HintModeWithTwoHintsRevealsTwoCellsAndTheThirdTapOpensTheHintDi
     EXPECT_TRUE(dialogOpen("UiRelife"));
 }
 
+TEST_F(DragTest, AskingForAHintWithNoneLeftOpensTheHintDialogWithoutPausingOrArming) {
+    auto* game = UIManage::selfInstance->uIGame;
+    board->promptNumber = 0;
+    game->btnTip->SetActive(true);
+    game->btnOn->SetActive(false);
+    board->prompt();
+    EXPECT_FALSE(board->canTip);
+    EXPECT_EQ(board->status, GameControl::RUN);
+    EXPECT_TRUE(game->btnOn->activeSelf());
+    EXPECT_FALSE(game->btnTip->activeSelf());
+    frames(30);
+    EXPECT_TRUE(dialogOpen("UiRelife"));
+}
+
 TEST_F(DragTest, TouchesMapThroughTheBoardCameraAndOnlyInsideTheBoard) {
     using T = engine::InputEvent::Type;
     pointer(T::PointerDown, pixelOf(cell(3, 6)->gameObject()->position()));

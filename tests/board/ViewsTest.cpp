@@ -289,6 +289,20 @@ TEST_F(LifeIcons, ALifeGivenBackDuringTheShakeKeepsItsHeart) {
     game->OpenLife(-1);
 }
 
+TEST_F(LifeIcons, ABoardStartedAgainRightAfterTheLastLifeShowsThreeHearts) {
+    tap(2, 2);
+    tap(2, 3);
+    tap(2, 4);
+    ASSERT_EQ(board->status, GameControl::PAUSE);
+    frames(15);  // a quick "start again" while icon 0 still shakes
+    board->CleabBoard();
+    board->ClearTip();
+    board->CentertainTotal(0);
+    frames(60);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(heart(i)) << i;
+    EXPECT_EQ(board->life, 3);
+}
+
 TEST_F(LifeIcons, HintButtonResetShowsTheFillIndicatorWithoutTouchingTheBoardsMode) {
     board->btnwrong();
     game->btnHidenPromot();

@@ -42,7 +42,11 @@ void life::Hiden() {
 
 void life::shakeLife() {
     if (!lifeBg) return;
-    engine::tween::ShakePosition(lifeBg, 0.4f, Vec3{20, 0, 0}).OnComplete([this] { AnimationEnd(); });
+    // The facility's shake runs linearly of its own accord; the icon's shake keeps the default
+    // ease-out exponential curve of every other tween, so the swings come at the start.
+    engine::tween::ShakePosition(lifeBg, 0.4f, Vec3{20, 0, 0})
+        .SetEase(engine::Ease::OutExpo)
+        .OnComplete([this] { AnimationEnd(); });
 }
 
 void life::AnimationEnd() { Hiden(); }

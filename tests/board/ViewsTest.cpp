@@ -259,15 +259,18 @@ TEST_F(LifeIcons, LosingTheSecondLifeShakesIconOneThenPutsItsHeartOut) {
     const Vec3 home = icon(1)->lifeBg->localPosition;
     tap(2, 3);
     EXPECT_EQ(board->life, 1);
-    float farthest = 0;
+    float farthest = 0, lateSwing = 0;
     for (int f = 1; f < 24; ++f) {
         frames(1);
-        farthest = std::max(farthest, std::abs(icon(1)->lifeBg->localPosition.x - home.x));
+        const float off = std::abs(icon(1)->lifeBg->localPosition.x - home.x);
+        farthest = std::max(farthest, off);
+        if (f > 12) lateSwing = std::max(lateSwing, off);  // the eased shake has died down
         EXPECT_EQ(icon(1)->lifeBg->localPosition.y, home.y);
         EXPECT_TRUE(heart(1)) << f;
     }
     EXPECT_GT(farthest, 5.0f);
     EXPECT_LE(farthest, 20.0f);
+    EXPECT_LT(lateSwing, 2.0f);
     frames(1);  // 0.4 s
     EXPECT_FALSE(heart(1));
     EXPECT_EQ(icon(1)->lifeBg->localPosition, home);

@@ -698,28 +698,23 @@ void GameControl::ClearTip() {
     crosslist.clear();
 }
 
-Blocks* GameControl::getBlockPool() {
-    GameObject* obj = BlockPool && BlockPool->childCount() > 0 ? BlockPool->child(0)
-                                                                 : scene().Instantiate(blocks, BlockPool);
-    ss = obj->GetComponent<Blocks>();
-    if (!ss) throw engine::LayoutError(blocks + ": the cell template has no Blocks");
-    return ss;
+namespace {
+// The first parked object of a pool, or a new one from its template.
+template <class T>
+T* takeFromPool(engine::Scene& scene, GameObject* pool, const std::string& templ, const char* what) {
+    GameObject* obj = pool && pool->childCount() > 0 ? pool->child(0) : scene.Instantiate(templ, pool);
+    T* t = obj->GetComponent<T>();
+    if (!t) throw engine::LayoutError(templ + ": the " + what + " template lacks its view component");
+    return t;
 }
+}  // namespace
 
-Tip* GameControl::getTipPool() {
-    GameObject* obj = vertipPool && vertipPool->childCount() > 0 ? vertipPool->child(0)
-                                                                   : scene().Instantiate(textbkgCross, vertipPool);
-    tip = obj->GetComponent<Tip>();
-    if (!tip) throw engine::LayoutError(textbkgCross + ": the column clue template has no Tip");
-    return tip;
-}
+Blocks* GameControl::getBlockPool() { return ss = takeFromPool<Blocks>(scene(), BlockPool, blocks, "cell"); }
+
+Tip* GameControl::getTipPool() { return tip = takeFromPool<Tip>(scene(), vertipPool, textbkgCross, "column clue"); }
 
 TipNorth* GameControl::getNorPool() {
-    GameObject* obj = nortipPool && nortipPool->childCount() > 0 ? nortipPool->child(0)
-                                                                   : scene().Instantiate(textbkgNorth, nortipPool);
-    tipNorth = obj->GetComponent<TipNorth>();
-    if (!tipNorth) throw engine::LayoutError(textbkgNorth + ": the row clue template has no TipNorth");
-    return tipNorth;
+    return tipNorth = takeFromPool<TipNorth>(scene(), nortipPool, textbkgNorth, "row clue");
 }
 
 std::optional<Vec3> GameControl::cellWorldPosition(int r, int c) const {

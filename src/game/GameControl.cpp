@@ -329,20 +329,22 @@ void GameControl::wrongMove(Blocks* b) {
     }
 }
 
+void GameControl::greyUnfinishedClues() {
+    for (TipNorth* clue : tipnorth)
+        if (!clue->colorIsEnd) {
+            clue->tweenToGray();
+            clue->textColorDark();
+        }
+    for (Tip* clue : crosslist)
+        if (!clue->colorIsEnd) {
+            clue->tweenToGray();
+            clue->textColorDark();
+        }
+}
+
 void GameControl::finishSequence(const Blocks* moved, bool regularPath) {
     Log::info("Finish");
-    if (regularPath) {
-        for (TipNorth* clue : tipnorth)
-            if (!clue->colorIsEnd) {
-                clue->tweenToGray();
-                clue->textColorDark();
-            }
-        for (Tip* clue : crosslist)
-            if (!clue->colorIsEnd) {
-                clue->tweenToGray();
-                clue->textColorDark();
-            }
-    }
+    if (regularPath) greyUnfinishedClues();
     status = PAUSE;
     // A locked drag moves the projected cell, not the one under the finger.
     starColor(moved->rowIndex, moved->colIndex);
@@ -730,16 +732,7 @@ void GameControl::Update() {
     touchBase.InvokeUpdate(static_cast<float>(scene().deltaTime()));
     auto* input = services().find<engine::Input>();
     if (input && input->GetKeyDown(engine::Key::Space) && built_ && !starFade) {
-        for (TipNorth* clue : tipnorth)
-            if (!clue->colorIsEnd) {
-                clue->tweenToGray();
-                clue->textColorDark();
-            }
-        for (Tip* clue : crosslist)
-            if (!clue->colorIsEnd) {
-                clue->tweenToGray();
-                clue->textColorDark();
-            }
+        greyUnfinishedClues();
         status = PAUSE;
         starColor(col, row);
         starFade = true;

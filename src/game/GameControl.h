@@ -151,6 +151,8 @@ private:
     void wrongMove(Blocks* b);
     void firstTap();
     void finishSequence(const Blocks* moved, bool regularPath);
+    // Every row clue, then every column clue, not yet complete takes its final colour.
+    void greyUnfinishedClues();
     bool moveIsWrong(const Blocks* b) const;
     void revealPicture();
     void attach(engine::GameObject* obj);

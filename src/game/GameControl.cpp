@@ -13,9 +13,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/SnapshotRegistry.h"
+#include "engine/SnapshotRegistry.h"
 #include "audio/AudioSourcePool.h"
-#include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Layout.h"
@@ -37,7 +36,6 @@
 #include "screens/UiRelife.h"
 #include "services/GAEvent.h"
 
-NONOGRAM_REGISTER_COMPONENT(GameControl)
 
 using engine::Color;
 using engine::GameObject;
@@ -110,7 +108,7 @@ void GameControl::Awake() {
 
 void GameControl::OnDestroy() {
     if (snapshotRegistered_)
-        if (auto* snap = services().find<app::SnapshotRegistry>()) {
+        if (auto* snap = services().find<engine::SnapshotRegistry>()) {
             snap->remove("board");
             snap->remove("clues");
         }
@@ -764,7 +762,7 @@ void GameControl::revealPicture() {
 // Snapshot
 
 void GameControl::registerSnapshot() {
-    auto* snap = services().find<app::SnapshotRegistry>();
+    auto* snap = services().find<engine::SnapshotRegistry>();
     if (!snap) return;
     snapshotRegistered_ = true;
     snap->add("board", [this] {

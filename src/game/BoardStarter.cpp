@@ -10,6 +10,7 @@
 #include "engine/ScriptCommands.h"
 #include "engine/ui/Widgets.h"
 #include "game/Blocks.h"
+#include "game/BoardRules.h"
 #include "game/GameControl.h"
 #include "game/UIManage.h"
 #include "platform/Log.h"
@@ -35,7 +36,7 @@ void frame(UIManage& m, engine::Camera& cam, int d, float ratio) {
         cam.gameObject()->localPosition = {-1.3f, ratio > 0.74f ? 0.6f : 0.3f, -10};
         return;
     }
-    const int c = d == 0 ? 0 : (d == 1 || d == 2) ? 1 : 2;
+    const int c = BoardRules::sizeFor(d).frame;
     cam.orthographicSize = static_cast<float>(m.camerSize + c * m.camerChange);
     cam.gameObject()->localPosition = {m.cameraOX + c * m.cameraOffectX, m.cameraOY + c * m.cameraOffectY, -10};
 }

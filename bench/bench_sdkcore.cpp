@@ -5,6 +5,7 @@
 
 #include "engine/Scene.h"
 #include "engine/Services.h"
+#include "platform/sim/SimClock.h"
 #include "sdk/core/Messenger.h"
 
 namespace {
@@ -12,7 +13,9 @@ namespace {
 using VelmorSDK::Messenger;
 
 void BM_BroadcastToTenListeners(benchmark::State& state) {
+    platform::SimClock clock;
     engine::Services services;
+    services.provide<platform::Clock>(&clock);
     engine::Scene scene(services);
     scene.makeCurrent();
     Messenger::ResetForTests();
@@ -25,7 +28,9 @@ void BM_BroadcastToTenListeners(benchmark::State& state) {
 BENCHMARK(BM_BroadcastToTenListeners);
 
 void BM_BroadcastTextToTenListeners(benchmark::State& state) {
+    platform::SimClock clock;
     engine::Services services;
+    services.provide<platform::Clock>(&clock);
     engine::Scene scene(services);
     scene.makeCurrent();
     Messenger::ResetForTests();

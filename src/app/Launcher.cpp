@@ -24,6 +24,7 @@
 #include "engine/SnapshotRegistry.h"
 #include "game/BoardStarter.h"
 #include "game/GameComponents.h"
+#include "game/GameServices.h"
 #include "game/GameUser.h"
 #include "platform/Audio.h"
 #include "platform/Image.h"
@@ -206,6 +207,11 @@ int Launcher::Run(const LaunchOptions& o) {
     int rc = 0;
     {
         engine::App app(services, display ? display->frontEnd : nullptr);
+        try {
+            requireGameServices(services);
+        } catch (const engine::MissingService& e) {
+            return startupError(e.what());
+        }
         if (kind == platform::PlatformKind::Editor) app.input().setMouseAsTouch(false);
 
         snapshot.add("frame", [&app] { return app.framesRun(); });

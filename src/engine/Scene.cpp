@@ -34,6 +34,7 @@ GameObject* findIn(const std::vector<std::unique_ptr<GameObject>>& list, std::st
 
 Scene::Scene(Services& services)
     : services_(services),
+      clock_(services.get<platform::Clock>()),
       routines_(std::make_unique<RoutineScheduler>([this] { return time(); })),
       tweens_(std::make_unique<TweenManager>(*this)) {}
 
@@ -48,13 +49,11 @@ Scene* Scene::current() { return gCurrent; }
 void Scene::makeCurrent() { gCurrent = this; }
 
 double Scene::time() const {
-    auto* c = services_.find<platform::Clock>();
-    return c ? c->time() : 0.0;
+    return clock_.time();
 }
 
 double Scene::deltaTime() const {
-    auto* c = services_.find<platform::Clock>();
-    return c ? c->deltaTime() : 0.0;
+    return clock_.deltaTime();
 }
 
 GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
@@ -278,8 +277,7 @@ void Scene::RoutinePhase() {
 }
 
 void Scene::TweenPhase() {
-    auto* clock = services_.find<platform::Clock>();
-    tweens_->step(deltaTime(), clock ? clock->frameCount() : 0);
+    tweens_->step(deltaTime(), clock_.frameCount());
     size_t n = animators_.size();
     for (size_t i = 0; i < n; ++i) {
         Animator* a = animators_[i];

@@ -12,6 +12,10 @@
 #include "engine/Routine.h"
 #include "engine/Services.h"
 
+namespace platform {
+class Clock;
+}
+
 namespace engine {
 
 class TweenManager;
@@ -19,6 +23,8 @@ class Animator;
 
 class Scene {
 public:
+    // Services must hold the platform::Clock (MissingService otherwise): a scene's time,
+    // routines and tweens all read it.
     explicit Scene(Services& services);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -114,6 +120,7 @@ private:
     void forLiveStarted(Fn fn);
 
     Services& services_;
+    platform::Clock& clock_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> live_;  // sorted by (execution order, creation id); nulls are removed lazily
     std::vector<Component*> pendingLive_;  // created while live_ was being walked

@@ -40,6 +40,12 @@ public:
     bool has() const {
         return find<T>() != nullptr;
     }
+    // Throws MissingService naming the first of Ts that was not provided: a start-up check, so
+    // a wiring mistake stops the run at once instead of at first use.
+    template <class... Ts>
+    void require() const {
+        (get<Ts>(), ...);
+    }
 
 private:
     std::unordered_map<std::type_index, void*> map_;

@@ -103,7 +103,7 @@ Tween TweenManager::add(GameObject* target, float duration, std::function<void()
     core->duration = std::max(0.0f, duration);
     core->begin = std::move(begin);
     core->apply = std::move(apply);
-    core->createdFrame = scene_.services().find<platform::Clock>() ? scene_.services().get<platform::Clock>().frameCount() : 0;
+    core->createdFrame = scene_.services().get<platform::Clock>().frameCount();
     tweens_.push_back(core);
     scene_.markDirty();
     return Tween(core);

@@ -92,8 +92,8 @@ bool BoardStarter::StartNewBoard(engine::Scene& scene, int d) {
         platform::Log::error("No board to start: the scene has no screen registry or no GameControl");
         return false;
     }
-    auto* screen = scene.services().find<engine::Screen>();
-    const float ratio = screen && screen->height > 0 ? screen->width / screen->height : 0.5625f;
+    const engine::Screen& screen = scene.services().get<engine::Screen>();
+    const float ratio = screen.height > 0 ? screen.width / screen.height : 0.5625f;
     if (m->camerSize == 0) computeCameraValues(*m, ratio);
     if (m->uIGame && m->uIGame->difficultText) m->uIGame->difficultText->text = Caption(d);
     engine::Camera* cam = m->bgCamera ? m->bgCamera : gc->mainCamera;

@@ -273,7 +273,7 @@ void GameControl::OnTouched(int /*index*/, TouchBase::TouchBaseType touchType, V
     if (!cam)
         if (UIManage* m = registry()) cam = m->bgCamera;
     if (!cam) return;
-    Vec2 screen = services().find<engine::Screen>() ? services().get<engine::Screen>().size() : Vec2{540, 960};
+    Vec2 screen = services().get<engine::Screen>().size();
     Vec3 world = cam->ScreenToWorldPoint({touchPos.x, touchPos.y}, screen);
     const float s = whiteBlockSize;
     const int c = static_cast<int>(std::floor((world.x - (yoffset + 0.5f * s)) / s));

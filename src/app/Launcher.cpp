@@ -9,7 +9,6 @@
 #include <optional>
 #include <sstream>
 
-#include "app/DemoBoard.h"
 #include "app/ScriptRunner.h"
 #include "audio/AudioComponents.h"
 #include "engine/App.h"
@@ -195,7 +194,6 @@ int Launcher::Run(const LaunchOptions& o) {
     registerScreenComponents(components);
     registerAudioComponents(components);
     VelmorGame::registerServiceComponents(components);
-    components.add<DemoBoard>("DemoBoard");
 
     // 4. Script commands and snapshot members (the app's own follow once the app exists).
     registerBoardScriptCommands(commands);

@@ -1,7 +1,7 @@
 // BoardStarter.h: starts a new board the way the difficulty menu does — the in-game caption,
 // the board camera framed for the board size, GameControl.CentertainTotal, the in-game
 // screen shown — for the --start-board option (setting "startBoard") and the script
-// command "startboard D", until the home screen and its menu take over.
+// command "startboard D", the testing aids that open a board without the menus.
 #pragma once
 
 #include "engine/Component.h"

@@ -1,7 +1,4 @@
 // UIManage.cpp: start-up, the level lists, picture pairs and names, and the screen fields.
-//
-// Screens land one by one; a screen class whose header is not in the tree yet cannot be
-// bound, so its field stays null and a layout that names it gets a logged note.
 #include "game/UIManage.h"
 
 #include "engine/Input.h"
@@ -13,75 +10,21 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "screens/UIDialog.h"
-#include "sdk/core/UIDialog.h"
-
-#if __has_include("screens/UIFinishedGuide.h")
-#include "screens/UIFinishedGuide.h"
-#define UIMANAGE_HAS_UIFinishedGuide 1
-#endif
-#if __has_include("screens/UIHome.h")
-#include "screens/UIHome.h"
-#define UIMANAGE_HAS_UIHome 1
-#endif
-#if __has_include("screens/UIGame.h")
 #include "screens/UIGame.h"
-#define UIMANAGE_HAS_UIGame 1
-#endif
-#if __has_include("screens/UIDailyChallenge.h")
-#include "screens/UIDailyChallenge.h"
-#define UIMANAGE_HAS_UIDailyChallenge 1
-#endif
-#if __has_include("screens/UIOptions.h")
-#include "screens/UIOptions.h"
-#define UIMANAGE_HAS_UIOptions 1
-#endif
-#if __has_include("screens/UILoading.h")
-#include "screens/UILoading.h"
-#define UIMANAGE_HAS_UILoading 1
-#endif
-#if __has_include("screens/UILevelComplete.h")
 #include "screens/UILevelComplete.h"
-#define UIMANAGE_HAS_UILevelComplete 1
-#endif
-#if __has_include("screens/UIWindow.h")
 #include "screens/UIWindow.h"
-#define UIMANAGE_HAS_UIWindow 1
-#endif
-#if __has_include("screens/UIRate.h")
-#include "screens/UIRate.h"
-#define UIMANAGE_HAS_UIRate 1
-#endif
-#if __has_include("screens/UIMenu.h")
-#include "screens/UIMenu.h"
-#define UIMANAGE_HAS_UIMenu 1
-#endif
-#if __has_include("screens/UIGuide.h")
-#include "screens/UIGuide.h"
-#define UIMANAGE_HAS_UIGuide 1
-#endif
-#if __has_include("screens/UiRelife.h")
 #include "screens/UiRelife.h"
-#define UIMANAGE_HAS_UiRelife 1
-#endif
-#if __has_include("services/NotificationSender.h")
+#include "sdk/core/UIDialog.h"
 #include "services/NotificationSender.h"
-#define UIMANAGE_HAS_NotificationSender 1
-#endif
-
 
 using platform::Log;
 
 namespace {
 
-void noteUnbuilt(engine::LayoutReader& reader, const char* field) {
-    if (reader.has(field)) Log::info(std::string("UIManage: '") + field + "' is not built yet; left empty");
-}
-
-// Showing needs the screen's full class, which exists only once the screen is built.
-template <class T>
-void showScreen(T* screen, const char* field) {
+// A layout without the screen leaves its field empty; opening it then only logs.
+void showScreen(UIDialog* screen, const char* field) {
     if (screen)
-        static_cast<UIDialog*>(screen)->Show(true);
+        screen->Show(true);
     else
         Log::info(std::string("UIManage: no ") + field + " to open");
 }
@@ -89,66 +32,18 @@ void showScreen(T* screen, const char* field) {
 }  // namespace
 
 void UIManage::Deserialize(engine::LayoutReader& reader) {
-#ifdef UIMANAGE_HAS_UIFinishedGuide
     reader.component("uIFinishedGuide", uIFinishedGuide);
-#else
-    noteUnbuilt(reader, "uIFinishedGuide");
-#endif
-#ifdef UIMANAGE_HAS_UIHome
     reader.component("uIHome", uIHome);
-#else
-    noteUnbuilt(reader, "uIHome");
-#endif
-#ifdef UIMANAGE_HAS_UIGame
     reader.component("uIGame", uIGame);
-#else
-    noteUnbuilt(reader, "uIGame");
-#endif
-#ifdef UIMANAGE_HAS_UIDailyChallenge
     reader.component("uIDailyChallenge", uIDailyChallenge);
-#else
-    noteUnbuilt(reader, "uIDailyChallenge");
-#endif
-#ifdef UIMANAGE_HAS_UIOptions
     reader.component("uIOptions", uIOptions);
-#else
-    noteUnbuilt(reader, "uIOptions");
-#endif
-#ifdef UIMANAGE_HAS_UILoading
     reader.component("uILoading", uILoading);
-#else
-    noteUnbuilt(reader, "uILoading");
-#endif
-#ifdef UIMANAGE_HAS_UILevelComplete
     reader.component("uILevelComplete", uILevelComplete);
-#else
-    noteUnbuilt(reader, "uILevelComplete");
-#endif
-#ifdef UIMANAGE_HAS_UIWindow
     reader.component("uIWindow", uIWindow);
-#else
-    noteUnbuilt(reader, "uIWindow");
-#endif
-#ifdef UIMANAGE_HAS_UIRate
     reader.component("uIRate", uIRate);
-#else
-    noteUnbuilt(reader, "uIRate");
-#endif
-#ifdef UIMANAGE_HAS_UIMenu
     reader.component("uIMenu", uIMenu);
-#else
-    noteUnbuilt(reader, "uIMenu");
-#endif
-#ifdef UIMANAGE_HAS_UIGuide
     reader.component("uIGuide", uIGuide);
-#else
-    noteUnbuilt(reader, "uIGuide");
-#endif
-#ifdef UIMANAGE_HAS_UiRelife
     reader.component("uiRelife", uiRelife);
-#else
-    noteUnbuilt(reader, "uiRelife");
-#endif
     reader.component("uiLoadingAds", uiLoadingAds);
     reader.component("uITipRate", uITipRate);
     camerSize = reader.getInt("camerSize", camerSize);
@@ -174,20 +69,12 @@ void UIManage::Awake() {
     lineArray15 = loadList("level15");
     Log::info(std::to_string(lineArray15.size()) + "_____________15");
     lineArray5 = loadList("level5");
-#ifdef UIMANAGE_HAS_NotificationSender
-    if (auto* sender = NotificationSender::Instance()) sender->Init();
-#else
-    Log::info("UIManage: no daily reminder built yet");
-#endif
+    if (auto* sender = VelmorGame::NotificationSender::Instance()) sender->Init();
 }
 
 void UIManage::OnEnable() {
     Log::info("6666");
-#ifdef UIMANAGE_HAS_UILoading
     showScreen(uILoading, "uILoading");
-#else
-    Log::info("UIManage: no uILoading to open");
-#endif
 }
 
 void UIManage::Update() {
@@ -206,17 +93,9 @@ void UIManage::OnDestroy() {
 
 void UIManage::LoadFinish() {
     if (GameUser::Instance.needGuide) {
-#ifdef UIMANAGE_HAS_UIGuide
         showScreen(uIGuide, "uIGuide");
-#else
-        Log::info("UIManage: no uIGuide to open");
-#endif
     } else {
-#ifdef UIMANAGE_HAS_UIHome
         showScreen(uIHome, "uIHome");
-#else
-        Log::info("UIManage: no uIHome to open");
-#endif
     }
 }
 

@@ -3,7 +3,8 @@
 // turns a level index into the puzzle's picture pair and display name.
 //
 // Screen references and the board camera are layout settings naming scene objects. A screen
-// whose class is not built yet stays null: every use is checked and logged.
+// without a class of its own is bound as its UIDialog; a layout that leaves a screen out
+// leaves its field null, and every use is checked and logged.
 //
 // Bad data (a missing list line, a picture that is missing, not a picture or not n by n
 // pixels) logs an error naming the list line or file; getTexture10/15 then return false.
@@ -23,34 +24,26 @@ namespace VelmorSDK {
 class UIDialog;
 }
 class UIDialog;
-class UIFinishedGuide;
-class UIHome;
 class UIGame;
-class UIDailyChallenge;
-class UIOptions;
-class UILoading;
 class UILevelComplete;
 class UIWindow;
-class UIRate;
-class UIMenu;
-class UIGuide;
 class UiRelife;
 
 class UIManage : public engine::Component {
 public:
     static inline UIManage* selfInstance = nullptr;
 
-    UIFinishedGuide* uIFinishedGuide = nullptr;
-    UIHome* uIHome = nullptr;
+    UIDialog* uIFinishedGuide = nullptr;
+    UIDialog* uIHome = nullptr;
     UIGame* uIGame = nullptr;
-    UIDailyChallenge* uIDailyChallenge = nullptr;
-    UIOptions* uIOptions = nullptr;
-    UILoading* uILoading = nullptr;
+    UIDialog* uIDailyChallenge = nullptr;
+    UIDialog* uIOptions = nullptr;
+    UIDialog* uILoading = nullptr;
     UILevelComplete* uILevelComplete = nullptr;
     UIWindow* uIWindow = nullptr;
-    UIRate* uIRate = nullptr;
-    UIMenu* uIMenu = nullptr;
-    UIGuide* uIGuide = nullptr;
+    UIDialog* uIRate = nullptr;
+    UIDialog* uIMenu = nullptr;
+    UIDialog* uIGuide = nullptr;
     UiRelife* uiRelife = nullptr;
     UIDialog* uiLoadingAds = nullptr;
     VelmorSDK::UIDialog* uITipRate = nullptr;  // the SDK's rating prompt dialog

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/sqlite/SqlitePreferenceStore.h"
@@ -99,9 +100,9 @@ TEST_F(BoardGames, FreshPlayersNormalTrackPlays21Then23) {
 
 TEST_F(BoardGames, BaseWrapsToPuzzleZeroAfterPuzzleEight) {
     std::string script = "wait 2\n";
-    for (int i = 0; i < 9; ++i) script += "dump " + path("b" + std::to_string(i)) + "\nsolve\nwait 56\nstartboard 0\nwait 2\n";
+    for (int i = 0; i < 9; ++i) script += "dump " + path(fmt::format("b{}", i)) + "\nsolve\nwait 56\nstartboard 0\nwait 2\n";
     ASSERT_EQ(run("--start-board 0", script), 0) << output();
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(dump("b" + std::to_string(i))["board"]["level"], i);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(dump(fmt::format("b{}", i))["board"]["level"], i);
     json end = dump();
     EXPECT_EQ(end["board"]["level"], 0);
     EXPECT_EQ(end["board"]["rowIndex"], 5);

@@ -18,12 +18,14 @@
 #include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/Services.h"
+#include "platform/Audio.h"
+#include "platform/Host.h"
 #include "platform/Image.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Resources.h"
+#include "platform/Settings.h"
 #include "platform/sim/SimClock.h"
 #include "support/Wiring.h"
-#include "app/DemoBoard.h"
 
 extern char** environ;
 
@@ -110,11 +112,14 @@ inline std::string str(Rgb c) {
 }
 inline Rgb hex(unsigned v) { return {static_cast<int>(v >> 16 & 255), static_cast<int>(v >> 8 & 255), static_cast<int>(v & 255)}; }
 
-// A scene with the services a layout needs, stepped by hand.
+// A scene with the services the game's layouts need, stepped by hand.
 struct SceneHarness {
     platform::SimClock clock;
     platform::FileResources resources{NONOGRAM_ASSETS_DIR};
     platform::MemoryPreferenceStore prefs;
+    platform::Settings settings;
+    platform::SimHost host;
+    platform::RecordingAudio audio;
     engine::Input input;
     engine::Screen screen;
     engine::Services services;
@@ -127,10 +132,13 @@ struct SceneHarness {
         services.provide<platform::Clock>(&clock);
         services.provide<platform::Resources>(&resources);
         services.provide<platform::PreferenceStore>(&prefs);
+        settings.LoadFile(std::string(NONOGRAM_ASSETS_DIR) + "/settings.json");
+        services.provide<platform::Settings>(&settings);
+        services.provide<platform::Host>(&host);
+        services.provide<platform::Audio>(&audio);
         services.provide<engine::Input>(&input);
         services.provide<engine::Screen>(&screen);
         testwiring::wire(services, components);
-        components.add<app::DemoBoard>("DemoBoard");
         scene = std::make_unique<engine::Scene>(services);
         scene->makeCurrent();
     }

@@ -1,39 +1,62 @@
 // ProcessTest.cpp: the game executable run headless: screenshots at two window sizes,
-// scripts that drive the demonstration board, and the start-up and script errors.
+// scripts that drive the board, and the start-up and script errors.
 #include <nlohmann/json.hpp>
 
 #include "FrontendFixture.h"
-#include "app/DemoBoard.h"
+#include "engine/ScriptCommands.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/Widgets.h"
+#include "game/Blocks.h"
+#include "game/BoardStarter.h"
+#include "game/GameControl.h"
 
 namespace {
 
 using namespace frontend_test;
 
-constexpr unsigned kBackground = 0xf4f1ea, kEmpty = 0xffffff, kFilled = 0x33416b, kButton = 0x4f7cf0;
+// The scene's background, an empty cell, and the ink of a filled one (scenes/main.json).
+constexpr unsigned kBackground = 0xf3efe6, kEmpty = 0xffffff, kFilled = 0x2e3a52;
 
-// Where the demonstration scene puts things in a window of the given size, worked out by
-// loading the same layout in process.
-struct DemoGeometry {
+// Where the game puts an Easy board's cells in a window of the given size, and what the board
+// holds, worked out by starting the same board in process (a fresh player's first Easy puzzle,
+// with the same pre-marks, as the executable shows on a fresh data folder).
+struct BoardGeometry {
     SceneHarness h;
-    app::DemoBoard* board = nullptr;
-    DemoGeometry(float w, float hgt) : h(w, hgt) {
-        h.scene->LoadScene("scenes/demo");
-        h.frame();  // the board frames its camera in the late phase
-        board = h.scene->FindObjectOfType<app::DemoBoard>();
+    GameControl* board = nullptr;
+    BoardGeometry(float w, float hgt) : h(w, hgt) {
+        h.scene->LoadScene("scenes/main");
+        EXPECT_TRUE(BoardStarter::StartNewBoard(*h.scene, 1));
+        h.frame();
+        board = h.scene->Find("GameControl")->GetComponent<GameControl>();
     }
     engine::Vec2 cell(int r, int c) {
-        auto* cam = h.scene->FindObjectOfType<engine::Camera>();
-        engine::Vec2 p = cam->WorldToScreenPoint(*board->cellWorldPosition(r, c), h.screen.size());
-        return {p.x, h.screen.height - p.y};
+        std::string error;
+        auto p = engine::ScriptCommands::cellPixel(*h.scene, h.screen.size(), r, c, error);
+        EXPECT_TRUE(p) << error;
+        return p ? *p : engine::Vec2{};
     }
-    // A point inside the button, clear of its label.
-    engine::Vec2 buttonEdge() {
-        engine::Rect r = engine::UiLayout::PixelRect(*h.scene->Find("CountButton"), h.screen.size());
-        return {r.x + r.w * 0.12f, h.screen.height - r.center().y};
+    Blocks* piece(int r, int c) { return board->GetPiece(r, c, "test"); }
+    // The first unmarked cell whose solution is `solution` (2 filled, 1 empty), after `after`.
+    std::pair<int, int> find(int solution, std::pair<int, int> after = {-1, -1}) {
+        for (int r = 0; r < board->rowIndex; ++r)
+            for (int c = 0; c < board->colIndex; ++c)
+                if (std::make_pair(r, c) > after && piece(r, c)->solution == solution && piece(r, c)->type == 0) return {r, c};
+        ADD_FAILURE() << "no unmarked cell with solution " << solution;
+        return {0, 0};
+    }
+    // Two unmarked empty cells side by side: (r, c) and (r, c + 1).
+    std::pair<int, int> emptyPair() {
+        for (int r = 0; r < board->rowIndex; ++r)
+            for (int c = 0; c + 1 < board->colIndex; ++c)
+                if (piece(r, c)->solution == 1 && piece(r, c)->type == 0 && piece(r, c + 1)->solution == 1 &&
+                    piece(r, c + 1)->type == 0)
+                    return {r, c};
+        ADD_FAILURE() << "no two unmarked empty cells side by side";
+        return {0, 0};
     }
 };
+
+std::string cellWords(std::pair<int, int> rc) { return std::to_string(rc.first) + " " + std::to_string(rc.second); }
 
 struct GameRun : ::testing::Test {
     TempDir dir;
@@ -44,9 +67,10 @@ struct GameRun : ::testing::Test {
 };
 
 TEST_F(GameRun, HeadlessScreenshotShowsTheBoardAndScalesWithTheWindow) {
-    auto big = run({"--headless", "--frames", "5", "--scene", "scenes/demo", "--screenshot", (dir / "big.png").string()});
+    auto big = run({"--headless", "--frames", "5", "--start-board", "1", "--screenshot", (dir / "big.png").string()});
     ASSERT_EQ(big.exitCode, 0) << big.out;
-    auto small = run({"--headless", "--frames", "5", "--scene", "scenes/demo", "--window", "270x480", "--screenshot",
+    fs::remove_all(dir / "data");
+    auto small = run({"--headless", "--frames", "5", "--start-board", "1", "--window", "270x480", "--screenshot",
                       (dir / "small.png").string()});
     ASSERT_EQ(small.exitCode, 0) << small.out;
     platform::Image a = readPng(dir / "big.png"), b = readPng(dir / "small.png");
@@ -55,67 +79,65 @@ TEST_F(GameRun, HeadlessScreenshotShowsTheBoardAndScalesWithTheWindow) {
     ASSERT_EQ(b.width, 270);
     ASSERT_EQ(b.height, 480);
 
-    DemoGeometry g(540, 960);
+    BoardGeometry g(540, 960);
+    auto empty = g.find(1), filled = g.find(2);
     struct Sample {
         const char* what;
         engine::Vec2 at;
         unsigned colour;
     };
     const Sample samples[] = {
-        {"background", {6, 480}, kBackground},
-        {"empty cell (7, 7)", g.cell(7, 7), kEmpty},
-        {"empty cell (0, 14)", g.cell(0, 14), kEmpty},
-        {"button", g.buttonEdge(), kButton},
+        {"background", {6, 6}, kBackground},
+        {"unmarked empty cell", g.cell(empty.first, empty.second), kEmpty},
+        {"unmarked filled cell", g.cell(filled.first, filled.second), kEmpty},
     };
     for (const Sample& s : samples) {
-        Rgb big = pixelAt(a, static_cast<int>(s.at.x), static_cast<int>(s.at.y));
+        Rgb large = pixelAt(a, static_cast<int>(s.at.x), static_cast<int>(s.at.y));
         Rgb half = pixelAt(b, static_cast<int>(s.at.x / 2), static_cast<int>(s.at.y / 2));
-        EXPECT_TRUE(near(big, hex(s.colour))) << s.what << " at 540x960: " << str(big);
+        EXPECT_TRUE(near(large, hex(s.colour))) << s.what << " at 540x960: " << str(large);
         EXPECT_TRUE(near(half, hex(s.colour))) << s.what << " at 270x480: " << str(half);
     }
 }
 
 TEST_F(GameRun, ScriptDrivesTheBoardAndTheDumpReflectsTheTaps) {
-    DemoGeometry g(540, 960);
-    engine::Vec2 button = g.buttonEdge();
+    BoardGeometry g(540, 960);
+    auto filled = g.find(2), empty = g.find(1), pair = g.emptyPair();
+    if (empty == pair || empty == std::make_pair(pair.first, pair.second + 1)) empty = g.find(1, {pair.first, pair.second + 1});
+    engine::Vec2 emptyAt = g.cell(empty.first, empty.second);
     writeText(dir / "play.txt",
-              "# fill one cell, click the button twice, switch to crosses and cross a row\n"
+              "# fill one cell, switch to crosses, cross one by its pixels and two by a drag\n"
               "wait 2\n"
-              "tapcell 7 7\n"
-              "press CountButton\n"
+              "tapcell " + cellWords(filled) + "\n"
+              "press BtnClose\n"
               "\n"
-              "tap " + std::to_string(button.x) + " " + std::to_string(button.y) + "\n"
-              "key space\n"
-              "drag 3 3 3 6\n"
+              "tap " + std::to_string(emptyAt.x) + " " + std::to_string(emptyAt.y) + "\n"
+              "drag " + cellWords(pair) + " " + cellWords({pair.first, pair.second + 1}) + "\n"
               "screenshot " + (dir / "mid.png").string() + "\n"
               "dump " + (dir / "mid.json").string() + "\n"
-              "key escape\n"
+              "key space\n"
               "wait 3\n");
-    auto r = run({"--headless", "--scene", "scenes/demo", "--script", (dir / "play.txt").string(), "--frames", "4",
-                  "--dump", (dir / "end.json").string()});
+    auto r = run({"--headless", "--start-board", "1", "--script", (dir / "play.txt").string(), "--frames", "4", "--dump",
+                  (dir / "end.json").string()});
     ASSERT_EQ(r.exitCode, 0) << r.out;
 
     auto mid = nlohmann::json::parse(readText(dir / "mid.json"));
-    EXPECT_EQ(mid["demo"]["counter"], 2);
-    EXPECT_EQ(mid["demo"]["mode"], "cross");
-    EXPECT_EQ(mid["demo"]["filled"], nlohmann::json::parse("[[7, 7]]"));
-    EXPECT_EQ(mid["demo"]["crossed"], nlohmann::json::parse("[[3, 3], [3, 4], [3, 5], [3, 6]]"));
-    // wait 2 + three taps of two frames + a key + a drag (press, three moves, release).
-    EXPECT_EQ(mid["frame"], 2 + 6 + 1 + 5);
-    EXPECT_EQ(mid["sounds"], nlohmann::json::parse(R"(["ui_click.mp3", "ui_click.mp3"])"));
-    EXPECT_EQ(mid["prefs"]["demoCounter"], "2");
+    const auto& type = mid["board"]["type"];
+    EXPECT_EQ(type[filled.first][filled.second], 2);
+    EXPECT_EQ(type[empty.first][empty.second], 1);
+    EXPECT_EQ(type[pair.first][pair.second], 1);
+    EXPECT_EQ(type[pair.first][pair.second + 1], 1);
+    EXPECT_EQ(mid["board"]["life"], 3);
+    // wait 2 + three taps of two frames + a drag over two cells (press, move, release).
+    EXPECT_EQ(mid["frame"], 2 + 6 + 3);
+    EXPECT_FALSE(mid["sounds"].empty());
 
     auto end = nlohmann::json::parse(readText(dir / "end.json"));
-    EXPECT_EQ(end["demo"]["backPresses"], 1);
-    EXPECT_EQ(end["frame"], 14 + 1 + 3 + 4);  // the frames run after the script
+    EXPECT_EQ(end["frame"], 11 + 1 + 3 + 4);  // the frames run after the script
+    EXPECT_EQ(end["board"]["status"], 1);      // the reveal key pauses the board
 
-    Rgb filled = pixelAt(readPng(dir / "mid.png"), static_cast<int>(g.cell(7, 7).x), static_cast<int>(g.cell(7, 7).y));
-    EXPECT_TRUE(near(filled, hex(kFilled))) << str(filled);
-
-    // The counter was flushed to the store at exit: the next run starts from it.
-    writeText(dir / "again.txt", "press CountButton\ndump " + (dir / "again.json").string() + "\n");
-    ASSERT_EQ(run({"--headless", "--scene", "scenes/demo", "--script", (dir / "again.txt").string()}).exitCode, 0);
-    EXPECT_EQ(nlohmann::json::parse(readText(dir / "again.json"))["demo"]["counter"], 3);
+    engine::Vec2 at = g.cell(filled.first, filled.second);
+    Rgb ink = pixelAt(readPng(dir / "mid.png"), static_cast<int>(at.x), static_cast<int>(at.y));
+    EXPECT_TRUE(near(ink, hex(kFilled), 40)) << str(ink);
 }
 
 TEST_F(GameRun, ScriptFailuresExitNonZeroNamingTheLine) {
@@ -128,19 +150,19 @@ TEST_F(GameRun, ScriptFailuresExitNonZeroNamingTheLine) {
         const char* message;
     };
     const Case cases[] = {
-        {"scenes/demo", "wait 1\nbogus 3\n", "script line 2: unknown command 'bogus'"},
-        {"scenes/demo", "wait 1\n# note\npress NoSuchButton\n", "script line 3: no active object named 'NoSuchButton'"},
-        {"scenes/demo", "press Title\n", "script line 1: 'Title' has no button to click"},
-        {"scenes/demo", "tapcell 15 0\n", "script line 1: no cell (15, 0) on the board"},
-        {"scenes/demo", "wait 1\ntap 10\n", "script line 2: expected 'tap X Y'"},
-        {"scenes/demo", "key f13\n", "script line 1: expected 'key NAME'"},
+        {"scenes/main", "wait 1\nbogus 3\n", "script line 2: unknown command 'bogus'"},
+        {"scenes/main", "wait 1\n# note\npress NoSuchButton\n", "script line 3: no active object named 'NoSuchButton'"},
+        {"scenes/main", "wait 1\npress DifficultText\n", "script line 2: 'DifficultText' has no button to click"},
+        {"scenes/main", "wait 1\ntapcell 15 0\n", "script line 2: no cell (15, 0) on the board"},
+        {"scenes/main", "wait 1\ntap 10\n", "script line 2: expected 'tap X Y'"},
+        {"scenes/main", "key f13\n", "script line 1: expected 'key NAME'"},
         {"scenes/empty", "wait 1\ntapcell 0 0\n", "script line 2: no board: no active object named 'GameControl'"},
     };
     for (const Case& c : cases) {
         writeText(dir / "bad.txt", c.script);
         std::string assets = std::string(c.scene) == "scenes/empty" ? emptyAssets.string() : NONOGRAM_ASSETS_DIR;
-        auto r = runGame({"--headless", "--scene", c.scene, "--script", (dir / "bad.txt").string(), "--assets", assets,
-                          "--data-dir", (dir / "data").string()},
+        auto r = runGame({"--headless", "--scene", c.scene, "--start-board", "1", "--script", (dir / "bad.txt").string(),
+                          "--assets", assets, "--data-dir", (dir / "data").string()},
                          dir / "output.txt");
         EXPECT_EQ(r.exitCode, 1) << c.script;
         EXPECT_NE(r.out.find(c.message), std::string::npos) << "wanted: " << c.message << "\ngot: " << r.out;

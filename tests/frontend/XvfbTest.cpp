@@ -1,5 +1,5 @@
-// XvfbTest.cpp: the real window under a virtual X display: it opens, and a synthetic mouse
-// click (xdotool) reaches the demonstration scene's button.
+// XvfbTest.cpp: the real window under a virtual X display: it opens on a board, and a
+// synthetic mouse click (xdotool) reaches the in-game screen's cross-mode button.
 #include <csignal>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -7,6 +7,7 @@
 
 #include "FrontendFixture.h"
 #include "engine/ui/UiLayout.h"
+#include "game/BoardStarter.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ TEST(Window, OpensUnderAVirtualDisplayAndAClickReachesTheButton) {
     ASSERT_FALSE(number.empty()) << readText(dir / "xvfb.txt");
     std::string display = "DISPLAY=:" + number;
 
-    pid_t game = spawn({NONOGRAM_EXE, "--scene", "scenes/demo", "--log", "--assets", NONOGRAM_ASSETS_DIR, "--data-dir",
+    pid_t game = spawn({NONOGRAM_EXE, "--start-board", "1", "--log", "--assets", NONOGRAM_ASSETS_DIR, "--data-dir",
                         (dir / "data").string(), "--dump", (dir / "dump.json").string()},
                        dir / "game.txt", {display, "SDL_AUDIODRIVER=dummy"});
     ASSERT_GT(game, 0);
@@ -77,23 +78,25 @@ TEST(Window, OpensUnderAVirtualDisplayAndAClickReachesTheButton) {
     window = window.substr(0, window.find('\n'));
 
     SceneHarness h(540, 960);
-    h.scene->LoadScene("scenes/demo");
-    engine::Rect button = engine::UiLayout::PixelRect(*h.scene->Find("CountButton"), h.screen.size());
+    h.scene->LoadScene("scenes/main");
+    ASSERT_TRUE(BoardStarter::StartNewBoard(*h.scene, 1));
+    h.frame();
+    engine::Rect button = engine::UiLayout::PixelRect(*h.scene->Find("BtnClose"), h.screen.size());
     engine::Vec2 c = button.center();
     pid_t click = spawn({"xdotool", "mousemove", "--sync", "--window", window, std::to_string(static_cast<int>(c.x)),
                          std::to_string(static_cast<int>(960 - c.y)), "click", "1"},
                         dir / "click.txt", {display});
     EXPECT_EQ(waitFor(click), 0) << readText(dir / "click.txt");
 
-    EXPECT_TRUE(waitForText(dir / "game.txt", "demo: counter 1", game)) << readText(dir / "game.txt");
+    // The button's click is the run's first sound, and the first sound sets up the effects path.
+    EXPECT_TRUE(waitForText(dir / "game.txt", "An instance of LowLatencyAudioManager is needed", game)) << readText(dir / "game.txt");
     kill(game, SIGTERM);  // SDL turns it into a window-close request
     EXPECT_EQ(waitFor(game), 0) << readText(dir / "game.txt");
     kill(xvfb, SIGTERM);
     waitFor(xvfb);
     auto dump = nlohmann::json::parse(readText(dir / "dump.json"), nullptr, false);
     ASSERT_TRUE(dump.is_object()) << readText(dir / "game.txt");
-    EXPECT_EQ(dump["demo"]["counter"], 1);
-    EXPECT_EQ(dump["prefs"]["demoCounter"], "1");
+    EXPECT_TRUE(dump["dialogs"].get<std::vector<std::string>>() == std::vector<std::string>{"UIGame"}) << dump["dialogs"];
 }
 
 }  // namespace

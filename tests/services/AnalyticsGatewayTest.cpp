@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include <fmt/format.h>
+
 #include "engine/Scene.h"
 #include "engine/Services.h"
 #include "game/GameUser.h"
@@ -86,7 +88,7 @@ TEST_F(AnalyticsGatewayTest, DesignEventIdsAreFilledIn) {
 }
 
 TEST_F(AnalyticsGatewayTest, DimensionsResourcesAndPurchases) {
-    for (int index : {0, 1, 2, 3, -4}) GAEvent::SetTag(index, "t" + std::to_string(index));
+    for (int index : {0, 1, 2, 3, -4}) GAEvent::SetTag(index, fmt::format("t{}", index));
     EXPECT_EQ(ids(), (std::vector<std::string>{"3", "1", "2", "3", "3"}));
 
     GAEvent::GetResource("Coin", 5, "Game", "Level");

@@ -3,24 +3,20 @@
 
 #include <string>
 
-#include "app/ScriptCommands.h"
-#include "app/Settings.h"
 #include "engine/App.h"
-#include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Scene.h"
+#include "engine/ScriptCommands.h"
 #include "game/Blocks.h"
 #include "game/GameControl.h"
 #include "game/UIManage.h"
+#include "platform/Settings.h"
 #include "screens/UIGame.h"
 #include "screens/UIMenu.h"
 
-NONOGRAM_REGISTER_COMPONENT(BoardStarter)
-
-namespace {
-
-const bool kStartBoard = app::ScriptCommands::add(
-    "startboard", [](app::ScriptActions& a, const std::vector<std::string>& args, std::string& error) {
+void registerBoardScriptCommands(engine::ScriptCommands& commands) {
+    commands.add("startboard", [](engine::ScriptActions& a, const std::vector<std::string>& args, std::string& error) {
         if (args.size() != 1 || args[0].size() != 1 || args[0][0] < '0' || args[0][0] > '4') {
             error = "startboard wants one difficulty, 0 to 4";
             return false;
@@ -32,8 +28,7 @@ const bool kStartBoard = app::ScriptCommands::add(
         return true;
     });
 
-const bool kSolve = app::ScriptCommands::add(
-    "solve", [](app::ScriptActions& a, const std::vector<std::string>& args, std::string& error) {
+    commands.add("solve", [](engine::ScriptActions& a, const std::vector<std::string>& args, std::string& error) {
         if (!args.empty()) {
             error = "solve takes no arguments";
             return false;
@@ -50,8 +45,7 @@ const bool kSolve = app::ScriptCommands::add(
                     if (!a.tapCell(r, c, error)) return false;
         return true;
     });
-
-}  // namespace
+}
 
 bool BoardStarter::StartNewBoard(engine::Scene& scene, int d) {
     // A testing aid goes straight to the board: whatever screen is open above it (loading,
@@ -65,7 +59,7 @@ bool BoardStarter::StartNewBoard(engine::Scene& scene, int d) {
 void BoardStarter::Update() {
     if (done_) return;
     done_ = true;
-    auto* settings = services().find<app::Settings>();
+    auto* settings = services().find<platform::Settings>();
     if (!settings || !settings->has("startBoard")) return;
     int d = settings->getInt("startBoard", -1);
     if (d < 0) return;

@@ -4,7 +4,6 @@
 // fields stay null and a layout that names them gets a logged note.
 #include "game/UIManage.h"
 
-#include "engine/ComponentRegistry.h"
 #include "engine/Input.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"
@@ -39,7 +38,6 @@
 #include "screens/UiRelife.h"
 #include "services/NotificationSender.h"
 
-NONOGRAM_REGISTER_COMPONENT(UIManage)
 
 using platform::Log;
 

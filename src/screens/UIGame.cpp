@@ -1,7 +1,7 @@
 // UIGame.cpp: the in-game screen.
 #include "screens/UIGame.h"
 
-#include "engine/ComponentRegistry.h"
+#include "audio/AudioSourcePool.h"
 #include "engine/GameObject.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"
@@ -15,7 +15,6 @@
 #include "screens/UIHome.h"
 #include "screens/UIOptions.h"
 
-NONOGRAM_REGISTER_COMPONENT(UIGame)
 
 void UIGame::Deserialize(engine::LayoutReader& r) {
     UIDialog::Deserialize(r);

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Layout.h"
@@ -21,8 +20,6 @@
 #include "screens/UIGame.h"
 #include "screens/UIMenu.h"
 #include "screens/UIOptions.h"
-
-NONOGRAM_REGISTER_COMPONENT(UIHome)
 
 using platform::Log;
 

@@ -2,7 +2,6 @@
 #include "screens/UILevelComplete.h"
 
 #include "audio/AudioSourcePool.h"
-#include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"
@@ -18,7 +17,6 @@
 #include "screens/UIHome.h"
 #include "services/NotificationSender.h"
 
-NONOGRAM_REGISTER_COMPONENT(UILevelComplete)
 
 void UILevelComplete::Deserialize(engine::LayoutReader& r) {
     UIDialog::Deserialize(r);

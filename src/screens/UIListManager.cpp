@@ -1,13 +1,10 @@
 // UIListManager.cpp: building the list.
 #include "screens/UIListManager.h"
 
-#include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"
 #include "screens/UIStatusController.h"
-
-NONOGRAM_REGISTER_COMPONENT(UIListManager)
 
 void UIListManager::Deserialize(engine::LayoutReader& r) {
     Component::Deserialize(r);

@@ -4,12 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "engine/ComponentRegistry.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"
 #include "engine/ui/Widgets.h"
-
-NONOGRAM_REGISTER_COMPONENT(UILoading)
 
 void UILoading::Deserialize(engine::LayoutReader& r) {
     UIDialog::Deserialize(r);

@@ -1,7 +1,6 @@
 // UIMenu.cpp: the difficulty menu and the one way a new board is started from the screens.
 #include "screens/UIMenu.h"
 
-#include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Layout.h"
@@ -13,8 +12,6 @@
 #include "screens/ScreenButtons.h"
 #include "screens/UIGame.h"
 #include "screens/UIHome.h"
-
-NONOGRAM_REGISTER_COMPONENT(UIMenu)
 
 bool UIMenu::StartGame(engine::Scene& scene, int d) {
     UIManage* m = UIManage::selfInstance;

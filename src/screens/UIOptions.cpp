@@ -1,13 +1,10 @@
 // UIOptions.cpp: the sound and music switches.
 #include "screens/UIOptions.h"
 
-#include "engine/ComponentRegistry.h"
 #include "engine/Layout.h"
 #include "engine/ui/Widgets.h"
 #include "game/DataSetting.h"
 #include "screens/ScreenButtons.h"
-
-NONOGRAM_REGISTER_COMPONENT(UIOptions)
 
 void UIOptions::Deserialize(engine::LayoutReader& r) {
     UIDialog::Deserialize(r);

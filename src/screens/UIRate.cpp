@@ -1,6 +1,4 @@
 // UIRate.cpp: registration of the behaviour-less rate screen.
 #include "screens/UIRate.h"
 
-#include "engine/ComponentRegistry.h"
 
-NONOGRAM_REGISTER_COMPONENT(UIRate)

@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"
@@ -14,7 +13,6 @@
 #include "screens/UIGame.h"
 #include "services/GAEvent.h"
 
-NONOGRAM_REGISTER_COMPONENT(UIWindow)
 
 void UIWindow::Deserialize(engine::LayoutReader& r) {
     UIDialog::Deserialize(r);

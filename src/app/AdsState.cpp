@@ -1,6 +1,4 @@
-// AdsState.cpp: the ad mediation's side of headless runs: the snapshot member "ads" and the
-// script commands that act on ads like a person (close a full-screen ad, watch it to the
-// end) or wait, on real time, for the network to deliver one.
+// AdsState.cpp: the snapshot member "ads" and the "ad" script command.
 //   ad close                    closes the full-screen ad now (early for a playing video)
 //   ad watch                    plays the full-screen ad to its end, then closes it
 //   ad wait WHAT [SECONDS]      runs frames until WHAT holds (config, banner, fullscreen,
@@ -11,12 +9,13 @@
 #include <memory>
 #include <thread>
 
-#include "app/AppContext.h"
-#include "app/ScriptCommands.h"
-#include "app/SnapshotRegistry.h"
+#include "app/AdsState.h"
+
 #include "engine/App.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/ScriptCommands.h"
+#include "engine/SnapshotRegistry.h"
 #include "game/UIManage.h"
 #include "game/ads/InterstitalController.h"
 #include "platform/AdNetworks.h"
@@ -106,8 +105,7 @@ bool condition(engine::App& app, const std::string& what, bool& known) {
     return false;
 }
 
-const bool kAdCommand = ScriptCommands::add("ad", [](ScriptActions& a, const std::vector<std::string>& args,
-                                                     std::string& error) {
+bool adCommand(engine::ScriptActions& a, const std::vector<std::string>& args, std::string& error) {
     auto* display = a.app().scene().services().find<platform::AdDisplay>();
     const std::string what = args.empty() ? "" : args[0];
     if (what == "close" || what == "watch") {
@@ -169,12 +167,15 @@ const bool kAdCommand = ScriptCommands::add("ad", [](ScriptActions& a, const std
     }
     error = "ad wants close, watch, interstitial, video or wait WHAT [SECONDS]";
     return false;
-});
-
-[[maybe_unused]] const bool kInstalled = addInstaller(90, "ads-state", [](AppContext& c) {
-    engine::Services* services = &c.services;
-    if (auto* snapshot = c.services.find<SnapshotRegistry>()) snapshot->add("ads", [services] { return adsSnapshot(*services); });
-});
+}
 
 }  // namespace
+
+void registerAdScriptCommands(engine::ScriptCommands& commands) { commands.add("ad", adCommand); }
+
+void registerAdSnapshot(engine::SnapshotRegistry& snapshot, engine::Services& services) {
+    engine::Services* s = &services;
+    snapshot.add("ads", [s] { return adsSnapshot(*s); });
+}
+
 }  // namespace app

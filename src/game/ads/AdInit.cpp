@@ -3,7 +3,6 @@
 
 #include <memory>
 
-#include "engine/ComponentRegistry.h"
 #include "engine/Layout.h"
 #include "game/UIManage.h"
 #include "game/ads/InterstitalController.h"
@@ -93,5 +92,3 @@ void AdInit::OnAdEvent(AdBase* adapter, AdBase::AdEvent event) {
     std::string name = AnalyticsName(event, adapter ? adapter->ToString() : std::string());
     if (!name.empty()) GAEvent::SendSimple(name);
 }
-
-NONOGRAM_REGISTER_COMPONENT(AdInit)

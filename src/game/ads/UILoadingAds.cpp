@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"
@@ -19,5 +18,3 @@ void UILoadingAds::Update() {
     spinner->localRotationZ = std::fmod(spinner->localRotationZ + degreesPerSecond * static_cast<float>(scene().deltaTime()), 360.0f);
     scene().markDirty();
 }
-
-NONOGRAM_REGISTER_COMPONENT(UILoadingAds)

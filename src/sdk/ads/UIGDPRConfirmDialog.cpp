@@ -1,7 +1,6 @@
 // UIGDPRConfirmDialog.cpp: the consent buttons and the record they write.
 #include "sdk/ads/UIGDPRConfirmDialog.h"
 
-#include "engine/ComponentRegistry.h"
 #include "engine/Layout.h"
 #include "engine/ui/Widgets.h"
 #include "sdk/ads/DataGDPRConfirm.h"
@@ -35,5 +34,3 @@ void UIGDPRConfirmDialog::answer(bool agree) {
 void UIGDPRConfirmDialog::AfterClose() { scene().Destroy(gameObject()); }
 
 }  // namespace VelmorSDK
-
-NONOGRAM_REGISTER_COMPONENT_AS(VelmorSDK::UIGDPRConfirmDialog, "VelmorSDK.UIGDPRConfirmDialog")

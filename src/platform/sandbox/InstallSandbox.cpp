@@ -1,17 +1,17 @@
-// AdNetworksInstaller.cpp: provides the simulated ad networks at start-up. They fetch their
-// ads from the setting "adNetworkHost" (default: "assetHost", the maker's servers); the third
-// network runs only on the phone platform kind.
+// InstallSandbox.cpp: the simulated ad networks at start-up.
+#include "platform/sandbox/InstallSandbox.h"
+
 #include <memory>
 
-#include "app/AppContext.h"
+#include "engine/AppContext.h"
 #include "platform/Clock.h"
 #include "platform/Http.h"
 #include "platform/sandbox/SandboxAdNetworks.h"
 
-namespace platform::sandbox {
-namespace {
+namespace platform {
 
-[[maybe_unused]] const bool kInstalled = app::addInstaller(45, "ad-networks", [](app::AppContext& c) {
+void installSandboxAdNetworks(engine::AppContext& c) {
+    using namespace sandbox;
     std::string base = c.settings.getString("adNetworkHost", c.settings.getString("assetHost", ""));
     while (!base.empty() && base.back() == '/') base.pop_back();
     auto stage = std::make_shared<AdStage>();
@@ -26,7 +26,6 @@ namespace {
     c.services.provide<audience::AudienceNetwork>(&networks->audience());
     c.services.provide<unityads::Advertisement>(&networks->unity());
     c.services.provide<AdDisplay>(stage.get());
-});
+}
 
-}  // namespace
-}  // namespace platform::sandbox
+}  // namespace platform

@@ -90,7 +90,9 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
 TEST_F(ScreenFlows, LoadingHomeMenuSolveNextLevelHomeAndContinueRestoresTheBoard) {
     const std::vector<std::string> head = std::vector<std::string>{"wait 30", "dump loading"} + toEasy +
                                           std::vector<std::string>{"dump easy", "solve", "wait 150", "dump solved",
-                                                                   "press btnplay", "wait 40", "dump next"};
+                                                                   "press btnplay", "wait 40", "dump next",
+                                                                   // the interstitial attempt's loading screen
+                                                                   "wait 300"};
     ASSERT_EQ(run(head), 0) << output();
     json loading = dump("loading"), easy = dump("easy"), solved = dump("solved"), next = dump("next");
     EXPECT_TRUE(shows(loading, "UILoading"));
@@ -112,7 +114,7 @@ TEST_F(ScreenFlows, LoadingHomeMenuSolveNextLevelHomeAndContinueRestoresTheBoard
 
     auto filled = cells(next["board"], 2);
     ASSERT_GE(filled.size(), 2u);
-    ASSERT_EQ(run(head + std::vector<std::string>{tap(filled[0]), tap(filled[1]), "wait 5", "press BtnHome", "wait 40",
+    ASSERT_EQ(run(head + std::vector<std::string>{tap(filled[0]), tap(filled[1]), "wait 5", "press BtnHome", "wait 340",
                                                   "dump home", "press ContinueGame", "wait 40", "dump continued"}),
               0)
         << output();
@@ -186,8 +188,9 @@ TEST_F(ScreenFlows, ATapOnAScreenOverTheBoardNeverReachesTheBoard) {
 }
 
 TEST_F(ScreenFlows, TapsFasterThanTheAnimationsStartOneBoardAndLeaveNoScreenHalfOpen) {
-    ASSERT_EQ(run(toEasy + std::vector<std::string>{"solve", "wait 150", "press btnplay", "press btnplay",
-                                                    "press btnHome", "wait 40", "dump next", "press BtnHome", "wait 40",
+    // Taps by window pixel (540 by 960): next level, next level again, home during the close.
+    ASSERT_EQ(run(toEasy + std::vector<std::string>{"solve", "wait 150", "tap 270 740", "tap 270 740", "tap 270 825",
+                                                    "wait 40", "dump next", "wait 300", "press BtnHome", "wait 340",
                                                     "press BtnNewGame", "wait 30", "press Track2", "press Track2",
                                                     "press BtnCancel", "wait 40", "dump menu"}),
               0)

@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "network/NetworkFixture.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -150,6 +152,32 @@ TEST_F(ScreenFlows, ThreeWrongMovesThenContinueWithoutAVideoGivesOneLife) {
     EXPECT_EQ(back["board"]["life"], 1);
     EXPECT_EQ(back["board"]["status"], 0);
     EXPECT_EQ(back["screens"]["UIGame"]["lifeIcons"], 1);
+}
+
+TEST_F(ScreenFlows, OutOfLivesContinuesWithARewardedVideoWatchedToItsEnd) {
+    nettest::Backend backend;
+    ASSERT_TRUE(backend.ok());
+    const std::string host = "--host " + backend.url();
+    ASSERT_EQ(run(toEasy + std::vector<std::string>{"dump easy"}, host), 0) << output();
+    auto empty = cells(dump("easy")["board"], 1);
+    ASSERT_GE(empty.size(), 3u);
+    ASSERT_EQ(run(toEasy + std::vector<std::string>{"ad wait video 20", tap(empty[0]), tap(empty[1]), tap(empty[2]),
+                                                    "wait 40", "press Relife", "ad wait fullscreen", "wait 2",
+                                                    "dump watching", "ad watch", "wait 40", "dump back"},
+                  host),
+              0)
+        << output();
+    json watching = dump("watching"), back = dump("back");
+    // While the video plays the dialog stays and the board stays paused.
+    EXPECT_TRUE(shows(watching, "UIWindow"));
+    EXPECT_EQ(watching["board"]["life"], 0);
+    EXPECT_EQ(watching["board"]["status"], 1);
+    EXPECT_FALSE(shows(back, "UIWindow"));
+    EXPECT_EQ(back["board"]["life"], 1);
+    EXPECT_EQ(back["board"]["status"], 0);
+    int finished = 0;
+    for (auto& e : back["analytics"]) finished += e["id"] == "Level_0:AdRewardForLives:Finished";
+    EXPECT_EQ(finished, 1);
 }
 
 TEST_F(ScreenFlows, OutOfHintsWithoutAVideoShowsTheNotice) {

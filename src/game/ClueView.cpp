@@ -125,10 +125,11 @@ ClueView::LabelLayout ClueView::RowLabels(const std::vector<int>& values, float 
     LabelLayout out;
     const size_t n = values.size();
     if (n == 0) return out;
-    // One-digit numbers sit 0.37 apart, the last one's centre 0.24 in from the board side;
-    // a two-digit number gets about half a digit of space on either side.
+    // The last run's number sits 0.24 in from the board side. Between one-digit numbers goes
+    // two thirds of a digit (on a 15-by-15 board a narrower gap reads "2 2" as 22), around a
+    // two-digit number more than a digit, so "2 12" never reads as 212.
     const float digit = LabelWidth(1, cs);
-    const float narrowGap = std::max(0.0f, 0.37f - digit), wideGap = 0.55f * cs;
+    const float narrowGap = 0.45f * cs, wideGap = 0.8f * cs;
     const float start = 0.5f * length - 0.24f + digit / 2;  // right edge of the last run's number
     const float room = start - (-0.5f * length + 0.1f);
     std::vector<float> widths, gaps;

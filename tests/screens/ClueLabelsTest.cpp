@@ -42,17 +42,17 @@ TEST(ClueLabels, RowNumbersKeepClearGapsAndStayInsideTheirBackground) {
             const float gap = (at.centres[j - 1] - ClueView::LabelWidth(c.lastToFirst[j - 1], kCs) * at.scale / 2) -
                               (at.centres[j] + half);
             const bool wide = c.lastToFirst[j] >= 10 || c.lastToFirst[j - 1] >= 10;
-            EXPECT_GE(gap, wide ? 0.5f * digit : 0.15f * digit) << j;
+            EXPECT_GE(gap, wide ? 1.0f * digit : 0.6f * digit) << j;
         }
     }
 }
 
-TEST(ClueLabels, OneDigitRowNumbersKeepTheirUsualPlaces) {
-    auto at = ClueView::RowLabels({1, 2, 3}, 2.0f, kCs);
-    EXPECT_FLOAT_EQ(at.scale, 1);
-    EXPECT_FLOAT_EQ(at.centres[0], 0.76f);
-    EXPECT_NEAR(at.centres[1], 0.39f, 1e-5);
-    EXPECT_NEAR(at.centres[2], 0.02f, 1e-5);
+TEST(ClueLabels, TheLastRunsNumberStaysNextToTheBoardAtFullSize) {
+    for (auto values : {std::vector<int>{3}, std::vector<int>{1, 2, 3}, std::vector<int>{4, 10}}) {
+        auto at = ClueView::RowLabels(values, 2.0f, kCs);
+        EXPECT_FLOAT_EQ(at.scale, 1);
+        EXPECT_NEAR(at.centres[0] + ClueView::LabelWidth(values[0], kCs) / 2, 0.76f + ClueView::LabelWidth(1, kCs) / 2, 1e-5);
+    }
 }
 
 TEST(ClueLabels, ColumnNumbersStayInsideTheirBackgroundWithoutTouching) {

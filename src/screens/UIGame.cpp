@@ -15,7 +15,6 @@
 #include "screens/UIHome.h"
 #include "screens/UIOptions.h"
 
-
 void UIGame::Deserialize(engine::LayoutReader& r) {
     UIDialog::Deserialize(r);
     r.component("gameControl", gameControl);

@@ -1,7 +1,6 @@
 // UIGame.cpp: the in-game screen.
 #include "screens/UIGame.h"
 
-#include "audio/AudioSourcePool.h"
 #include "engine/GameObject.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"

@@ -9,6 +9,7 @@
 #include "Builder.h"
 #include "Checker.h"
 #include "Sheet.h"
+#include "Tracks.h"
 
 namespace {
 
@@ -18,6 +19,8 @@ constexpr const char* kUsage =
     "      verify the lists and pictures of a pack; exit 1 naming each problem\n"
     "  puzzlepack --build SOURCES CURATION ASSETS\n"
     "      build the pack from rasterised artwork (see tools/puzzlepack/make-pack)\n"
+    "  puzzlepack --metrics ASSETS\n"
+    "      figures of each track (runs per line, sweeps of line logic) as a Markdown table\n"
     "  puzzlepack --sheet ASSETS SIZE OUT.png [COUNT [SEED]]\n"
     "      contact sheet of COUNT (40) random SIZE (10 or 15) puzzles, twin beside solution\n"
     "  puzzlepack --sheet-range ASSETS SIZE OUT.png FIRST COUNT\n"
@@ -45,6 +48,7 @@ int main(int argc, char** argv) {
     std::printf("puzzlepack: %s is a good pack\n", args[1].c_str());
     return 0;
   }
+  if (args.size() == 2 && args[0] == "--metrics") return pack::printTrackMetrics(args[1]) ? 0 : 1;
   if (args.size() == 4 && args[0] == "--build") {
     return pack::buildPack({args[1], args[2], args[3]}) ? 0 : 1;
   }

@@ -638,27 +638,44 @@ bool layOut15(std::vector<const Puzzle*> pool, const Curation& curation, std::ve
     daily.push_back(p);
   }
   std::sort(daily.begin(), daily.end(), harder);
-  // Days up to Hard's last share the calendar with Hard puzzles, so they take the gentlest daily
-  // puzzles; the later days take the rest. Within each group a day's place in its week decides
-  // its band of difficulty and a fixed shuffle of the weeks spreads each band over the months.
-  std::vector<int> early, late;
-  for (int day : days) (day <= kHard.last ? early : late).push_back(day);
-  auto spread = [](std::vector<int> group, Order puzzles, unsigned seed) {
+  // Days up to Hard's last alternate with Hard puzzles, which rise through the track. Each of
+  // those days takes the puzzle that brings it and its Hard neighbour to the year's mean, the
+  // days beside the hardest Hard puzzles first, so no month of the year is a hard one. The later
+  // days take the rest: a day's place in its week decides its band of difficulty (each week
+  // rises) and a fixed shuffle of the weeks spreads each band over the months.
+  long total = 0;
+  for (const Puzzle* p : daily) total += p->difficulty.sweeps;
+  for (int day = kDaily.first; day <= kDaily.last; ++day)
+    if (slots[static_cast<size_t>(day)]) total += slots[static_cast<size_t>(day)]->difficulty.sweeps;
+  const double mean = static_cast<double>(total) / (kDaily.last - kDaily.first + 1);
+  std::vector<std::pair<int, int>> early;  // (sweeps of the Hard neighbour, day)
+  std::vector<int> late;
+  for (int day : days) {
+    if (day > kHard.last) {
+      late.push_back(day);
+      continue;
+    }
+    const Puzzle* next = slots[static_cast<size_t>(std::min(day + 1, kHard.last))];
+    early.push_back({next ? next->difficulty.sweeps : 0, day});
+  }
+  std::stable_sort(early.begin(), early.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (const auto& [neighbour, day] : early) {
+    const double target = 2 * mean - neighbour;
+    auto best = daily.begin();
+    for (auto it = daily.begin(); it != daily.end(); ++it)
+      if (std::abs((*it)->difficulty.sweeps - target) < std::abs((*best)->difficulty.sweeps - target)) best = it;
+    slots[static_cast<size_t>(day)] = *best;
+    daily.erase(best);
+  }
+  {
     std::vector<std::pair<long, int>> keyed;
-    std::mt19937 random(seed);
+    std::mt19937 random(20240604u);
     std::vector<unsigned> weekOrder;
-    for (size_t w = 0; w <= group.size() / 7; ++w) weekOrder.push_back(random());
-    for (size_t i = 0; i < group.size(); ++i)
-      keyed.push_back({static_cast<long>(i % 7) * (1L << 33) + weekOrder[i / 7], group[i]});
+    for (size_t w = 0; w <= late.size() / 7; ++w) weekOrder.push_back(random());
+    for (size_t i = 0; i < late.size(); ++i) keyed.push_back({static_cast<long>(i % 7) * (1L << 33) + weekOrder[i / 7], late[i]});
     std::sort(keyed.begin(), keyed.end());
-    std::vector<std::pair<int, const Puzzle*>> out;
-    for (size_t i = 0; i < keyed.size(); ++i) out.push_back({keyed[i].second, puzzles[i]});
-    return out;
-  };
-  const Order earlyPuzzles(daily.begin(), daily.begin() + static_cast<long>(early.size()));
-  const Order latePuzzles(daily.begin() + static_cast<long>(early.size()), daily.end());
-  for (const auto& [day, p] : spread(early, earlyPuzzles, 20240603u)) slots[static_cast<size_t>(day)] = p;
-  for (const auto& [day, p] : spread(late, latePuzzles, 20240604u)) slots[static_cast<size_t>(day)] = p;
+    for (size_t i = 0; i < keyed.size(); ++i) slots[static_cast<size_t>(keyed[i].second)] = daily[i];
+  }
   // Smileys spaced along the calendar; only days outside Hard's slots and the opening move.
   Order calendar(slots.begin() + kDaily.first, slots.begin() + kDaily.last + 1);
   std::vector<bool> movable(calendar.size());

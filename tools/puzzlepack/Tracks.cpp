@@ -74,6 +74,31 @@ bool printTrackMetrics(const std::string& assets) {
     std::printf("| %s | %d | %.2f | %.0f %% | %.0f %% | %.2f / %d |\n", track.name, count, static_cast<double>(runs) / lines,
                 100.0 * sparse / lines, 100.0 * quick / count, static_cast<double>(sweeps) / count, most);
   }
+
+  // Normal against Easy at the same track position, by the fine difficulty order.
+  const auto easy = kEasy.slots(), normal = kNormal.slots();
+  int normalHarder = 0;
+  const size_t positions = std::min(easy.size(), normal.size());
+  for (size_t i = 0; i < positions; ++i)
+    normalHarder += difficultyKey(measure(grids10[static_cast<size_t>(normal[i])], 10)) >
+                    difficultyKey(measure(grids10[static_cast<size_t>(easy[i])], 10));
+  std::printf("\nNormal is harder than Easy at %d of %zu track positions.\n", normalHarder, positions);
+
+  // Daily by month (days of a leap year, so day 366 is 31 December).
+  static constexpr int kMonthDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  static constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  std::printf("\n| Daily month |");
+  for (const char* m : kMonths) std::printf(" %s |", m);
+  std::printf("\n|---|");
+  for (int m = 0; m < 12; ++m) std::printf("---|");
+  std::printf("\n| mean sweeps |");
+  int day = 1;
+  for (int m = 0; m < 12; ++m) {
+    long sum = 0;
+    for (int d = 0; d < kMonthDays[m]; ++d, ++day) sum += measure(grids15[static_cast<size_t>(day)], 15).sweeps;
+    std::printf(" %.1f |", static_cast<double>(sum) / kMonthDays[m]);
+  }
+  std::printf("\n");
   return true;
 }
 

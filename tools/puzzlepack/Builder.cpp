@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -43,7 +44,9 @@ namespace {
 // holding one of the words belong to family NAME, of which a list holds at most two),
 // "smiley-word W" (a word that makes a Smileys & Emotion picture a yellow smiley face),
 // "opener TRACK NAME" (the next of the first five puzzles of track easy, normal, hard or daily,
-// by display name with dashes).
+// by display name with dashes), "recognised NAME 10|15" (the puzzle's twin was named right in a
+// blind review; tracks take recognised pictures first and openers must be recognised),
+// "recognised NAME 10|15 harder" (the same for the harder drawing that Normal or Hard plays).
 struct Curation {
   std::set<std::string> categories, words, suffixes, names, allowed, smileyWords;
   std::map<std::string, std::string> renames;
@@ -51,6 +54,7 @@ struct Curation {
   std::map<std::string, std::vector<std::string>> openers;
   std::vector<std::pair<std::string, std::string>> shortenings;
   std::set<std::pair<std::string, int>> drops;  // size 0 = both sizes
+  std::set<std::pair<std::string, int>> recognised;
 
   bool excluded(const std::string& name, const std::string& category) const {
     if (names.count(name)) return true;
@@ -104,6 +108,14 @@ bool loadCuration(const std::string& path, Curation& out) {
       std::replace(to.begin(), to.end(), '-', ' ');
       out.shortenings.emplace_back(arg, to);
     } else if (verb == "drop") out.drops.insert({arg, rest.empty() ? 0 : std::atoi(rest.c_str())});
+    else if (verb == "recognised") {
+      // "NAME 10 harder" is stored as size -10.
+      std::stringstream sizeAndDrawing(rest);
+      int size = 0;
+      std::string drawing;
+      sizeAndDrawing >> size >> drawing;
+      out.recognised.insert({arg, drawing == "harder" ? -size : size});
+    }
     else if (verb == "family") {
       std::stringstream members(rest);
       std::string word;
@@ -278,7 +290,12 @@ struct Puzzle {
   std::string origin;  // "<set>/<file>", for the summary
   int keep = 0;        // lower is kept first when there are more puzzles than lines
   bool smiley = false;
+  bool recognised = false;  // named right in a blind look at its twin (curation file)
   std::string family;
+  // The same picture drawn to meet the floor of its size's harder track (Normal, Hard) when this
+  // drawing misses it; and, on that drawing, the picture's own.
+  const Puzzle* harderVariant = nullptr;
+  const Puzzle* base = nullptr;
 };
 
 struct Limits {
@@ -409,6 +426,19 @@ using Order = std::vector<const Puzzle*>;
 
 bool harder(const Puzzle* a, const Puzzle* b) { return difficultyKey(a->difficulty) < difficultyKey(b->difficulty); }
 
+std::string harderTrackFloor(const Puzzle& p) { return p.size == 10 ? normalFloor(p.difficulty) : hardFloor(p.difficulty); }
+
+// The drawing of a picture that Normal or Hard plays: its own when that meets the track's floor,
+// else the harder one.
+const Puzzle* asHarder(const Puzzle* p) { return harderTrackFloor(*p).empty() || !p->harderVariant ? p : p->harderVariant; }
+
+// The drawing the other tracks play: the picture's own, unless only the harder one was recognised.
+const Puzzle* asGentle(const Puzzle* p) {
+  return !p->recognised && p->harderVariant && p->harderVariant->recognised ? p->harderVariant : p;
+}
+
+bool anyRecognised(const Puzzle* p) { return p->recognised || (p->harderVariant && p->harderVariant->recognised); }
+
 // Neighbours of similar difficulty trade places within small windows (fixed seed, Fisher-Yates on
 // mt19937 output, the same on every standard library), so the climb stays gentle but pictures of
 // one kind do not bunch.
@@ -443,7 +473,7 @@ void spaceSmileys(Order& order, const std::vector<bool>& movable) {
 // the list and at most `smileys` smiley faces. Chosen puzzles leave the pool.
 class Picker {
 public:
-  explicit Picker(std::vector<const Puzzle*> pool) : pool_(std::move(pool)) {}
+  explicit Picker(std::vector<const Puzzle*> pool) : pool_(std::move(pool)) { keepOrder(); }
 
   const Puzzle* byName(const std::string& name) {
     for (auto it = pool_.begin(); it != pool_.end(); ++it)
@@ -458,11 +488,16 @@ public:
     return nullptr;
   }
   // Pool order for the next picks: hardest first, or back to the keep order.
+  // Recognised pictures come first in either order.
   void hardestFirst() {
-    std::stable_sort(pool_.begin(), pool_.end(), [](const Puzzle* a, const Puzzle* b) { return harder(b, a); });
+    std::stable_sort(pool_.begin(), pool_.end(), [](const Puzzle* a, const Puzzle* b) {
+      return anyRecognised(a) != anyRecognised(b) ? anyRecognised(a) : harder(asHarder(b), asHarder(a));
+    });
   }
   void keepOrder() {
-    std::stable_sort(pool_.begin(), pool_.end(), [](const Puzzle* a, const Puzzle* b) { return a->keep < b->keep; });
+    std::stable_sort(pool_.begin(), pool_.end(), [](const Puzzle* a, const Puzzle* b) {
+      return anyRecognised(a) != anyRecognised(b) ? anyRecognised(a) : a->keep < b->keep;
+    });
   }
 
 private:
@@ -496,6 +531,15 @@ bool takeOpeners(Picker& picker, const Curation& curation, const std::string& tr
       std::cerr << "puzzlepack: opener '" << name << "' of " << track << " is not among the usable pictures\n";
       return false;
     }
+    if (!p->recognised) {
+      std::cerr << "puzzlepack: opener '" << name << "' of " << track << " is not marked recognised\n";
+      return false;
+    }
+    if (track == "hard" || track == "normal") p = asHarder(p);
+    if (!p->recognised) {
+      std::cerr << "puzzlepack: opener '" << name << "' of " << track << " is not marked recognised in the drawing it plays\n";
+      return false;
+    }
     if (const std::string why = floor(p->difficulty); !why.empty()) {
       std::cerr << "puzzlepack: opener '" << name << "' of " << track << ": " << why << "\n";
       return false;
@@ -524,22 +568,28 @@ bool layOut10(std::vector<const Puzzle*> pool, const Curation& curation, std::ve
   // Normal first: it needs puzzles of at least three sweeps, the scarcer kind.
   Order normal;
   while (normal.size() + normalOpen.size() < normalCount) {
-    const Puzzle* p = picker.first([](const Puzzle& q) { return normalFloor(q.difficulty).empty(); }, smileyCap);
+    const Puzzle* p = picker.first(
+        [](const Puzzle& q) { return asHarder(&q)->recognised && normalFloor(asHarder(&q)->difficulty).empty(); }, smileyCap);
+    if (!p) p = picker.first([](const Puzzle& q) { return normalFloor(asHarder(&q)->difficulty).empty(); }, smileyCap);
     if (!p) {
       std::cerr << "puzzlepack: too few puzzles of three sweeps or more for Normal\n";
       return false;
     }
-    normal.push_back(p);
+    normal.push_back(asHarder(p));
   }
   Order easy;
   while (easy.size() + easyOpen.size() < easyCount) {
-    const Puzzle* p = picker.first([](const Puzzle& q) { return q.difficulty.sweeps >= 2; }, smileyCap);
+    // Gentle to medium: two to four sweeps, recognised pictures first.
+    auto gentle = [](const Puzzle& q) { return asGentle(&q)->difficulty.sweeps; };
+    const Puzzle* p = picker.first([&](const Puzzle& q) { return asGentle(&q)->recognised && gentle(q) >= 2 && gentle(q) <= 4; }, smileyCap);
+    if (!p) p = picker.first([&](const Puzzle& q) { return gentle(q) >= 2 && gentle(q) <= 4; }, smileyCap);
+    if (!p) p = picker.first([&](const Puzzle& q) { return gentle(q) >= 2; }, smileyCap);
     if (!p) p = picker.first([](const Puzzle&) { return true; }, smileyCap);
     if (!p) {
       std::cerr << "puzzlepack: too few puzzles for Easy\n";
       return false;
     }
-    easy.push_back(p);
+    easy.push_back(asGentle(p));
   }
   // Normal must be the harder half: trade Easy's hardest for Normal's easiest while that helps.
   std::sort(easy.begin(), easy.end(), harder);
@@ -548,19 +598,20 @@ bool layOut10(std::vector<const Puzzle*> pool, const Curation& curation, std::ve
     auto& e = easy[easy.size() - 1 - k];
     auto& n = normal[k];
     if (!harder(n, e)) break;
-    if (normalFloor(e->difficulty).empty()) std::swap(e, n);
+    if (normalFloor(e->difficulty).empty() && !n->base) std::swap(e, n);
   }
   std::sort(easy.begin(), easy.end(), harder);
   std::sort(normal.begin(), normal.end(), harder);
-  // Easy's first ten: five by hand, then the gentlest that still need two sweeps.
+  // Easy's first ten: five by hand, then the gentlest recognised ones that still need two sweeps.
   Order easyOrder = easyOpen;
-  for (auto it = easy.begin(); it != easy.end() && easyOrder.size() < 10;)
-    if (easyOpeningFloor((*it)->difficulty).empty()) {
-      easyOrder.push_back(*it);
-      it = easy.erase(it);
-    } else {
-      ++it;
-    }
+  for (bool recognisedOnly : {true, false})
+    for (auto it = easy.begin(); it != easy.end() && easyOrder.size() < 10;)
+      if (easyOpeningFloor((*it)->difficulty).empty() && (!recognisedOnly || (*it)->recognised)) {
+        easyOrder.push_back(*it);
+        it = easy.erase(it);
+      } else {
+        ++it;
+      }
   const size_t easyFixed = easyOrder.size();
   easyOrder.insert(easyOrder.end(), easy.begin(), easy.end());
   shuffleWindows(easyOrder, easyFixed, 20240601u);
@@ -580,7 +631,8 @@ bool layOut10(std::vector<const Puzzle*> pool, const Curation& curation, std::ve
   Order rest;
   for (auto& slot : slots) {
     if (slot) continue;
-    const Puzzle* p = picker.first([](const Puzzle& q) { return q.difficulty.sweeps == 1; }, smileyCap);
+    const Puzzle* p = picker.first([](const Puzzle& q) { return !q.recognised && q.difficulty.sweeps == 1; }, smileyCap);
+    if (!p) p = picker.first([](const Puzzle& q) { return !q.recognised; }, smileyCap);
     if (!p) p = picker.first([](const Puzzle&) { return true; }, smileyCap);
     if (!p) {
       std::cerr << "puzzlepack: too few puzzles for level10\n";
@@ -606,12 +658,14 @@ bool layOut15(std::vector<const Puzzle*> pool, const Curation& curation, std::ve
   picker.hardestFirst();
   Order hard;
   while (hard.size() + hardOpen.size() < hardCount) {
-    const Puzzle* p = picker.first([](const Puzzle& q) { return !q.smiley && hardFloor(q.difficulty).empty(); }, 0);
+    const Puzzle* p = picker.first(
+        [](const Puzzle& q) { return !q.smiley && asHarder(&q)->recognised && hardFloor(asHarder(&q)->difficulty).empty(); }, 0);
+    if (!p) p = picker.first([](const Puzzle& q) { return !q.smiley && hardFloor(asHarder(&q)->difficulty).empty(); }, 0);
     if (!p) {
       std::cerr << "puzzlepack: too few puzzles meet the Hard floor\n";
       return false;
     }
-    hard.push_back(p);
+    hard.push_back(asHarder(p));
   }
   picker.keepOrder();
   std::sort(hard.begin(), hard.end(), harder);
@@ -635,7 +689,7 @@ bool layOut15(std::vector<const Puzzle*> pool, const Curation& curation, std::ve
       std::cerr << "puzzlepack: too few puzzles for Daily\n";
       return false;
     }
-    daily.push_back(p);
+    daily.push_back(asGentle(p));
   }
   std::sort(daily.begin(), daily.end(), harder);
   // Days up to Hard's last alternate with Hard puzzles, which rise through the track. Each of
@@ -687,7 +741,8 @@ bool layOut15(std::vector<const Puzzle*> pool, const Curation& curation, std::ve
   std::copy(calendar.begin(), calendar.end(), slots.begin() + kDaily.first);
   for (auto& slot : slots) {
     if (slot) continue;
-    const Puzzle* p = picker.first([](const Puzzle&) { return true; }, smileyCap);
+    const Puzzle* p = picker.first([](const Puzzle& q) { return !q.recognised; }, smileyCap);
+    if (!p) p = picker.first([](const Puzzle&) { return true; }, smileyCap);
     if (!p) {
       std::cerr << "puzzlepack: too few puzzles for level15\n";
       return false;
@@ -798,43 +853,60 @@ bool buildPack(const BuildOptions& options) {
     const int n = spec.size;
     std::vector<Puzzle> accepted;
     accepted.reserve(candidates.size());
+    std::deque<Puzzle> harderOnes;  // stable addresses for harderVariant
     std::set<std::string> names;
     for (size_t i = 0; i < candidates.size(); ++i) {
       const auto& c = candidates[i];
       std::string dashed = c.name;
       std::replace(dashed.begin(), dashed.end(), ' ', '-');
       if (names.count(c.name) || curation.dropped(c.set, c.source, n) || curation.dropped(c.set, dashed, n)) continue;
-      // The first variant that is no near-copy of an accepted puzzle; a later one when it plays as
-      // the harder track of its size wants (three sweeps at 10 by 10, Hard's floor at 15 by 15)
-      // and the first does not.
-      auto wanted = [n](const Difficulty& d) { return n == 10 ? normalFloor(d).empty() : hardFloor(d).empty(); };
+      // The first variant that is no near-copy of an accepted puzzle. When that one misses the
+      // floor of the harder track of its size (Normal, Hard), the first later one that meets it
+      // is kept beside it for that track.
       auto fresh = [&](const Puzzle& p) {
-        return std::none_of(accepted.begin(), accepted.end(), [&](const Puzzle& a) { return nearCopy(a.grid, p.grid, n); });
+        auto near = [&](const Puzzle& a) { return nearCopy(a.grid, p.grid, n); };
+        return std::none_of(accepted.begin(), accepted.end(), near) && std::none_of(harderOnes.begin(), harderOnes.end(), near);
       };
-      auto& found_i = found[s][i];
+      auto& variantsOf = found[s][i];
       Puzzle* chosen = nullptr;
-      for (auto& p : found_i)
+      for (auto& p : variantsOf)
         if (fresh(p)) {
           chosen = &p;
           break;
         }
-      if (chosen && !wanted(chosen->difficulty)) {
+      if (!chosen) continue;
+      Puzzle* harderOne = nullptr;
+      auto floorOf = [n](const Difficulty& d) { return n == 10 ? normalFloor(d) : hardFloor(d); };
+      if (!floorOf(chosen->difficulty).empty()) {
         std::set<std::vector<bool>> tried;
-        for (auto& p : found_i)
-          if (wanted(p.difficulty) && tried.insert(p.grid).second && fresh(p)) {
-            chosen = &p;
+        for (auto& p : variantsOf)
+          if (&p != chosen && floorOf(p.difficulty).empty() && closestDistance(p.grid, chosen->grid, n) > 0 &&
+              tried.insert(p.grid).second && fresh(p)) {
+            harderOne = &p;
             break;
           }
       }
-      if (!chosen) continue;
+      std::string dashedName = c.name;
+      std::replace(dashedName.begin(), dashedName.end(), ' ', '-');
+      auto label = [&](Puzzle& p) {
+        p.name = c.name;
+        p.origin = c.set + "/" + c.file;
+        p.keep = keepRank(c, p.grid, n);
+        p.smiley = c.smiley;
+        p.family = c.family;
+        p.recognised = curation.recognised.count({dashedName, n}) > 0;
+      };
       Puzzle p = std::move(*chosen);
-      p.name = c.name;
-      p.origin = c.set + "/" + c.file;
-      p.keep = keepRank(c, p.grid, n);
-      p.smiley = c.smiley;
-      p.family = c.family;
+      label(p);
+      if (harderOne) {
+        harderOnes.push_back(std::move(*harderOne));
+        label(harderOnes.back());
+        harderOnes.back().recognised = curation.recognised.count({dashedName, -n}) > 0;
+        p.harderVariant = &harderOnes.back();
+      }
       names.insert(c.name);
       accepted.push_back(std::move(p));
+      if (harderOne) harderOnes.back().base = &accepted.back();
     }
     const auto unsolvable = std::count_if(found[s].begin(), found[s].end(), [](const auto& v) { return v.empty(); });
     std::printf("%s: %zu candidates, %ld without a good grid, %zu accepted, %d needed\n", spec.list, candidates.size(),
@@ -847,20 +919,41 @@ bool buildPack(const BuildOptions& options) {
     std::printf("%s: accepted by tier (Fluent, Twemoji, Noto, Firefox OS, smileys): %d %d %d %d %d\n", spec.list, tiers[0],
                 tiers[1], tiers[2], tiers[3], tiers[4]);
     // Every usable picture with its figures, for choosing openers and reviewing; not part of the pack.
+    // The twins go to <list>-pool/<name>.png for blind review (puzzlepack --blind-files).
     {
+      const fs::path twins = fs::path(options.sources) / (std::string(spec.list) + "-pool");
+      std::error_code ec;
+      fs::remove_all(twins, ec);
+      fs::create_directories(twins, ec);
+      std::string error;
+      for (const auto* p : pool) {
+        writePng((twins / (p->name + ".png")).string(), p->twin, error);
+        if (p->harderVariant) writePng((twins / (p->name + "~hard.png")).string(), p->harderVariant->twin, error);
+      }
       std::ofstream usable(fs::path(options.sources) / (std::string(spec.list) + "-pool.tsv"));
       for (const auto* p : pool)
         usable << p->name << '\t' << p->origin << '\t' << p->difficulty.sweeps << '\t' << p->difficulty.fullLines << '\t'
-               << p->difficulty.fixedLines << '\t' << (p->smiley ? "smiley" : "") << '\t' << p->family << '\n';
+               << p->difficulty.fixedLines << '\t' << (p->smiley ? "smiley" : "") << '\t' << p->family << '\t'
+               << (p->harderVariant ? std::to_string(p->harderVariant->difficulty.sweeps) : "") << '\t'
+               << (p->recognised ? "recognised" : "") << '\t' << (p->harderVariant && p->harderVariant->recognised ? "recognised" : "")
+               << '\n';
     }
-    const auto harderFloor = std::count_if(pool.begin(), pool.end(), [n](const Puzzle* p) {
-      return !p->smiley && (n == 10 ? normalFloor(p->difficulty) : hardFloor(p->difficulty)).empty();
+    const auto harderFloor = std::count_if(pool.begin(), pool.end(), [](const Puzzle* p) {
+      return !p->smiley && harderTrackFloor(*asHarder(p)).empty();
     });
-    std::printf("%s: %ld pictures (no smileys) meet the %s floor\n", spec.list, static_cast<long>(harderFloor), n == 10 ? "Normal" : "Hard");
+    const auto recognised = std::count_if(pool.begin(), pool.end(), [](const Puzzle* p) { return p->recognised; });
+    std::printf("%s: %ld pictures (no smileys) meet the %s floor in some drawing, %ld recognised blind\n", spec.list,
+                static_cast<long>(harderFloor), n == 10 ? "Normal" : "Hard", static_cast<long>(recognised));
     std::vector<const Puzzle*> slots;
     if (!(n == 10 ? layOut10(pool, curation, slots) : layOut15(pool, curation, slots))) {
       ok = false;
       continue;
+    }
+    for (const Track* track : {&kEasy, &kNormal, &kHard, &kDaily}) {
+      if (track->size != n) continue;
+      const auto trackSlots = track->slots();
+      const auto known = std::count_if(trackSlots.begin(), trackSlots.end(), [&](int w) { return slots[static_cast<size_t>(w)]->recognised; });
+      std::printf("%s: %ld of %zu recognised blind\n", track->name, static_cast<long>(known), trackSlots.size());
     }
     ok = writeList(options.assets, spec, slots) && ok;
     // Which artwork each line came from, for reviewing contact sheets; not part of the pack.

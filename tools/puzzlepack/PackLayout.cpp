@@ -19,7 +19,8 @@ bool isGoodName(const std::string& name) {
     }
     const bool ok = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == ' ' ||
                     ch == '-' || ch == '.' || ch == '\'';
-    if (!ok || (ch == ' ' && previous == ' ')) return false;
+    // ".." would make the game's resource loader refuse the path.
+    if (!ok || (ch == ' ' && previous == ' ') || (ch == '.' && previous == '.')) return false;
     previous = static_cast<char>(ch);
   }
   return true;

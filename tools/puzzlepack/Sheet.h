@@ -26,4 +26,8 @@ bool makeSheet(const SheetOptions& options);
 // list index, name) kept apart, so the pictures can be judged before the names are read.
 bool makeBlindSheets(const std::string& assets, const std::string& track, const std::string& dir);
 
+// The same for any pictures: `listFile` names one twin PNG per line; the sheets are
+// DIR/<prefix>-1.png ... and the key DIR/<prefix>-key.tsv (number, picture file).
+bool makeBlindSheetsOf(const std::string& listFile, const std::string& dir, const std::string& prefix);
+
 }  // namespace pack

@@ -30,7 +30,9 @@ constexpr const char* kUsage =
     "  puzzlepack --sheet-track ASSETS TRACK OUT.png [FIRST COUNT]\n"
     "      the same for a track (Easy, Normal, Hard, Daily) in play order, from its FIRST puzzle (0)\n"
     "  puzzlepack --blind ASSETS TRACK DIR\n"
-    "      numbered sheets of a track's coloured twins without names, the key in a separate file\n";
+    "      numbered sheets of a track's coloured twins without names, the key in a separate file\n"
+    "  puzzlepack --blind-files LIST DIR PREFIX\n"
+    "      the same for the twin pictures named in LIST, one file a line (e.g. a build's pool)\n";
 
 bool parseNumber(const std::string& text, long low, long high, long& out) {
   char* end = nullptr;
@@ -101,6 +103,7 @@ int main(int argc, char** argv) {
     options.count = static_cast<int>(count);
     return pack::makeSheet(options) ? 0 : 1;
   }
+  if (args.size() == 4 && args[0] == "--blind-files") return pack::makeBlindSheetsOf(args[1], args[2], args[3]) ? 0 : 1;
   if (args.size() == 4 && args[0] == "--blind") return pack::makeBlindSheets(args[1], args[2], args[3]) ? 0 : 1;
   if (args.size() == 5 && args[0] == "--sheet-pick") {
     pack::SheetOptions options;

@@ -66,6 +66,42 @@ void writeGrey(const fs::path& path, int w, int h, unsigned char value) {
   ASSERT_TRUE(png_image_write_to_file(&image, path.string().c_str(), 0, pixels.data(), 0, nullptr));
 }
 
+// The solution grid of a list line, read as the checker reads it (dark pixels filled).
+std::vector<bool> gridOf(const fs::path& picture, int n) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  std::vector<unsigned char> pixels(static_cast<size_t>(n * n));
+  if (!png_image_begin_read_from_file(&image, picture.string().c_str())) return {};
+  image.format = PNG_FORMAT_GRAY;
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
+  std::vector<bool> grid(pixels.size());
+  for (size_t i = 0; i < grid.size(); ++i) grid[i] = pixels[i] < 128;
+  return grid;
+}
+
+void writeGrid(const fs::path& picture, const std::vector<bool>& grid, int n) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = image.height = static_cast<png_uint_32>(n);
+  image.format = PNG_FORMAT_GRAY;
+  std::vector<unsigned char> pixels(grid.size());
+  for (size_t i = 0; i < grid.size(); ++i) pixels[i] = grid[i] ? 0 : 255;
+  ASSERT_TRUE(png_image_write_to_file(&image, picture.string().c_str(), 0, pixels.data(), 0, nullptr));
+}
+
+// Puzzle `from` of the 10-by-10 list turned a quarter turn and mirrored, written over puzzle
+// `to`, with `changed` cells of its first row flipped.
+void copyTurned(const fs::path& d, int from, int to, int changed) {
+  const int n = 10;
+  const auto grid = gridOf(d / "levels/10X10" / lineOf(d, "level10", from), n);
+  ASSERT_EQ(grid.size(), 100u);
+  std::vector<bool> turned(grid.size());
+  for (int r = 0; r < n; ++r)
+    for (int c = 0; c < n; ++c) turned[static_cast<size_t>(c * n + r)] = grid[static_cast<size_t>(r * n + c)];
+  for (int c = 0; c < changed; ++c) turned[static_cast<size_t>(c)] = !turned[static_cast<size_t>(c)];
+  writeGrid(d / "levels/10X10" / lineOf(d, "level10", to), turned, n);
+}
+
 // A copy of the real pack's lists and pictures that a case may damage.
 class BrokenPack : public ::testing::Test {
 protected:
@@ -119,6 +155,9 @@ TEST_F(BrokenPack, EachFaultIsReportedWithItsPlace) {
        }, "level5:1"},
       {"tree unlike the tutorial board", [](const fs::path& d) { writeGrey(d / "levels/5X5/tree#b.png", 5, 5, 0); }, "tree"},
       {"list missing", [](const fs::path& d) { fs::remove(d / "level15"); }, "level15: missing list"},
+      {"copy turned and mirrored", [](const fs::path& d) { copyTurned(d, 0, 5, 0); },
+       "level10:6: same grid as line 1 (up to rotation and mirroring)"},
+      {"near-copy turned and mirrored", [](const fs::path& d) { copyTurned(d, 0, 5, 3); }, "level10:6: near-copy of line 1: 3 cells"},
   };
   for (const auto& c : cases) {
     SetUp();
@@ -127,19 +166,6 @@ TEST_F(BrokenPack, EachFaultIsReportedWithItsPlace) {
     EXPECT_EQ(run.exitCode, 1) << c.what << "\n" << run.output;
     EXPECT_NE(run.output.find(c.mentions), std::string::npos) << c.what << "\n" << run.output;
   }
-}
-
-// The solution grid of a list line, read as the checker reads it (dark pixels filled).
-std::vector<bool> gridOf(const fs::path& picture, int n) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  std::vector<unsigned char> pixels(static_cast<size_t>(n * n));
-  if (!png_image_begin_read_from_file(&image, picture.string().c_str())) return {};
-  image.format = PNG_FORMAT_GRAY;
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
-  std::vector<bool> grid(pixels.size());
-  for (size_t i = 0; i < grid.size(); ++i) grid[i] = pixels[i] < 128;
-  return grid;
 }
 
 // Swaps puzzles a and b of a list: both solution lines and both twin lines.

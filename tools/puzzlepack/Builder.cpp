@@ -854,17 +854,25 @@ bool buildPack(const BuildOptions& options) {
     std::vector<Puzzle> accepted;
     accepted.reserve(candidates.size());
     std::deque<Puzzle> harderOnes;  // stable addresses for harderVariant
-    std::set<std::string> names;
+    std::map<std::string, size_t> taken;  // display name -> its puzzle in accepted
+    // Drawings of an already taken name from a later set, kept only for blind review: a later
+    // set's drawing replaces the taken one once it is marked recognised and the taken one is not.
+    std::deque<Puzzle> alternatives;
     for (size_t i = 0; i < candidates.size(); ++i) {
       const auto& c = candidates[i];
       std::string dashed = c.name;
       std::replace(dashed.begin(), dashed.end(), ' ', '-');
-      if (names.count(c.name) || curation.dropped(c.set, c.source, n) || curation.dropped(c.set, dashed, n)) continue;
+      if (curation.dropped(c.set, c.source, n) || curation.dropped(c.set, dashed, n)) continue;
+      const auto existing = taken.find(c.name);
+      Puzzle* replacing = existing == taken.end() ? nullptr : &accepted[existing->second];
+      if (replacing && (replacing->smiley || anyRecognised(replacing))) continue;
       // The first variant that is no near-copy of an accepted puzzle. When that one misses the
       // floor of the harder track of its size (Normal, Hard), the first later one that meets it
       // is kept beside it for that track.
       auto fresh = [&](const Puzzle& p) {
-        auto near = [&](const Puzzle& a) { return nearCopy(a.grid, p.grid, n); };
+        auto near = [&](const Puzzle& a) {
+          return &a != replacing && (!replacing || &a != replacing->harderVariant) && nearCopy(a.grid, p.grid, n);
+        };
         return std::none_of(accepted.begin(), accepted.end(), near) && std::none_of(harderOnes.begin(), harderOnes.end(), near);
       };
       auto& variantsOf = found[s][i];
@@ -886,27 +894,44 @@ bool buildPack(const BuildOptions& options) {
             break;
           }
       }
-      std::string dashedName = c.name;
-      std::replace(dashedName.begin(), dashedName.end(), ' ', '-');
-      auto label = [&](Puzzle& p) {
+      // Recognition is recorded per drawing: "NAME" for Fluent's, "SET:NAME" for the others.
+      const std::string key = c.set == "fluent" ? dashed : c.set + ":" + dashed;
+      auto label = [&](Puzzle& p, bool harderDrawing) {
         p.name = c.name;
         p.origin = c.set + "/" + c.file;
         p.keep = keepRank(c, p.grid, n);
         p.smiley = c.smiley;
         p.family = c.family;
-        p.recognised = curation.recognised.count({dashedName, n}) > 0;
+        p.recognised = curation.recognised.count({key, harderDrawing ? -n : n}) > 0;
       };
       Puzzle p = std::move(*chosen);
-      label(p);
+      label(p, false);
+      Puzzle harder;
       if (harderOne) {
-        harderOnes.push_back(std::move(*harderOne));
-        label(harderOnes.back());
-        harderOnes.back().recognised = curation.recognised.count({dashedName, -n}) > 0;
-        p.harderVariant = &harderOnes.back();
+        harder = std::move(*harderOne);
+        label(harder, true);
       }
-      names.insert(c.name);
-      accepted.push_back(std::move(p));
-      if (harderOne) harderOnes.back().base = &accepted.back();
+      if (replacing && !p.recognised && !(harderOne && harder.recognised)) {
+        alternatives.push_back(std::move(p));
+        if (harderOne) {
+          alternatives.push_back(std::move(harder));
+          alternatives.back().base = &alternatives[alternatives.size() - 2];
+        }
+        continue;
+      }
+      Puzzle* slot = replacing;
+      if (slot) {
+        *slot = std::move(p);
+      } else {
+        taken[c.name] = accepted.size();
+        accepted.push_back(std::move(p));
+        slot = &accepted.back();
+      }
+      if (harderOne) {
+        harderOnes.push_back(std::move(harder));
+        harderOnes.back().base = slot;
+        slot->harderVariant = &harderOnes.back();
+      }
     }
     const auto unsolvable = std::count_if(found[s].begin(), found[s].end(), [](const auto& v) { return v.empty(); });
     std::printf("%s: %zu candidates, %ld without a good grid, %zu accepted, %d needed\n", spec.list, candidates.size(),
@@ -929,6 +954,14 @@ bool buildPack(const BuildOptions& options) {
       for (const auto* p : pool) {
         writePng((twins / (p->name + ".png")).string(), p->twin, error);
         if (p->harderVariant) writePng((twins / (p->name + "~hard.png")).string(), p->harderVariant->twin, error);
+      }
+      // Later sets' drawings of names whose taken drawing is not recognised: NAME@SET.png.
+      const fs::path others = fs::path(options.sources) / (std::string(spec.list) + "-alternatives");
+      fs::remove_all(others, ec);
+      fs::create_directories(others, ec);
+      for (const auto& p : alternatives) {
+        const std::string set = p.origin.substr(0, p.origin.find('/'));
+        writePng((others / (p.name + "@" + set + (p.base ? "~hard" : "") + ".png")).string(), p.twin, error);
       }
       std::ofstream usable(fs::path(options.sources) / (std::string(spec.list) + "-pool.tsv"));
       for (const auto* p : pool)
@@ -958,7 +991,9 @@ bool buildPack(const BuildOptions& options) {
     ok = writeList(options.assets, spec, slots) && ok;
     // Which artwork each line came from, for reviewing contact sheets; not part of the pack.
     std::ofstream origins(fs::path(options.sources) / (std::string(spec.list) + "-origins.tsv"));
-    for (size_t i = 0; i < slots.size(); ++i) origins << i << '\t' << slots[i]->name << '\t' << slots[i]->origin << '\n';
+    for (size_t i = 0; i < slots.size(); ++i)
+      origins << i << '\t' << slots[i]->name << '\t' << slots[i]->origin << '\t' << (slots[i]->base ? "harder" : "") << '\t'
+              << (slots[i]->recognised ? "recognised" : "") << '\n';
   }
   return writeBase(options.assets) && ok;
 }

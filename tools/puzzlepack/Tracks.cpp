@@ -15,6 +15,8 @@ namespace fs = std::filesystem;
 
 namespace pack {
 
+namespace {
+
 bool loadSolutions(const std::string& assets, const ListSpec& spec, std::vector<std::vector<bool>>& grids,
                    std::vector<std::string>& names, std::string& error) {
   std::ifstream in(fs::path(assets) / spec.list, std::ios::binary);
@@ -46,6 +48,8 @@ bool loadSolutions(const std::string& assets, const ListSpec& spec, std::vector<
   }
   return true;
 }
+
+}  // namespace
 
 bool printTrackMetrics(const std::string& assets) {
   std::vector<std::vector<bool>> grids10, grids15;

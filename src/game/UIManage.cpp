@@ -11,7 +11,12 @@
 #include "platform/Resources.h"
 #include "screens/UIDialog.h"
 #include "screens/UIGame.h"
+#include "screens/UIHome.h"
 #include "screens/UILevelComplete.h"
+#include "screens/UILoading.h"
+#include "screens/UIMenu.h"
+#include "screens/UIOptions.h"
+#include "screens/UIRate.h"
 #include "screens/UIWindow.h"
 #include "screens/UiRelife.h"
 #include "sdk/core/UIDialog.h"
@@ -92,11 +97,33 @@ void UIManage::OnDestroy() {
 }
 
 void UIManage::LoadFinish() {
-    if (GameUser::Instance.needGuide) {
+    // Start-up decides once; a second call would open the home screen over a running game.
+    if (loadFinished_) return;
+    loadFinished_ = true;
+    // A first-time player gets the tutorial when the layout has one, else the home screen too.
+    if (GameUser::Instance.needGuide && uIGuide)
         showScreen(uIGuide, "uIGuide");
-    } else {
+    else
         showScreen(uIHome, "uIHome");
+}
+
+bool UIManage::ShowDailyChallenge() {
+    if (uIDailyChallenge) {
+        uIDailyChallenge->Show(true);
+        return true;
     }
+    Log::info("UIManage: no uIDailyChallenge to open");
+    return false;
+}
+
+bool UIManage::PlayDailyChallenge() {
+    // Playing a day is the calendar screen's own step; bound as its UIDialog it has none.
+    Log::info("UIManage: no uIDailyChallenge to play");
+    return false;
+}
+
+void UIManage::CloseGuide() {
+    if (uIGuide) uIGuide->Close(true);
 }
 
 std::vector<std::string> UIManage::SplitLines(const std::string& text) {

@@ -24,9 +24,14 @@ namespace VelmorSDK {
 class UIDialog;
 }
 class UIDialog;
+class UIHome;
 class UIGame;
+class UIOptions;
+class UILoading;
 class UILevelComplete;
 class UIWindow;
+class UIRate;
+class UIMenu;
 class UiRelife;
 
 class UIManage : public engine::Component {
@@ -34,15 +39,15 @@ public:
     static inline UIManage* selfInstance = nullptr;
 
     UIDialog* uIFinishedGuide = nullptr;
-    UIDialog* uIHome = nullptr;
+    UIHome* uIHome = nullptr;
     UIGame* uIGame = nullptr;
     UIDialog* uIDailyChallenge = nullptr;
-    UIDialog* uIOptions = nullptr;
-    UIDialog* uILoading = nullptr;
+    UIOptions* uIOptions = nullptr;
+    UILoading* uILoading = nullptr;
     UILevelComplete* uILevelComplete = nullptr;
     UIWindow* uIWindow = nullptr;
-    UIDialog* uIRate = nullptr;
-    UIDialog* uIMenu = nullptr;
+    UIRate* uIRate = nullptr;
+    UIMenu* uIMenu = nullptr;
     UIDialog* uIGuide = nullptr;
     UiRelife* uiRelife = nullptr;
     UIDialog* uiLoadingAds = nullptr;
@@ -79,8 +84,13 @@ public:
     void getName10(int s);
     void getName15(int s);
     void getName5(int s);
-    // Opens the tutorial for a first-time player, the home screen otherwise.
+    // Opens the tutorial for a first-time player, the home screen otherwise; only the first
+    // call acts.
     void LoadFinish();
+    // The daily calendar: shown (and today's puzzle started); false when there is none.
+    bool ShowDailyChallenge();
+    bool PlayDailyChallenge();
+    void CloseGuide();
 
     // The list split at line feeds only (a carriage return stays on its line).
     static std::vector<std::string> SplitLines(const std::string& text);
@@ -88,6 +98,7 @@ public:
     static std::string NameOfLine(const std::string& line);
 
 private:
+    bool loadFinished_ = false;
     bool loadPair(const std::vector<std::string>& lines, const char* list, int offset, int n, int s);
     std::optional<platform::Image> loadPicture(const std::string& resourcePath, const std::string& what, int n,
                                                bool& ok);

@@ -21,8 +21,8 @@ bool UIMenu::StartGame(engine::Scene& scene, int d) {
         platform::Log::error("No board to start: the scene has no screen registry or no GameControl");
         return false;
     }
-    auto* screen = scene.services().find<engine::Screen>();
-    const float ratio = screen && screen->height > 0 ? screen->width / screen->height : 0.5625f;
+    const engine::Screen& screen = scene.services().get<engine::Screen>();
+    const float ratio = screen.height > 0 ? screen.width / screen.height : 0.5625f;
     // Started before the home screen was ever shown (a script, --start-board): the camera
     // values come from the window just as the home screen would compute them.
     if (m->camerSize == 0) UIHome::ComputeCameraValues(*m, ratio);

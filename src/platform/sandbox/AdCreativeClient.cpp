@@ -49,7 +49,7 @@ uint64_t AdCreativeClient::Load(const std::string& network, const std::string& k
         return ticket;
     }
     std::string url = base_ + "/ads/" + network + "/" + kind + "?placement=" + Escape(placement);
-    for (auto& [k, v] : extras) url += "&" + Escape(k) + "=" + Escape(v);
+    for (auto& [k, v] : extras) url.append("&").append(Escape(k)).append("=").append(Escape(v));
     std::weak_ptr<int> alive = alive_;
     http_->Get(url, [this, ticket, alive](const HttpResponse& r) {
         if (alive.expired() || !pending_.count(ticket)) return;

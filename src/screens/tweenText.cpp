@@ -1,0 +1,13 @@
+// tweenText.cpp: the endless swing.
+#include "screens/tweenText.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Tween.h"
+
+NONOGRAM_REGISTER_COMPONENT(tweenText)
+
+void tweenText::Start() {
+    engine::tween::MoveTo(gameObject(), {1, 0, 0}, 1.0f)
+        .SetEase(engine::Ease::InOutBack)
+        .SetLoops(-1, engine::LoopType::Yoyo);
+}

@@ -1,18 +1,17 @@
-// DialogCommands.cpp: the script command "opendialog NAME", which shows the screen on the
-// object NAME (active or not) as the game would, so one screen can be checked on its own.
+// DialogCommands.cpp: the screens' script command "opendialog NAME", which shows the screen
+// on the object NAME (active or not) as the game would, so one screen can be checked alone.
 #include <string>
 #include <vector>
 
-#include "app/ScriptCommands.h"
 #include "engine/App.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/ScriptCommands.h"
+#include "screens/ScreenComponents.h"
 #include "screens/UIDialog.h"
 
-namespace {
-
-const bool kOpenDialog = app::ScriptCommands::add(
-    "opendialog", [](app::ScriptActions& a, const std::vector<std::string>& args, std::string& error) {
+void registerScreenScriptCommands(engine::ScriptCommands& commands) {
+    commands.add("opendialog", [](engine::ScriptActions& a, const std::vector<std::string>& args, std::string& error) {
         if (args.size() != 1) {
             error = "opendialog wants one object name";
             return false;
@@ -26,5 +25,4 @@ const bool kOpenDialog = app::ScriptCommands::add(
         dialog->Show(true);
         return true;
     });
-
-}  // namespace
+}

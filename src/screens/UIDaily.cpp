@@ -12,7 +12,6 @@
 #define DAILY_HAS_UIHOME 1
 #endif
 
-NONOGRAM_REGISTER_COMPONENT(UIDaily)
 
 int UIDaily::GetDay() const {
     const platform::DateTime now = services().get<platform::Clock>().localDateTime();

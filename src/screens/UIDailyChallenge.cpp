@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "app/SnapshotRegistry.h"
+#include "engine/SnapshotRegistry.h"
 #include "audio/AudioSourcePool.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
@@ -31,7 +31,6 @@
 #define DAILY_HAS_ADSDK 1
 #endif
 
-NONOGRAM_REGISTER_COMPONENT(UIDailyChallenge)
 
 namespace {
 
@@ -95,7 +94,7 @@ void UIDailyChallenge::Awake() {
     if (play_Btn) play_Btn->onClick().AddListener([this] { PlayDaily(); });
     if (home_Btn_) home_Btn_->onClick().AddListener([this] { btnHome(); });
 
-    if (auto* snap = services().find<app::SnapshotRegistry>()) {
+    if (auto* snap = services().find<engine::SnapshotRegistry>()) {
         snapshotAdded_ = true;
         snap->add("daily", [this] {
             nlohmann::json cells = nlohmann::json::array();
@@ -132,7 +131,7 @@ void UIDailyChallenge::Awake() {
 
 void UIDailyChallenge::OnDestroy() {
     if (snapshotAdded_)
-        if (auto* snap = services().find<app::SnapshotRegistry>()) snap->remove("daily");
+        if (auto* snap = services().find<engine::SnapshotRegistry>()) snap->remove("daily");
 }
 
 void UIDailyChallenge::OnEnable() {

@@ -11,7 +11,6 @@
 #include "screens/DataDailyChallenge.h"
 #include "screens/UIActiveButton.h"
 
-NONOGRAM_REGISTER_COMPONENT(UIDailyItem)
 
 namespace {
 

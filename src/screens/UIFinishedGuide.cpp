@@ -8,7 +8,6 @@
 #include "engine/Scene.h"
 #include "engine/ui/Widgets.h"
 
-NONOGRAM_REGISTER_COMPONENT(UIFinishedGuide)
 
 void UIFinishedGuide::Deserialize(engine::LayoutReader& r) {
     UIDialog::Deserialize(r);

@@ -1,7 +1,7 @@
 // UIGuide.cpp: the tutorial script, its buttons, cells, conditions and animations.
 #include "screens/UIGuide.h"
 
-#include "app/SnapshotRegistry.h"
+#include "engine/SnapshotRegistry.h"
 #include "audio/AudioSourcePool.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
@@ -18,7 +18,6 @@
 #include "screens/guideblock.h"
 #include "screens/guidetext.h"
 
-NONOGRAM_REGISTER_COMPONENT(UIGuide)
 
 using engine::GameObject;
 using engine::Vec3;
@@ -149,7 +148,7 @@ void UIGuide::OnDisable() {
 
 void UIGuide::OnDestroy() {
     if (snapshotAdded_)
-        if (auto* snap = services().find<app::SnapshotRegistry>()) snap->remove("tutorial");
+        if (auto* snap = services().find<engine::SnapshotRegistry>()) snap->remove("tutorial");
 }
 
 void UIGuide::closeWindows() {
@@ -512,7 +511,7 @@ void UIGuide::StarBigEndHEad() {
 // Snapshot
 
 void UIGuide::addSnapshot() {
-    auto* snap = services().find<app::SnapshotRegistry>();
+    auto* snap = services().find<engine::SnapshotRegistry>();
     if (!snap) return;
     snapshotAdded_ = true;
     snap->add("tutorial", [this] {

@@ -8,7 +8,6 @@
 #include "engine/Scene.h"
 #include "screens/UIGuide.h"
 
-NONOGRAM_REGISTER_COMPONENT(guideblock)
 
 void guideblock::Deserialize(engine::LayoutReader& r) {
     engine::Component::Deserialize(r);

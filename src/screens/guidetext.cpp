@@ -6,7 +6,6 @@
 #include "engine/Layout.h"
 #include "engine/Tween.h"
 
-NONOGRAM_REGISTER_COMPONENT(guidetext)
 
 void guidetext::Deserialize(engine::LayoutReader& r) {
     engine::Component::Deserialize(r);

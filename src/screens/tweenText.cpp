@@ -4,7 +4,6 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Tween.h"
 
-NONOGRAM_REGISTER_COMPONENT(tweenText)
 
 void tweenText::Start() {
     engine::tween::MoveTo(gameObject(), {1, 0, 0}, 1.0f)

@@ -1,0 +1,4 @@
+// UIRate.cpp: registration of the behaviour-less rate screen.
+#include "screens/UIRate.h"
+
+

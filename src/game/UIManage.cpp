@@ -43,7 +43,7 @@ using platform::Log;
 
 namespace {
 
-void noteUnbuilt(engine::LayoutReader& reader, const char* field) {
+[[maybe_unused]] void noteUnbuilt(engine::LayoutReader& reader, const char* field) {
     if (reader.has(field)) Log::info(std::string("UIManage: '") + field + "' is not built yet; left empty");
 }
 

@@ -416,6 +416,8 @@ engine::Routine UIGuide::guideRoutine() {
         done->Show(true);
         done->setList(textureCols);
         done->cre(kRows, kRows);
+        // The caption is written when a board starts, and no board ran here.
+        if (done->baseText) done->baseText->text = "(Base 5X5)";
         setShown(done->btnplay, false);
         setShown(done->btnHome, false);
         setShown(done->btnComplete, true);

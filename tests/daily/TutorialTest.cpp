@@ -162,7 +162,7 @@ TEST_F(TutorialTest, FinishedPictureShowsOnlyItsCompletionButtonAndLeadsHome) {
     ASSERT_EQ(done->row, 5);
     ASSERT_EQ(done->col, 5);
     // Bottom-left tile is the picture's bottom-left pixel, the top-right tile its top-right.
-    auto img = resources.LoadImage("tutorial/tree");
+    auto img = resources.LoadImage("levels/5X5/tree#c");
     ASSERT_TRUE(img);
     for (auto [r, c] : std::vector<std::pair<int, int>>{{0, 0}, {0, 2}, {4, 4}, {2, 2}}) {
         engine::Color want = img->at(c, r), got = done->board[r][c]->image->color;

@@ -3,6 +3,8 @@
 
 #include "audio/AudioSourcePool.h"
 #include "engine/ui/Widgets.h"
+#include "game/ads/InterstitalController.h"
+#include "sdk/ads/AdSdk.h"
 #include "screens/UIDialog.h"
 
 namespace screens {
@@ -19,14 +21,21 @@ void BindButton(engine::Button* button, UIDialog* owner, std::function<void()> f
     });
 }
 
-void AskForBanner() {}
+void AskForBanner() {
+    if (auto* sdk = VelmorSDK::AdSdk::Instance()) sdk->ShowBanner();
+}
 
-void ShowInterstitial() {}
+void ShowInterstitial() {
+    if (auto* controller = InterstitalController::Instance()) controller->ShowInterstitial();
+}
 
-bool IsVideoReady() { return false; }
+bool IsVideoReady() {
+    auto* sdk = VelmorSDK::AdSdk::Instance();
+    return sdk && sdk->IsVideoReady();
+}
 
-void ShowRewardedVideo(std::function<void()> /*watched*/) {}
-
-void OfferRating() {}
+void ShowRewardedVideo(std::function<void()> watched) {
+    if (auto* sdk = VelmorSDK::AdSdk::Instance()) sdk->ShowRewardedVideo(Callback<>(std::move(watched)));
+}
 
 }  // namespace screens

@@ -20,11 +20,9 @@ void PlayClick();
 void AskForBanner();
 void ShowInterstitial();
 bool IsVideoReady();
-// `watched` runs once the player has watched the video to its end.
+// `watched` runs once the player has watched the video to its end (never for a video closed
+// early or refused).
 void ShowRewardedVideo(std::function<void()> watched);
-
-// Shows the SDK's rating prompt when the rating controller says it is due.
-void OfferRating();
 
 // Adds `fn` as a listener of `button` (nothing when it is null). The listener runs only while
 // `owner` is open and settled (active, its machine idle).

@@ -61,8 +61,6 @@ void UILevelComplete::OnEnable() {
     scene().markDirty();
 }
 
-void UILevelComplete::AfterShow() { screens::OfferRating(); }
-
 void UILevelComplete::nextLevel() {
     screens::PlayClick();
     platform::Log::info("ChangeTrue");

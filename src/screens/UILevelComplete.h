@@ -48,7 +48,6 @@ public:
     void backMenue();
 
 protected:
-    void AfterShow() override;
     void AfterClose() override;
     void describe(nlohmann::json& out) const override;
 

@@ -1,6 +1,7 @@
 // UIWindow.cpp: the out-of-lives dialog.
 #include "screens/UIWindow.h"
 
+#include <memory>
 #include <string>
 
 #include "engine/GameObject.h"
@@ -34,11 +35,10 @@ void UIWindow::OnEnable() {
     screens::AskForBanner();
     GAEvent::SendCustom(GAEvent::ADREWARD_LIVES_POPUP);
     if (Noready) Noready->SetActive(false);
-    videoShowing_ = false;
 }
 
 void UIWindow::reStar() {
-    if (videoShowing_ || !gameControl) return;
+    if (!gameControl) return;
     screens::PlayClick();
     Close(true);
     gameControl->CleabBoard();
@@ -47,14 +47,16 @@ void UIWindow::reStar() {
 }
 
 void UIWindow::Relife() {
-    // A second tap while the video plays would buy a second life with one video.
-    if (videoShowing_ || !gameControl) return;
+    if (!gameControl) return;
     GAEvent::SendCustom(GAEvent::ADREWARD_LIVES_OPEN);
     GAEvent::SendProgression(GAEvent::levelFail, gameControl->Diff, std::to_string(gameControl->level));
     if (screens::IsVideoReady()) {
-        videoShowing_ = true;
-        screens::ShowRewardedVideo([this] {
-            videoShowing_ = false;
+        // One video buys one life: a repeated completion, or one arriving after the dialog
+        // has gone (a restart meanwhile), gives nothing.
+        auto paid = std::make_shared<bool>(false);
+        screens::ShowRewardedVideo([this, paid] {
+            if (*paid || !gameObject()->activeSelf()) return;
+            *paid = true;
             screens::PlayClick();
             GAEvent::SendCustom(GAEvent::ADREWARD_LIVES_FINISHED);
             giveLife();

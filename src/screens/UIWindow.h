@@ -32,5 +32,4 @@ private:
     void giveLife();
     engine::Button* reStarButton_ = nullptr;
     engine::Button* relifeButton_ = nullptr;
-    bool videoShowing_ = false;
 };

@@ -1,6 +1,7 @@
 // UiRelife.cpp: the out-of-hints dialog.
 #include "screens/UiRelife.h"
 
+#include <memory>
 #include <string>
 
 #include "engine/GameObject.h"
@@ -34,20 +35,21 @@ void UiRelife::OnEnable() {
     screens::AskForBanner();
     GAEvent::SendCustom(GAEvent::ADREWARD_Hints_POPUP);
     if (Noready) Noready->SetActive(false);
-    videoShowing_ = false;
 }
 
 void UiRelife::btnGetTip() {
-    if (videoShowing_ || !gameControl) return;
+    if (!gameControl) return;
     GAEvent::SendCustom(GAEvent::ADREWARD_Hints_OPEN);
     if (!screens::IsVideoReady()) {
         if (Noready) Noready->SetActive(true);
         scene().markDirty();
         return;
     }
-    videoShowing_ = true;
-    screens::ShowRewardedVideo([this] {
-        videoShowing_ = false;
+    // One video buys one hint, and only for the board it was asked for.
+    auto paid = std::make_shared<bool>(false);
+    screens::ShowRewardedVideo([this, paid] {
+        if (*paid || !gameObject()->activeSelf()) return;
+        *paid = true;
         GAEvent::SendCustom(GAEvent::ADREWARD_Hints_FINISHED);
         screens::PlayClick();
         gameControl->promptNumber += 1;
@@ -59,7 +61,7 @@ void UiRelife::btnGetTip() {
 }
 
 void UiRelife::btnCancel() {
-    if (videoShowing_ || !gameControl) return;
+    if (!gameControl) return;
     screens::PlayClick();
     Close(true);
     gameControl->Continue();

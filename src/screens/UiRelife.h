@@ -31,5 +31,4 @@ protected:
 private:
     engine::Button* getTipButton_ = nullptr;
     engine::Button* cancelButton_ = nullptr;
-    bool videoShowing_ = false;
 };

@@ -17,6 +17,7 @@
 #include "game/UIManage.h"
 #include "platform/Log.h"
 #include "screens/DataDailyChallenge.h"
+#include "screens/ScreenButtons.h"
 #include "screens/UIActiveButton.h"
 #include "screens/UIDailyItem.h"
 #include "screens/UIGame.h"
@@ -25,10 +26,6 @@
 #if __has_include("screens/UIHome.h")
 #include "screens/UIHome.h"
 #define DAILY_HAS_UIHOME 1
-#endif
-#if __has_include("sdk/ads/AdSdk.h")
-#include "sdk/ads/AdSdk.h"
-#define DAILY_HAS_ADSDK 1
 #endif
 
 
@@ -135,9 +132,7 @@ void UIDailyChallenge::OnDestroy() {
 }
 
 void UIDailyChallenge::OnEnable() {
-#ifdef DAILY_HAS_ADSDK
-    if (auto* ads = AdSdk::Instance()) ads->ShowBanner();
-#endif
+    screens::AskForBanner();
     if (!cellsMade_ && parent) {
         cellsMade_ = true;
         for (int i = 0; i < kCellCount; ++i)

@@ -122,14 +122,15 @@ TEST_F(Journey, FirstLaunchGoesThroughTheTutorialToHomeAndTheNextStraightHome) {
 TEST_F(Journey, ADailyWonFromTheCalendarEarnsItsMedal) {
     ASSERT_EQ(run(tutorial()), 0) << output();
     // Headless runs start on 1 June 2024: today's daily first, which opens the calendar button,
-    // then yesterday (31 May) from the previous month.
+    // then yesterday (31 May) from the previous month. Going home waits out the interstitial's
+    // loading screen (5 s without an ad network).
     const std::string script = "wait 200\n" + at("home") +
                                "press Canvas/UIHome/DailyBtnPlay\nwait 60\nsolve\nwait 400\n" + at("today") +
-                               "press Canvas/UILevelComplete/btnHome\nwait 60\n"
+                               "press Canvas/UILevelComplete/btnHome\nwait 360\n"
                                "press Canvas/UIHome/DailyBtnComplete\nwait 60\n" + at("june") +
                                "press btnPreviousMonth\nwait 30\n" + at("may") +
                                "press Canvas/UIDailyChallenge/PlayButton\nwait 60\nsolve\nwait 400\n" + at("yesterday") +
-                               "press Canvas/UILevelComplete/btnHome\nwait 60\n"
+                               "press Canvas/UILevelComplete/btnHome\nwait 360\n"
                                "press Canvas/UIHome/DailyBtnComplete\nwait 60\n";
     ASSERT_EQ(run(script), 0) << output();
     EXPECT_FALSE(dump("home")["notifications"].empty()) << "a reminder is pending before the win";

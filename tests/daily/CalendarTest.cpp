@@ -4,11 +4,17 @@
 
 #include "DailyFixture.h"
 #include "screens/UIActiveButton.h"
+#include "screens/UIDaily.h"
+#include "sdk/core/Messenger.h"
 
 namespace dailytest {
 namespace {
 
-class CalendarTest : public DailyFixture {};
+// The calendar is reached from the home screen, which a returning player starts on.
+class CalendarTest : public DailyFixture {
+protected:
+    CalendarTest() { returningPlayer = true; }
+};
 
 TEST_F(CalendarTest, EachMonthStartsOnItsWeekdayAndLocksTheDaysAfterToday) {
     struct Case {
@@ -160,6 +166,44 @@ TEST_F(CalendarTest, PlayingADayStartsItsDailyBoardAndMarksLatePlaysOnce) {
         scene.reset();
         reset();
         prefs.DeleteAll();
+    }
+}
+
+TEST_F(CalendarTest, PlayAnnouncesTheDayAndFramesTheBoardAsAHardOne) {
+    openOn(2024, 6, 10);
+    showCalendar();
+    int loads = 0;
+    std::vector<std::string> prepared;
+    VelmorSDK::Callback<> onLoad = [&] { ++loads; };
+    VelmorSDK::Callback<std::string> onPrepare = [&](std::string level) { prepared.push_back(level); };
+    VelmorSDK::Messenger::AddListener("load_ dailylevel_data", onLoad);
+    VelmorSDK::Messenger::AddListener("game_prepare", onPrepare);
+    cellOfDay(3)->OnItemClick();
+    calendar->PlayDaily();
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(prepared, std::vector<std::string>{"155"});  // 3 June 2024
+    engine::GameObject* cam = board->mainCamera->gameObject();
+    EXPECT_FLOAT_EQ(cam->localPosition.x, -1.3f);
+    EXPECT_FLOAT_EQ(cam->localPosition.y, 0.3f);  // a 540 by 960 window is narrower than 0.74
+    ASSERT_GT(m->camerChange, 0) << "the home screen has chosen the camera values";
+    EXPECT_FLOAT_EQ(board->mainCamera->orthographicSize, static_cast<float>(m->camerSize + 2 * m->camerChange));
+    VelmorSDK::Messenger::RemoveListener("load_ dailylevel_data", onLoad);
+    VelmorSDK::Messenger::RemoveListener("game_prepare", onPrepare);
+}
+
+TEST_F(CalendarTest, HomeButtonsLeaveTheCalendarForTheHomeScreen) {
+    openOn(2024, 2, 29);
+    engine::GameObject* plain = scene->CreateObject("UIDaily");
+    UIDaily* other = plain->AddComponent<UIDaily>();
+    EXPECT_EQ(other->GetDay(), 29);
+    for (int round = 0; round < 2; ++round) {
+        showCalendar();
+        m->uIHome->Close(false);
+        if (round == 0) calendar->btnHome();
+        else other->btnHome();
+        frames(30);
+        EXPECT_FALSE(calendar->gameObject()->activeSelf()) << round;
+        EXPECT_TRUE(m->uIHome->gameObject()->activeSelf()) << round;
     }
 }
 

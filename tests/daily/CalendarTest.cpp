@@ -224,6 +224,39 @@ TEST_F(CalendarTest, ReopeningShowsTheMonthOfTheSelectedDay) {
     EXPECT_EQ(text(calendar->btnPlayText), "RePlay");
 }
 
+TEST_F(CalendarTest, DamagedMonthRecordsStillShowTheWholeMonth) {
+    auto record = [](int days) {
+        std::string s = R"({"year":2024,"month":6,"dayRecords":[1)";
+        for (int i = 1; i < days; ++i) s += ",1";
+        return s + "]}";
+    };
+    struct Case {
+        const char* what;
+        std::string stored;
+        int won;     // the counter
+        int medals;  // days after today (the 10th) are locked and show none
+    };
+    for (const Case& c : {Case{"not JSON", "{{{", 0, 0}, Case{"too short", record(2), 2, 2},
+                          Case{"too long", record(40), 30, 10},
+                          Case{"negative counts", R"({"year":2024,"month":6,"dayRecords":[-3,1,-1]})", 1, 1}}) {
+        SCOPED_TRACE(c.what);
+        prefs.SetString("20246", c.stored);
+        openOn(2024, 6, 10);
+        showCalendar();
+        int shown = 0, medals = 0;
+        for (UIDailyItem* item : calendar->dayList) {
+            shown += item->shown();
+            medals += item->medalShown();
+        }
+        EXPECT_EQ(shown, 30);
+        EXPECT_EQ(text(calendar->mDateCompete), std::to_string(c.won) + "/30");
+        EXPECT_EQ(medals, c.medals);
+        scene.reset();
+        reset();
+        prefs.DeleteAll();
+    }
+}
+
 TEST_F(CalendarTest, MonthNamesCarryATrailingBlank) {
     EXPECT_EQ(UIDailyChallenge::GetMonthName(1), "January ");
     EXPECT_EQ(UIDailyChallenge::GetMonthName(12), "December ");

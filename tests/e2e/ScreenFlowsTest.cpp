@@ -33,7 +33,9 @@ protected:
 
     // Runs the game headless on a fresh data folder with a script of lines; `dump X` lines
     // write dumps read back with dump("X").
-    int run(const std::vector<std::string>& lines, const std::string& args = "") {
+    // Without a --host of its own a run points at a closed loopback port: the default address
+    // is the one a locally played game's backend listens on, and its ads would cover the screens.
+    int run(const std::vector<std::string>& lines, const std::string& args = "--host http://127.0.0.1:9") {
         fs::remove_all(dir / "data");
         fs::create_directories(dir / "data");
         if (int rc = finishTutorial(); rc != 0) return rc;

@@ -72,6 +72,16 @@ TEST_F(GameScreens, StartUpShowsLoadingOverHomeThenHomeAlone) {
     EXPECT_EQ(home().Day, 1);
 }
 
+TEST_F(GameScreens, TheMenuMusicPlaysAndTheMusicSwitchStopsIt) {
+    load();
+    frames(2);
+    EXPECT_TRUE(audio.MusicPlaying());
+    EXPECT_NE(audio.music.find("bgm_menu"), std::string::npos) << audio.music;
+    DataSetting::Instance()->SetMusic(false);
+    frames(90);  // the fade out
+    EXPECT_TRUE(audio.musicMuted() || !audio.MusicPlaying());
+}
+
 TEST_F(GameScreens, LoadingCounterRunsDoubleTo80ThenOnTo100AndCloses) {
     load();
     UILoading& loading = *registry().uILoading;

@@ -80,11 +80,14 @@ void UIDailyChallenge::Deserialize(engine::LayoutReader& r) {
 
 void UIDailyChallenge::Awake() {
     UIDialog::Awake();
-    if (previons_Btn) previons_Btn->onClick().AddListener([this] {
+    // The month buttons click; BtnNext itself also builds the first month, silently.
+    if (previons_Btn)
+        previons_Btn->onClick().AddListener([this] {
             clickSound();
             BtnPrevious();
         });
-    if (next_Btn) next_Btn->onClick().AddListener([this] {
+    if (next_Btn)
+        next_Btn->onClick().AddListener([this] {
             clickSound();
             BtnNext();
         });

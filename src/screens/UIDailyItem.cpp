@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"
+#include "engine/Services.h"
 #include "engine/ui/Widgets.h"
 #include "platform/Log.h"
 #include "screens/DataDailyChallenge.h"
@@ -31,6 +32,7 @@ void UIDailyItem::Deserialize(engine::LayoutReader& r) {
     r.object("mLock", mLock);
     r.objects("medals", medals);
     r.component("selecttext", selecttext);
+    r.object("todayMark", todayMark_);
 }
 
 void UIDailyItem::Awake() {
@@ -70,6 +72,7 @@ void UIDailyItem::UpdateState(bool isShow, const platform::DateTime& d, int s, b
     setShown(mSelected, false);
     setShown(mLock, state == -1);
     setShown(mOpen, state != -1);
+    setShown(todayMark_, isToday());
     ShowMedal();
     scene().markDirty();
 }
@@ -101,6 +104,13 @@ void UIDailyItem::OnClickBtn() {
     if (auto* pool = AudioSourcePool::Instance()) pool->PlaySound("ui_click.mp3");
     OnItemClick();
 }
+
+bool UIDailyItem::isToday() const {
+    const platform::DateTime now = services().get<platform::Clock>().localDateTime();
+    return date.year == now.year && date.month == now.month && date.day == now.day;
+}
+
+bool UIDailyItem::todayMarked() const { return todayMark_ && todayMark_->activeSelf(); }
 
 bool UIDailyItem::shown() const { return mDay && mDay->activeSelf(); }
 bool UIDailyItem::medalShown() const { return !medals.empty() && medals[0] && medals[0]->activeSelf(); }

@@ -3,7 +3,9 @@
 // medal. A blank or locked cell takes no clicks: its button is switched off with its state.
 //
 // Layout settings: "mText", "mLockText", "selecttext" (Text objects), "click_Btn" (a
-// UIActiveButton), "mDay", "mSelected", "mOpen", "mLock" (objects), "medals" (objects).
+// UIActiveButton), "mDay", "mSelected", "mOpen", "mLock" (objects), "medals" (objects),
+// "todayMark" (an object shown on the cell of today's date, so today stays findable when
+// another day is selected).
 #pragma once
 
 #include <functional>
@@ -52,7 +54,12 @@ public:
     bool shown() const;
     bool medalShown() const;
     bool selected() const;
+    bool isToday() const;
+    bool todayMarked() const;
 
     void Deserialize(engine::LayoutReader& reader) override;
     void Awake() override;
+
+private:
+    engine::GameObject* todayMark_ = nullptr;
 };

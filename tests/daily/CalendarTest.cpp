@@ -46,6 +46,8 @@ TEST_F(CalendarTest, EachMonthStartsOnItsWeekdayAndLocksTheDaysAfterToday) {
             EXPECT_EQ(item->mLock->activeSelf(), day > c.day) << "day " << day;
         }
         EXPECT_EQ(selectedDay(), c.day);
+        for (UIDailyItem* item : calendar->dayList)
+            EXPECT_EQ(item->shown() && item->todayMarked(), item->shown() && item->date.day == c.day) << item->date.day;
         EXPECT_TRUE(calendar->btnPreviousMonth->activeSelf());
         EXPECT_FALSE(calendar->btnNextMonth->activeSelf());
         EXPECT_TRUE(calendar->btnNextLock->activeSelf());
@@ -59,6 +61,7 @@ TEST_F(CalendarTest, EachMonthStartsOnItsWeekdayAndLocksTheDaysAfterToday) {
             ++shown;
             EXPECT_EQ(item->date.day, i - c.lastFirstCell + 1);
             EXPECT_EQ(item->state, 0) << "every day of the previous month is open";
+            EXPECT_FALSE(item->todayMarked());
         }
         EXPECT_EQ(shown, c.lastDays);
         EXPECT_EQ(selectedDay(), c.lastDays);

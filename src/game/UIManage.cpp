@@ -84,7 +84,6 @@ void UIManage::Deserialize(engine::LayoutReader& reader) {
 #endif
     reader.component("uiRelife", uiRelife);
     reader.component("uiLoadingAds", uiLoadingAds);
-    finishLoadingAtStart = reader.getBool("finishLoadingAtStart", finishLoadingAtStart);
     reader.component("uITipRate", uITipRate);
     camerSize = reader.getInt("camerSize", camerSize);
     camerChange = reader.getInt("camerChange", camerChange);
@@ -129,10 +128,6 @@ void UIManage::Update() {
 
 void UIManage::OnDestroy() {
     if (selfInstance == this) selfInstance = nullptr;
-}
-
-void UIManage::Start() {
-    if (finishLoadingAtStart) LoadFinish();
 }
 
 void UIManage::LoadFinish() {

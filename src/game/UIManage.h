@@ -76,7 +76,6 @@ public:
     void Deserialize(engine::LayoutReader& reader) override;
     void Awake() override;
     void OnEnable() override;
-    void Start() override;
     void Update() override;
     void OnDestroy() override;
 
@@ -90,9 +89,6 @@ public:
     // Opens the tutorial for a first-time player, the home screen otherwise; only the first
     // call acts.
     void LoadFinish();
-    // Layout setting: call LoadFinish when the scene starts, for scenes without the ad
-    // start-up component that otherwise calls it.
-    bool finishLoadingAtStart = false;
     // The daily calendar: shown (and today's puzzle started); false when there is none.
     bool ShowDailyChallenge();
     bool PlayDailyChallenge();

@@ -1,7 +1,6 @@
 // UIGame.cpp: the in-game screen.
 #include "screens/UIGame.h"
 
-#include "audio/AudioSourcePool.h"
 #include "engine/GameObject.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"
@@ -14,7 +13,6 @@
 #include "screens/ScreenButtons.h"
 #include "screens/UIHome.h"
 #include "screens/UIOptions.h"
-
 
 void UIGame::Deserialize(engine::LayoutReader& r) {
     UIDialog::Deserialize(r);

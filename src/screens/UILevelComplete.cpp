@@ -17,7 +17,6 @@
 #include "screens/UIHome.h"
 #include "services/NotificationSender.h"
 
-
 void UILevelComplete::Deserialize(engine::LayoutReader& r) {
     UIDialog::Deserialize(r);
     r.object("uiblockPool", uiblockPool);

@@ -14,7 +14,6 @@
 #include "screens/UIGame.h"
 #include "services/GAEvent.h"
 
-
 void UIWindow::Deserialize(engine::LayoutReader& r) {
     UIDialog::Deserialize(r);
     r.component("gameControl", gameControl);

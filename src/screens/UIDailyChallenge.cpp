@@ -5,7 +5,6 @@
 
 #include "engine/SnapshotRegistry.h"
 #include "audio/AudioSourcePool.h"
-#include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Layout.h"
@@ -21,13 +20,8 @@
 #include "screens/UIActiveButton.h"
 #include "screens/UIDailyItem.h"
 #include "screens/UIGame.h"
-#include "sdk/core/Messenger.h"
-
-#if __has_include("screens/UIHome.h")
 #include "screens/UIHome.h"
-#define DAILY_HAS_UIHOME 1
-#endif
-
+#include "sdk/core/Messenger.h"
 
 namespace {
 
@@ -280,20 +274,14 @@ void UIDailyChallenge::PlayDaily() {
         }
     }
     if (gameControl) gameControl->CentertainTotal(4);
-#ifdef DAILY_HAS_UIHOME
-    if (m && m->uIHome) static_cast<UIDialog*>(m->uIHome)->Close(true);
-#endif
+    if (m && m->uIHome) m->uIHome->Close(true);
     if (m && m->uIGame) m->uIGame->Show(true);
     if (m) m->inDaily = true;
 }
 
 void UIDailyChallenge::btnHome() {
     clickSound();
-#ifdef DAILY_HAS_UIHOME
-    if (UIManage* m = UIManage::selfInstance; m && m->uIHome) static_cast<UIDialog*>(m->uIHome)->Show(true);
-#else
-    platform::Log::info("UIDailyChallenge: no home screen to open");
-#endif
+    if (UIManage* m = UIManage::selfInstance; m && m->uIHome) m->uIHome->Show(true);
     Close(true);
 }
 

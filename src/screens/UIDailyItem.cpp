@@ -2,7 +2,6 @@
 #include "screens/UIDailyItem.h"
 
 #include "audio/AudioSourcePool.h"
-#include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"
@@ -11,7 +10,6 @@
 #include "platform/Log.h"
 #include "screens/DataDailyChallenge.h"
 #include "screens/UIActiveButton.h"
-
 
 namespace {
 

@@ -2,12 +2,10 @@
 #include "screens/UIFinishedGuide.h"
 
 #include "audio/AudioSourcePool.h"
-#include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"
 #include "engine/ui/Widgets.h"
-
 
 void UIFinishedGuide::Deserialize(engine::LayoutReader& r) {
     UIDialog::Deserialize(r);

@@ -3,7 +3,6 @@
 
 #include "engine/SnapshotRegistry.h"
 #include "audio/AudioSourcePool.h"
-#include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"
@@ -17,7 +16,6 @@
 #include "screens/UILevelComplete.h"
 #include "screens/guideblock.h"
 #include "screens/guidetext.h"
-
 
 using engine::GameObject;
 using engine::Vec3;

@@ -2,12 +2,10 @@
 #include "screens/guideblock.h"
 
 #include "audio/AudioSourcePool.h"
-#include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"
 #include "screens/UIGuide.h"
-
 
 void guideblock::Deserialize(engine::LayoutReader& r) {
     engine::Component::Deserialize(r);

@@ -1,11 +1,9 @@
 // guidetext.cpp: the row clue pulse.
 #include "screens/guidetext.h"
 
-#include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Layout.h"
 #include "engine/Tween.h"
-
 
 void guidetext::Deserialize(engine::LayoutReader& r) {
     engine::Component::Deserialize(r);

@@ -73,6 +73,29 @@ TEST_F(CalendarTest, EachMonthStartsOnItsWeekdayAndLocksTheDaysAfterToday) {
     }
 }
 
+TEST_F(CalendarTest, TodayIsTheLocalDate) {
+    struct Case {
+        int offsetHours;
+        const char* title;
+        int today;
+    };
+    // 30 June 2024, 23:30 UTC.
+    for (const Case& c : {Case{0, "June 2024", 30}, Case{2, "July 2024", 1}, Case{-1, "June 2024", 30}}) {
+        SCOPED_TRACE(c.offsetHours);
+        clock.setUtcOffset(c.offsetHours * 3600);
+        clock.setUtc(static_cast<double>(date(2024, 6, 30, 23).toUnix() + 30 * 60));
+        load();
+        m = UIManage::selfInstance;
+        calendar = m->uIDailyChallenge;
+        showCalendar();
+        EXPECT_EQ(text(calendar->mMonthName), c.title);
+        EXPECT_EQ(selectedDay(), c.today);
+        scene.reset();
+        reset();
+        prefs.DeleteAll();
+    }
+}
+
 TEST_F(CalendarTest, OpensOnTheLatestDayNotWonYet) {
     struct Case {
         std::vector<int> won;

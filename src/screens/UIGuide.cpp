@@ -4,10 +4,12 @@
 #include "engine/SnapshotRegistry.h"
 #include "audio/AudioSourcePool.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"
 #include "engine/Services.h"
 #include "engine/Tween.h"
+#include "engine/ui/UiLayout.h"
 #include "engine/ui/Widgets.h"
 #include "game/UIManage.h"
 #include "platform/Log.h"
@@ -140,6 +142,7 @@ void UIGuide::OnEnable() {
 }
 
 void UIGuide::OnDisable() {
+    dragging_ = false;
     if (hand) tw::KillAll(hand);
     if (stepHand) tw::KillAll(stepHand);
 }
@@ -147,6 +150,21 @@ void UIGuide::OnDisable() {
 void UIGuide::OnDestroy() {
     if (snapshotAdded_)
         if (auto* snap = services().find<engine::SnapshotRegistry>()) snap->remove("tutorial");
+}
+
+void UIGuide::Update() {
+    auto* input = services().find<engine::Input>();
+    auto* screen = services().find<engine::Screen>();
+    if (!input || !screen) return;
+    auto cellAt = [&](engine::Vec2 px) -> guideblock* {
+        GameObject* hit = engine::UiLayout::HitTest(scene(), px, screen->size());
+        return hit ? dynamic_cast<guideblock*>(engine::UiLayout::HandlerFor(hit)) : nullptr;
+    };
+    for (const auto& change : input->pointerChanges()) dragging_ = change.down && cellAt(change.position);
+    if (!dragging_) return;
+    // The cell under a held finger; the cell pressed first also gets its click on release,
+    // which a shown mark then refuses.
+    if (guideblock* cell = cellAt(input->mousePosition())) cellTapped(cell);
 }
 
 void UIGuide::closeWindows() {

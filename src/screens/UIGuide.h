@@ -5,8 +5,9 @@
 // the conditions Bool0..Bool7 and on timers between its steps.
 //
 // A tap on a tutorial cell fills it while the fill button is the chosen mode and crosses it
-// while the cross button is (the cross-mode indicator `wrong` is shown). Cell 5r + c is row r,
-// column c; row 0 is the top row.
+// while the cross button is (the cross-mode indicator `wrong` is shown); a press that starts
+// on a cell and drags on does the same to every cell it passes, as on the real board. Cell
+// 5r + c is row r, column c; row 0 is the top row.
 //
 // Layout settings: objects "dialog", "windows", "Mask", "MaskStep", "hand", "handHead",
 // "stepHand", "postar", "posend", "right", "wrong", "uptext"; object lists "dialogText",
@@ -119,6 +120,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void Update() override;
 
 private:
     engine::Routine guideRoutine();
@@ -137,5 +139,6 @@ private:
     int routineStep_ = 0;
     int shownText_ = -1;
     bool captured_ = false;
+    bool dragging_ = false;  // a press that began on a tutorial cell is held
     bool snapshotAdded_ = false;
 };

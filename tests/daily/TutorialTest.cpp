@@ -7,7 +7,9 @@
 
 #include "DailyFixture.h"
 #include "engine/Tween.h"
+#include "engine/ui/UiLayout.h"
 #include "game/UIblcok.h"
+#include "screens/UILoading.h"
 #include "screens/guidetext.h"
 #include "screens/tweenText.h"
 
@@ -20,6 +22,7 @@ protected:
         openOn(2024, 6, 1);
         ASSERT_TRUE(runUntil([this] { return guide->settledOpen(); }))
             << "a first-time player starts in the tutorial";
+        ASSERT_TRUE(runUntil([this] { return !m->uILoading->gameObject()->activeSelf(); }));
     }
     bool runUntil(const std::function<bool()>& done, int limit = 600) {
         for (int i = 0; i < limit && !done(); ++i) frames(1);
@@ -181,6 +184,31 @@ TEST_F(TutorialTest, FinishedPictureShowsOnlyItsCompletionButtonAndLeadsHome) {
     EXPECT_FALSE(done->gameObject()->activeSelf());
     auto stored = nlohmann::json::parse(prefs.GetString("key_" + Storage::TypeInfos));
     EXPECT_EQ(stored["needGuide"], false);
+}
+
+TEST_F(TutorialTest, ADragFromACellFillsEveryOpenCellItPasses) {
+    openGuide();
+    guide->closeWindows();
+    guide->btnRight();
+    ASSERT_TRUE(reachStage(1));
+    auto centre = [this](int i) {
+        engine::Rect r = engine::UiLayout::PixelRect(*guide->guideBlock[i]->gameObject(), screen.size());
+        return engine::Vec2{r.x + r.w / 2, r.y + r.h / 2};
+    };
+    pointer(engine::InputEvent::Type::PointerDown, centre(0));
+    frames(1);
+    for (int i = 1; i < 4; ++i) {
+        pointer(engine::InputEvent::Type::PointerMove, centre(i));
+        frames(1);
+    }
+    EXPECT_EQ(marked(true), (std::set<int>{0, 1, 2, 3}));
+    EXPECT_EQ(guide->Rightpress, 4) << "each cell counts once";
+    pointer(engine::InputEvent::Type::PointerUp, centre(3));
+    frames(1);
+    pointer(engine::InputEvent::Type::PointerMove, centre(4));
+    frames(1);
+    EXPECT_FALSE(guide->guideBlock[4]->filled()) << "a finger lifted fills nothing more";
+    EXPECT_EQ(guide->Rightpress, 4);
 }
 
 TEST_F(TutorialTest, ShowingAgainStartsOverButKeepsTheLastTwoFlags) {

@@ -10,26 +10,31 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "screens/UIDialog.h"
-#include "screens/UIGame.h"
-#include "screens/UIHome.h"
-#include "screens/UILevelComplete.h"
-#include "screens/UILoading.h"
-#include "screens/UIMenu.h"
-#include "screens/UIOptions.h"
-#include "screens/UIRate.h"
-#include "screens/UIWindow.h"
-#include "screens/UiRelife.h"
 #include "sdk/core/UIDialog.h"
+
+#include "screens/UIFinishedGuide.h"
+#include "screens/UIHome.h"
+#include "screens/UIGame.h"
+#include "screens/UIDailyChallenge.h"
+#include "screens/UIOptions.h"
+#include "screens/UILoading.h"
+#include "screens/UILevelComplete.h"
+#include "screens/UIWindow.h"
+#include "screens/UIRate.h"
+#include "screens/UIMenu.h"
+#include "screens/UIGuide.h"
+#include "screens/UiRelife.h"
 #include "services/NotificationSender.h"
 
 using platform::Log;
 
 namespace {
 
-// A layout without the screen leaves its field empty; opening it then only logs.
-void showScreen(UIDialog* screen, const char* field) {
+// A screen the layout leaves out is logged rather than shown.
+template <class T>
+void showScreen(T* screen, const char* field) {
     if (screen)
-        screen->Show(true);
+        static_cast<UIDialog*>(screen)->Show(true);
     else
         Log::info(std::string("UIManage: no ") + field + " to open");
 }
@@ -74,7 +79,7 @@ void UIManage::Awake() {
     lineArray15 = loadList("level15");
     Log::info(std::to_string(lineArray15.size()) + "_____________15");
     lineArray5 = loadList("level5");
-    if (auto* sender = VelmorGame::NotificationSender::Instance()) sender->Init();
+    if (auto* sender = NotificationSender::Instance()) sender->Init();
 }
 
 void UIManage::OnEnable() {
@@ -100,16 +105,16 @@ void UIManage::LoadFinish() {
     // Start-up decides once; a second call would open the home screen over a running game.
     if (loadFinished_) return;
     loadFinished_ = true;
-    // A first-time player gets the tutorial when the layout has one, else the home screen too.
-    if (GameUser::Instance.needGuide && uIGuide)
+    if (GameUser::Instance.needGuide) {
         showScreen(uIGuide, "uIGuide");
-    else
+    } else {
         showScreen(uIHome, "uIHome");
+    }
 }
 
 bool UIManage::ShowDailyChallenge() {
     if (uIDailyChallenge) {
-        uIDailyChallenge->Show(true);
+        static_cast<UIDialog*>(uIDailyChallenge)->Show(true);
         return true;
     }
     Log::info("UIManage: no uIDailyChallenge to open");
@@ -117,13 +122,17 @@ bool UIManage::ShowDailyChallenge() {
 }
 
 bool UIManage::PlayDailyChallenge() {
-    // Playing a day is the calendar screen's own step; bound as its UIDialog it has none.
+    if (uIDailyChallenge) {
+        static_cast<UIDialog*>(uIDailyChallenge)->Show(true);
+        uIDailyChallenge->PlayDaily();
+        return true;
+    }
     Log::info("UIManage: no uIDailyChallenge to play");
     return false;
 }
 
 void UIManage::CloseGuide() {
-    if (uIGuide) uIGuide->Close(true);
+    if (uIGuide) static_cast<UIDialog*>(uIGuide)->Close(true);
 }
 
 std::vector<std::string> UIManage::SplitLines(const std::string& text) {

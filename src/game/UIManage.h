@@ -2,9 +2,8 @@
 // data start-up, fills the level tracks on a first run and loads the three level lists; it
 // turns a level index into the puzzle's picture pair and display name.
 //
-// Screen references and the board camera are layout settings naming scene objects. A screen
-// without a class of its own is bound as its UIDialog; a layout that leaves a screen out
-// leaves its field null, and every use is checked and logged.
+// Screen references and the board camera are layout settings naming scene objects. Every use
+// of a screen is checked and logged when the layout leaves it out.
 //
 // Bad data (a missing list line, a picture that is missing, not a picture or not n by n
 // pixels) logs an error naming the list line or file; getTexture10/15 then return false.
@@ -24,31 +23,34 @@ namespace VelmorSDK {
 class UIDialog;
 }
 class UIDialog;
+class UIFinishedGuide;
 class UIHome;
 class UIGame;
+class UIDailyChallenge;
 class UIOptions;
 class UILoading;
 class UILevelComplete;
 class UIWindow;
 class UIRate;
 class UIMenu;
+class UIGuide;
 class UiRelife;
 
 class UIManage : public engine::Component {
 public:
     static inline UIManage* selfInstance = nullptr;
 
-    UIDialog* uIFinishedGuide = nullptr;
+    UIFinishedGuide* uIFinishedGuide = nullptr;
     UIHome* uIHome = nullptr;
     UIGame* uIGame = nullptr;
-    UIDialog* uIDailyChallenge = nullptr;
+    UIDailyChallenge* uIDailyChallenge = nullptr;
     UIOptions* uIOptions = nullptr;
     UILoading* uILoading = nullptr;
     UILevelComplete* uILevelComplete = nullptr;
     UIWindow* uIWindow = nullptr;
     UIRate* uIRate = nullptr;
     UIMenu* uIMenu = nullptr;
-    UIDialog* uIGuide = nullptr;
+    UIGuide* uIGuide = nullptr;
     UiRelife* uiRelife = nullptr;
     UIDialog* uiLoadingAds = nullptr;
     VelmorSDK::UIDialog* uITipRate = nullptr;  // the SDK's rating prompt dialog

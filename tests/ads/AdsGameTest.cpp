@@ -93,6 +93,29 @@ dump @DIR@/closed.json
     EXPECT_TRUE(dump("closed")["ads"]["onScreen"]["fullScreen"].is_null());
 }
 
+TEST_F(AdsGame, TheThirdNextLevelFromTheLevelCompleteScreenShowsAnInterstitial) {
+    nettest::Backend backend;
+    ASSERT_TRUE(backend.ok());
+    std::string script = "ad wait interstitial 15\nwait 200\npress BtnNewGame\nwait 30\npress Track1\nwait 30\n";
+    for (int level = 1; level <= 3; ++level)
+        script += "solve\nwait 150\npress btnplay\n" + std::string(level < 3 ? "wait 330\ndump @DIR@/next" + std::to_string(level) + ".json\n" : "");
+    script += "ad wait fullscreen 15\nwait 1\ndump @DIR@/before.json\ntapcell 0 0\nkey escape\nwait 2\ndump @DIR@/shown.json\nad close\nwait 10\ndump @DIR@/after.json\n";
+    ASSERT_EQ(run(backend.url(), script), 0) << output;
+    for (int level : {1, 2}) {
+        json next = dump("next" + std::to_string(level));
+        EXPECT_EQ(next["ads"]["interstitialAttempts"], level);
+        EXPECT_TRUE(next["ads"]["onScreen"]["fullScreen"].is_null()) << level;
+        EXPECT_FALSE(next["ads"]["onScreen"]["loadingAds"]) << "closed by the cancel messages";
+    }
+    json shown = dump("shown");
+    EXPECT_EQ(shown["ads"]["onScreen"]["fullScreen"]["kind"], "interstitial");
+    auto dialogs = shown["dialogs"];
+    EXPECT_NE(std::find(dialogs.begin(), dialogs.end(), "UILoadingAds"), dialogs.end());
+    EXPECT_NE(std::find(dialogs.begin(), dialogs.end(), "UIGame"), dialogs.end()) << "the key did not reach the game";
+    EXPECT_EQ(shown["board"]["type"], dump("before")["board"]["type"]) << "the tap on the ad did not reach the board";
+    EXPECT_TRUE(dump("after")["ads"]["onScreen"]["fullScreen"].is_null());
+}
+
 TEST_F(AdsGame, ARewardedVideoWatchedToTheEndRunsItsCompletionOnce) {
     nettest::Backend backend;
     ASSERT_TRUE(backend.ok());

@@ -112,7 +112,9 @@ TEST_F(AdsGame, TheThirdNextLevelFromTheLevelCompleteScreenShowsAnInterstitial) 
     auto dialogs = shown["dialogs"];
     EXPECT_NE(std::find(dialogs.begin(), dialogs.end(), "UILoadingAds"), dialogs.end());
     EXPECT_NE(std::find(dialogs.begin(), dialogs.end(), "UIGame"), dialogs.end()) << "the key did not reach the game";
+    // A tap on a cell either fills it or, on an empty one, costs a life: neither happened.
     EXPECT_EQ(shown["board"]["type"], dump("before")["board"]["type"]) << "the tap on the ad did not reach the board";
+    EXPECT_EQ(shown["board"]["life"], dump("before")["board"]["life"]);
     EXPECT_TRUE(dump("after")["ads"]["onScreen"]["fullScreen"].is_null());
 }
 

@@ -3,6 +3,7 @@
 #include "sdk/ads/AdSdk.h"
 
 #include <cstdio>
+#include <fmt/format.h>
 #include <optional>
 
 #include "engine/GameObject.h"
@@ -462,7 +463,7 @@ void AdSdk::OnResume() {
     double minutes = minutesSince(pauseDT);
     // Seconds resolution of the stored times: allow for rounding at the boundary.
     if (minutes + 1e-9 < adConfig->menuVideoInterval) return;
-    Utils::Log("AdSdk OnResume ts.TotalMinutes: " + std::to_string(minutes) + ", ready to play video!");
+    Utils::Log("AdSdk OnResume ts.TotalMinutes: " + fmt::format("{}", minutes) + ", ready to play video!");
     if (IsVideoReady()) {
         lastDT = now();
         storeLastDT();

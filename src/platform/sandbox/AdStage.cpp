@@ -27,6 +27,16 @@ public:
     void OnDestroy() override {
         if (stage) stage->SceneGone();
     }
+    // A routine that waits marks the scene busy, so a windowed loop that sleeps while nothing
+    // moves keeps stepping frames (and the countdown) until the video has played.
+    void StayAwakeWhilePlaying() { StartCoroutine(stayAwake()); }
+
+private:
+    // The condition captures only `this`: a co_await operand holding a capture that owns
+    // memory is destroyed twice by this compiler's coroutine lowering.
+    engine::Routine stayAwake() {
+        co_await engine::WaitUntil{[this] { return !stage || !stage->playing(); }};
+    }
 };
 
 engine::GameObject* makeUi(engine::GameObject* parent, const std::string& name, engine::Vec2 anchorMin,
@@ -157,6 +167,9 @@ bool AdStage::ShowFullScreen(FullScreenAd ad) {
         if (full_->ad.onWatched) full_->ad.onWatched();
     }
     updateCountdown();
+    if (!full_->watched)
+        if (auto* driver = parent->GetComponent<AdOverlayDriver>())
+            driver->StayAwakeWhilePlaying();
     parent->scene().markDirty();
     return true;
 }

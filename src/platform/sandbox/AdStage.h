@@ -49,6 +49,8 @@ public:
     bool CloseFullScreen() override;
     bool WatchFullScreenToEnd() override;
 
+    // A full-screen ad is on and has not played to its end yet.
+    bool playing() const { return full_ && !full_->watched; }
     // Called by the overlay's driver every frame, before any other component's Update.
     void Tick(double deltaTime);
     // The driver's object went away with its scene; start from nothing in the next one.

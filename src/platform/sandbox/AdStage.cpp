@@ -149,10 +149,11 @@ bool AdStage::ShowFullScreen(FullScreenAd ad) {
     line("Placement", ad.placement, 580, 40);
     if (!ad.title.empty()) line("Title", ad.title, -520, 52);
     if (ad.picture) {
-        auto* pic = makeUi(a.object, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {760, 760}, {0, 20, 0})
-                        ->AddComponent<engine::RawImage>();
-        pic->SetTexture(ad.picture);
-        pic->raycastTarget = false;
+        auto* picture = makeUi(a.object, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {760, 760}, {0, 20, 0});
+        picture->AddComponent<engine::RawImage>()->SetTexture(ad.picture);
+        picture->AddComponent<engine::Button>()->AddListener([this] {
+            if (full_ && full_->ad.onClicked) full_->ad.onClicked();
+        });
     }
     if (ad.playSeconds > 0) a.countdown = line("Countdown", "", -660, 48);
     auto* close = makeUi(a.object, "CloseButton", {1, 1}, {1, 1}, {1, 1}, {150, 150}, {-30, -30, 0});

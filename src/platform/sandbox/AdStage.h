@@ -32,6 +32,7 @@ public:
         double playSeconds = 0;
         std::function<void()> onWatched;          // when the playing time is over
         std::function<void(bool watched)> onClosed;  // after the overlay is gone
+        std::function<void()> onClicked = nullptr;  // a tap on the creative's picture
     };
 
     AdStage() = default;

@@ -195,6 +195,10 @@ int Launcher::Run(const LaunchOptions& o) {
             for (auto& [k, v] : prefs.Snapshot()) out[k] = v;
             return out;
         });
+        snapshot.add("storage", [&prefs] {
+            std::string why = prefs.unsavedReason();
+            return nlohmann::json{{"saving", why.empty()}, {"reason", why}};
+        });
         snapshot.add("sounds", [&services] {
             auto* rec = services.find<platform::RecordingAudio>();
             return rec ? nlohmann::json(rec->effects) : nlohmann::json::array();

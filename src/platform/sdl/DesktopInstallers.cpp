@@ -17,7 +17,6 @@ namespace {
 
 const bool kPrefs = app::addInstaller(10, "prefs", [](app::AppContext& c) {
     auto store = std::make_shared<platform::SqlitePreferenceStore>(c.dataDir / "prefs.sqlite");
-    if (!store->ok()) platform::Log::error("preference store cannot be opened: " + (c.dataDir / "prefs.sqlite").string());
     c.own(store);
     c.services.provide<platform::PreferenceStore>(store.get());
 });

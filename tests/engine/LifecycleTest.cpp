@@ -1,13 +1,17 @@
-// LifecycleTest.cpp: the order of component hooks, activity, finding and destroying.
+// LifecycleTest.cpp: the order of component hooks, activity, finding and destroying, and what
+// happens to a component whose hook fails.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "EngineFixture.h"
 #include "engine/GameObject.h"
+#include "engine/Tween.h"
+#include "platform/Log.h"
 
 namespace {
 
@@ -158,5 +162,62 @@ TEST_F(Lifecycle, PersistentObjectsSurviveSceneLoads) {
     EXPECT_EQ(gLog, (std::vector<std::string>{"gone.OnDisable", "gone.OnDestroy"}));
     services.provide<platform::Resources>(&resources);
 }
+
+}  // namespace
+
+namespace {
+
+// Throws from one hook; the frame must go on without it.
+class Faulty : public engine::Component {
+public:
+    std::string where;
+    int calls = 0;
+    void Start() override { fail("Start"); }
+    void Update() override {
+        fail("Update");
+        if (where == "routine" && calls++ == 0) StartCoroutine(failLater());
+        if (where == "tween" && calls++ == 0)
+            engine::tween::ScaleTo(gameObject(), {2, 2, 2}, 0.05f).OnComplete([] { throw std::runtime_error("broken template"); });
+    }
+    void LateUpdate() override { fail("LateUpdate"); }
+    engine::Routine failLater() {
+        co_await engine::NextFrame{};
+        throw std::runtime_error("broken template");
+    }
+    void fail(const char* hook) {
+        if (where != hook) return;
+        ++calls;
+        throw std::runtime_error("broken template");
+    }
+};
+
+class Counter : public engine::Component {
+public:
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+
+class FrameFailure : public ::testing::TestWithParam<std::string>, public EngineFixture {};
+
+TEST_P(FrameFailure, IsLoggedWithObjectAndComponentAndTheFrameGoesOn) {
+    platform::Log::clearRecent();
+    auto* faulty = scene->CreateObject("Broken")->AddComponent<Faulty>();
+    faulty->where = GetParam();
+    auto* counter = scene->CreateObject("Healthy")->AddComponent<Counter>();
+    ASSERT_NO_THROW(frames(10));
+    EXPECT_EQ(counter->updates, 10);
+    bool named = false;
+    for (auto& line : platform::Log::recent())
+        named = named || (line.find("Broken") != std::string::npos && line.find("broken template") != std::string::npos);
+    EXPECT_TRUE(named);
+    if (GetParam() == "Start" || GetParam() == "Update" || GetParam() == "LateUpdate") {
+        EXPECT_EQ(faulty->calls, 1) << "the failing component is disabled";
+        EXPECT_FALSE(faulty->enabled());
+        EXPECT_NE(platform::Log::recent().back().find("Faulty"), std::string::npos) << platform::Log::recent().back();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, FrameFailure, ::testing::Values("Start", "Update", "LateUpdate", "routine", "tween"),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace

@@ -294,6 +294,12 @@ void LayoutReader::object(const char* key, GameObject*& out) {
     later([b = &build_, w = where_, name, &out, k = std::string(key)] { out = resolveIn(*b, w, name, k); });
 }
 
+void LayoutReader::object(const char* key, Ref<GameObject>& out) {
+    if (!has(key) || json_[key].is_null()) return;
+    std::string name = refName(key, json_[key]);
+    later([b = &build_, w = where_, name, &out, k = std::string(key)] { out = resolveIn(*b, w, name, k); });
+}
+
 void LayoutReader::objects(const char* key, std::vector<GameObject*>& out) {
     if (!has(key)) return;
     if (!json_[key].is_array()) fail(std::string("'") + key + "' must be a list of object names");

@@ -161,9 +161,11 @@ void Scene::runDestroyHooks(GameObject* obj) {
         }
         routines_->stopAll(raw);
         c->destroyed_ = true;
+        c->lifetime_.end();
         if (c->awoken_) guarded(raw, "OnDestroy", [raw] { raw->OnDestroy(); }, false);
     }
     tweens_->killAll(obj);
+    obj->lifetime_.end();
 }
 
 void Scene::destroyNow(GameObject* obj) {
@@ -205,6 +207,7 @@ void Scene::DestroyPhase() {
         }
         routines_->stopAll(c);
         c->destroyed_ = true;
+        c->lifetime_.end();
         if (c->awoken_) guarded(c, "OnDestroy", [c] { c->OnDestroy(); }, false);
         GameObject* owner = c->gameObject();
         unregisterComponent(c);

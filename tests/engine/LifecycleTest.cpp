@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <fstream>
 #include <string>
@@ -219,5 +220,38 @@ TEST_P(FrameFailure, IsLoggedWithObjectAndComponentAndTheFrameGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(Engine, FrameFailure, ::testing::Values("Start", "Update", "LateUpdate", "routine", "tween"),
                          [](const auto& info) { return info.param; });
+
+}  // namespace
+
+namespace {
+
+struct Refs : ::testing::Test, EngineFixture {};
+
+TEST_F(Refs, ReadAsNullOnceTheirTargetIsDestroyed) {
+    struct Case {
+        const char* how;
+        std::function<void(engine::Scene&, engine::GameObject*, Probe*)> destroy;
+        int frames;
+    };
+    const Case cases[] = {
+        {"component", [](engine::Scene& s, engine::GameObject*, Probe* p) { s.Destroy(p); }, 1},
+        {"object", [](engine::Scene& s, engine::GameObject* o, Probe*) { s.Destroy(o); }, 1},
+        {"parent", [](engine::Scene& s, engine::GameObject* o, Probe*) { s.DestroyImmediate(o->parent()); }, 0},
+    };
+    for (const Case& c : cases) {
+        auto* parent = scene->CreateObject("Parent");
+        auto* obj = scene->CreateObject("Child", parent);
+        auto* probe = obj->AddComponent<Probe>();
+        engine::Ref<Probe> probeRef = probe;
+        engine::Ref<engine::GameObject> objRef = obj;
+        EXPECT_EQ(probeRef.get(), probe);
+        c.destroy(*scene, obj, probe);
+        frames(c.frames);
+        EXPECT_EQ(probeRef.get(), nullptr) << c.how;
+        if (std::string(c.how) != "component") EXPECT_EQ(objRef.get(), nullptr) << c.how;
+        else EXPECT_EQ(objRef.get(), obj);
+        scene->DestroyImmediate(scene->FindIncludingInactive("Parent"));
+    }
+}
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "game/Storage.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
+#include "sdk/core/GameSaveData.h"
 
 GameUser GameUser::Instance;
 
@@ -23,7 +24,7 @@ nlohmann::ordered_json GameUser::ToJson() const {
 
 std::optional<GameUser> GameUser::FromJson(const std::string& text) {
     auto j = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return std::nullopt;
+    if (j.is_discarded() || !j.is_object() || !VelmorSDK::storedNumbersFit(j)) return std::nullopt;
     GameUser u;
     try {
         auto read = [&j](const char* name, auto& member) {

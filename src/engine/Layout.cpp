@@ -33,7 +33,7 @@ using nlohmann::json;
 json parseFile(const std::string& text, const std::string& fileName) {
     try {
         return json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // out_of_range too: a number beyond a double
         throw LayoutError(fileName + ": JSON syntax error: " + e.what());
     }
 }

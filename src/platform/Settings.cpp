@@ -20,9 +20,12 @@ bool Settings::LoadFile(const std::string& path, std::string* error) {
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // Line and column of the byte where reading stopped, as an editor shows them.
-        size_t at = std::min(text.size(), e.byte > 0 ? static_cast<size_t>(e.byte - 1) : size_t{0});
+    } catch (const nlohmann::json::exception& e) {
+        // Line and column of the byte where reading stopped, as an editor shows them (a number
+        // beyond a double reports no position: the end of the text).
+        const auto* syntax = dynamic_cast<const nlohmann::json::parse_error*>(&e);
+        size_t byte = syntax ? static_cast<size_t>(syntax->byte) : text.size() + 1;
+        size_t at = std::min(text.size(), byte > 0 ? byte - 1 : size_t{0});
         size_t line = 1, column = 1;
         for (size_t i = 0; i < at; ++i) {
             if (text[i] == '\n') {

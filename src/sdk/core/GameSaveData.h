@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -41,13 +42,13 @@
 namespace VelmorSDK {
 
 // Whether every number in a stored text is one the game can hold: a huge literal reads as
-// infinity (and would be written back as null) or overflows the member it lands in.
-// Whole numbers must fit 64 bits; others must be finite and no larger than an int.
+// infinity and would be written back as null, losing the record at the next read. Numbers
+// with a fraction or exponent must be finite and fit a float.
 template <class Json>
 bool storedNumbersFit(const Json& j) {
     if (j.is_number_float()) {
         double d = j.template get<double>();
-        return std::isfinite(d) && std::fabs(d) <= 2147483647.0;
+        return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max());
     }
     if (j.is_structured())
         for (const auto& v : j)

@@ -2,6 +2,7 @@
 // phases, the routine scheduler, the tweens and the deferred destroys.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -65,7 +66,8 @@ class BoardFixture : public ::testing::Test {
 protected:
     BoardFixture()
         : overlayDir(std::filesystem::temp_directory_path() /
-                     ("board-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))),
+                     ("board-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                      std::to_string(::getpid()))),
           resources(overlayDir, NONOGRAM_ASSETS_DIR) {
         std::filesystem::remove_all(overlayDir);
         std::filesystem::create_directories(overlayDir);

@@ -1,5 +1,6 @@
 // LayoutTest.cpp: building objects from layout files, binding references, failing loudly.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -116,7 +117,7 @@ TEST_F(Layout, WrongTypesAndRangesNameTheFileTheObjectAndTheMember) {
 }
 
 TEST_F(Layout, TemplatesInstantiateUnderAParent) {
-    auto dir = std::filesystem::temp_directory_path() / "nonogram-layout-test";
+    auto dir = std::filesystem::temp_directory_path() / ("nonogram-layout-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "Prefabs");
     std::ofstream(dir / "Prefabs" / "Item.json") << R"({"name": "Item", "children": [{"name": "Label",
         "components": [{"type": "Text", "text": "hi"}]}]})";

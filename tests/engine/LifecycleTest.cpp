@@ -1,6 +1,7 @@
 // LifecycleTest.cpp: the order of component hooks, activity, finding and destroying, and what
 // happens to a component whose hook fails.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -145,7 +146,7 @@ TEST_F(Lifecycle, FindObjectsOfTypeSkipsInactiveObjects) {
 }
 
 TEST_F(Lifecycle, PersistentObjectsSurviveSceneLoads) {
-    auto dir = std::filesystem::temp_directory_path() / "nonogram-engine-scene";
+    auto dir = std::filesystem::temp_directory_path() / ("nonogram-engine-scene-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "scenes");
     std::ofstream(dir / "scenes" / "next.json") << R"({"objects": [{"name": "Fresh"}]})";
     platform::FileResources local(dir);

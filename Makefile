@@ -33,6 +33,7 @@ test-sanitize: deps
 # FUZZ_SECONDS each, all at once; prints each target's coverage, fails on a crash.
 FUZZ_SECONDS ?= 300
 fuzz: deps
+	@command -v clang++ >/dev/null || { echo "make fuzz needs clang with libFuzzer (Debian: clang libclang-rt-14-dev)"; exit 1; }
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNONOGRAM_LIBFUZZER=ON -DNONOGRAM_BENCH=OFF
 	cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_targets
 	bash scripts/fuzz $(BUILD)-fuzz $(FUZZ_SECONDS)

@@ -222,3 +222,26 @@ TEST(SqlitePreferenceStore, NoWriteLockIsHeldBetweenSaves) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SqlitePreferenceStore, ASaveThatFindsTheFileBusyKeepsTheChangesAndSavesThemLater) {
+    namespace fs = std::filesystem;
+    fs::path file = freshDir("busy") / "prefs.sqlite";
+    platform::SqlitePreferenceStore::Options quick;
+    quick.busyTimeoutMs = 0;
+    platform::SqlitePreferenceStore s(file, quick);
+    s.SetString("a", "1");
+    sqlite3* other = nullptr;
+    sqlite3_open(file.c_str(), &other);
+    sqlite3_exec(other, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr);  // another writer, mid-transaction
+    s.Save();
+    EXPECT_TRUE(s.unsavedReason().empty()) << "busy is not a failure";
+    sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    for (int frame = 0; frame < 40; ++frame) s.Save();  // a few frames later
+    platform::SqlitePreferenceStore reader(file);
+    EXPECT_EQ(reader.GetString("a"), "1");
+}
+
+}  // namespace

@@ -52,6 +52,7 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file, Options
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
+    busySkips_ = 0;  // the last chance: try even right after a busy save
     Save();
     closeDb();
 }
@@ -258,6 +259,10 @@ bool SqlitePreferenceStore::writeDirty(std::string& why) {
 
 void SqlitePreferenceStore::Save() {
     if (!db_ || (dirty_.empty() && !clearAll_)) return;
+    if (busySkips_ > 0) {
+        --busySkips_;
+        return;
+    }
     std::string why;
     if (writeDirty(why)) {
         dirty_.clear();
@@ -271,6 +276,9 @@ void SqlitePreferenceStore::Save() {
         if (!busyNoted_)
             Log::warning("preference store: " + file_.string() + " is busy (" + why + "); saving again later");
         busyNoted_ = true;
+        // Saves come every frame: waiting on a lock that another process keeps would stall
+        // each one, so the next few are skipped before trying again.
+        busySkips_ = kBusySkips;
         return;
     }
     closeDb();

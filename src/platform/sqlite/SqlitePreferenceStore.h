@@ -70,6 +70,8 @@ private:
     std::map<std::string, std::optional<Value>> dirty_;
     bool clearAll_ = false;
     bool busyNoted_ = false;
+    int busySkips_ = 0;
+    static constexpr int kBusySkips = 30;
     std::string unsaved_;
 };
 

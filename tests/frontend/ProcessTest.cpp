@@ -231,13 +231,13 @@ using namespace frontend_test;
 TEST_F(GameRun, ADamagedTemplateIsLoggedAndTheGameGoesOn) {
     std::string whole = readText(fs::path(NONOGRAM_ASSETS_DIR) / "Prefabs" / "UIblcok.json");
     fs::path package = packageWith(dir, "Prefabs/UIblcok.json", whole.substr(0, whole.size() / 3));
-    writeText(dir / "script.txt", "startboard 0\nwait 2\nsolve\nwait 120\n");
-    std::vector<std::string> args = {"--headless", "--log", "--script", (dir / "script.txt").string(), "--dump",
+    writeText(dir / "script.txt", "wait 2\nsolve\nwait 120\n");
+    std::vector<std::string> args = {"--headless", "--log", "--start-board", "0", "--script", (dir / "script.txt").string(), "--dump",
                                      (dir / "end.json").string(), "--data-dir", (dir / "data").string(),
                                      "--assets", package.string()};
     auto r = runGame(args, dir / "output.txt");
     EXPECT_EQ(r.exitCode, 0) << r.out.substr(r.out.size() > 2000 ? r.out.size() - 2000 : 0);
-    EXPECT_NE(r.out.find("Prefabs/UIblcok: JSON syntax error"), std::string::npos);
+    EXPECT_NE(r.out.find("Prefabs/UIblcok: JSON syntax error"), std::string::npos) << r.out.substr(0, 3000);
     auto end = nlohmann::json::parse(readText(dir / "end.json"), nullptr, false);
     ASSERT_TRUE(end.is_object());
     EXPECT_GT(end["frame"].get<int>(), 122) << "every frame of the script ran";

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     cli.add_option("--analytics-file", analyticsFile, "also append received analytics events to this JSON-lines file");
     try {
         cli.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
+    } catch (const CLI::Success& e) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {
         std::cerr << "error: " << e.what() << "\n";

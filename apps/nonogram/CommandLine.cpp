@@ -23,7 +23,7 @@ int parseCommandLine(int argc, char** argv, app::LaunchOptions& o) {
         ->check(CLI::Range(0, 4));
     try {
         cli.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
+    } catch (const CLI::Success& e) {
         return cli.exit(e);  // the help text, exit 0
     } catch (const CLI::ParseError& e) {
         // A bad command line is a failed start-up: exit 2 with one error line.

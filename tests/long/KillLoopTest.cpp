@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -61,20 +62,14 @@ TEST(KillLoop, AKillAtAnyMomentKeepsEveryFinishedBoard) {
     std::string script;
     int dumps = 0;
     for (int board = 0; board < 2; ++board) {
-        script += "startboard 0\nwait 2\nsolve\n";
+        script += board == 0 ? "wait 2\nsolve\n" : "startboard 0\nwait 2\nsolve\n";  // the first comes from --start-board
         for (int f = 0; f < 130; ++f) script += "wait 1\ndump " + (dir / ("d" + std::to_string(dumps++) + ".json")).string() + "\n";
     }
     std::ofstream(dir / "script.txt") << script;
 
-    std::random_device device;
-    unsigned seed = device();
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<int> delayMs(20, 700);
-    int before = 0, killedAfterAFinish = 0;
-    for (int run = 0; run < 50; ++run) {
-        for (int k = 0; k < dumps; ++k) fs::remove(dir / ("d" + std::to_string(k) + ".json"));
-        std::vector<std::string> args = {NONOGRAM_EXE, "--headless", "--assets", NONOGRAM_ASSETS_DIR, "--data-dir",
-                                         (dir / "data").string(), "--script", (dir / "script.txt").string()};
+    auto spawnGame = [&] {
+        std::vector<std::string> args = {NONOGRAM_EXE, "--headless", "--assets", NONOGRAM_ASSETS_DIR, "--start-board", "0",
+                                         "--data-dir", (dir / "data").string(), "--script", (dir / "script.txt").string()};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -83,8 +78,32 @@ TEST(KillLoop, AKillAtAnyMomentKeepsEveryFinishedBoard) {
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         pid_t pid = 0;
-        ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+        int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
+        return rc == 0 ? pid : -1;
+    };
+
+    // One whole run first: it must finish both boards, and its length (which depends on the
+    // build and the machine) spreads the kills over every moment of a run.
+    auto started = std::chrono::steady_clock::now();
+    pid_t whole = spawnGame();
+    ASSERT_GT(whole, 0);
+    int wholeStatus = 0;
+    waitpid(whole, &wholeStatus, 0);
+    auto runMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+    ASSERT_TRUE(WIFEXITED(wholeStatus) && WEXITSTATUS(wholeStatus) == 0);
+    ASSERT_EQ(storedFinished(dir / "data"), 2);
+    fs::remove_all(dir / "data");
+
+    std::random_device device;
+    unsigned seed = device();
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<long> delayMs(0, std::max<long>(20, runMs));
+    int before = 0, killedAfterAFinish = 0;
+    for (int run = 0; run < 50; ++run) {
+        for (int k = 0; k < dumps; ++k) fs::remove(dir / ("d" + std::to_string(k) + ".json"));
+        pid_t pid = spawnGame();
+        ASSERT_GT(pid, 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
         kill(pid, SIGKILL);
         int status = 0;

@@ -568,11 +568,20 @@ bool layOut10(std::vector<const Puzzle*> pool, const Curation& curation, std::ve
     return false;
   const size_t easyCount = kEasy.slots().size(), normalCount = kNormal.slots().size();
   const int smileyCap = smileyCapOf(kEasy) + smileyCapOf(kNormal);
-  // Normal first: it needs puzzles of at least three sweeps, the scarcer kind.
+  // Normal first: it needs puzzles of at least three sweeps, the scarcer kind. Recognised ones
+  // Easy cannot play recognised (its range is 2 to 4 sweeps) go first, so the recognised ones of
+  // three or four sweeps are left for Easy instead of being crowded out by pictures nobody named.
+  auto easyCanPlayRecognised = [](const Puzzle& q) {
+    const Puzzle* gentle = asGentle(&q);
+    return gentle->recognised && gentle->difficulty.sweeps >= 2 && gentle->difficulty.sweeps <= 4;
+  };
+  auto normalRecognised = [](const Puzzle& q) {
+    return asHarder(&q)->recognised && normalFloor(asHarder(&q)->difficulty).empty();
+  };
   Order normal;
   while (normal.size() + normalOpen.size() < normalCount) {
-    const Puzzle* p = picker.first(
-        [](const Puzzle& q) { return asHarder(&q)->recognised && normalFloor(asHarder(&q)->difficulty).empty(); }, smileyCap);
+    const Puzzle* p = picker.first([&](const Puzzle& q) { return normalRecognised(q) && !easyCanPlayRecognised(q); }, smileyCap);
+    if (!p) p = picker.first(normalRecognised, smileyCap);
     if (!p) p = picker.first([](const Puzzle& q) { return normalFloor(asHarder(&q)->difficulty).empty(); }, smileyCap);
     if (!p) {
       std::cerr << "puzzlepack: too few puzzles of three sweeps or more for Normal\n";

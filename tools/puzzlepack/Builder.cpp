@@ -36,7 +36,7 @@ namespace {
 // The artwork sets, in the order they are tried: Fluent first (its artwork is the more even in
 // weight), the others fill in what an earlier set lacks or what does not make a good grid or a
 // recognisable twin in its drawing. A set's position is its tier in the keep order.
-constexpr std::array<const char*, 6> kSets{"fluent", "twemoji", "noto", "fxemoji", "emojione", "streamline"};
+constexpr std::array<const char*, 7> kSets{"fluent", "twemoji", "noto", "fxemoji", "emojione", "streamline", "noto-v1"};
 
 // ---- curation rules --------------------------------------------------------------------------
 
@@ -593,7 +593,10 @@ bool layOut10(std::vector<const Puzzle*> pool, const Curation& curation, std::ve
   while (easy.size() + easyOpen.size() < easyCount) {
     // Gentle to medium: two to four sweeps, recognised pictures first.
     auto gentle = [](const Puzzle& q) { return asGentle(&q)->difficulty.sweeps; };
+    // A recognised picture solved in one sweep still beats one nobody could name: the rise
+    // starts a little lower, the first ten keep their floor.
     const Puzzle* p = picker.first([&](const Puzzle& q) { return asGentle(&q)->recognised && gentle(q) >= 2 && gentle(q) <= 4; }, smileyCap);
+    if (!p) p = picker.first([&](const Puzzle& q) { return asGentle(&q)->recognised && gentle(q) == 1; }, smileyCap);
     if (!p) p = picker.first([&](const Puzzle& q) { return gentle(q) >= 2 && gentle(q) <= 4; }, smileyCap);
     if (!p) p = picker.first([&](const Puzzle& q) { return gentle(q) >= 2; }, smileyCap);
     if (!p) p = picker.first([](const Puzzle&) { return true; }, smileyCap);

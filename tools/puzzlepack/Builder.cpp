@@ -36,7 +36,8 @@ namespace {
 // The artwork sets, in the order they are tried: Fluent first (its artwork is the more even in
 // weight), the others fill in what an earlier set lacks or what does not make a good grid or a
 // recognisable twin in its drawing. A set's position is its tier in the keep order.
-constexpr std::array<const char*, 7> kSets{"fluent", "twemoji", "noto", "fxemoji", "emojione", "streamline", "noto-v1"};
+constexpr std::array<const char*, 7> kSets{"fluent",   "twemoji",    "noto",   "fxemoji",
+                                           "emojione", "streamline", "noto-v1"};
 
 // ---- curation rules --------------------------------------------------------------------------
 
@@ -568,9 +569,10 @@ bool layOut10(std::vector<const Puzzle*> pool, const Curation& curation, std::ve
     return false;
   const size_t easyCount = kEasy.slots().size(), normalCount = kNormal.slots().size();
   const int smileyCap = smileyCapOf(kEasy) + smileyCapOf(kNormal);
-  // Normal first: it needs puzzles of at least three sweeps, the scarcer kind. Recognised ones
-  // Easy cannot play recognised (its range is 2 to 4 sweeps) go first, so the recognised ones of
-  // three or four sweeps are left for Easy instead of being crowded out by pictures nobody named.
+  // Normal first: it needs puzzles of at least three sweeps, the scarcer kind. It takes first the
+  // recognised pictures whose recognised drawing Easy cannot play (Easy's range is 2 to 4
+  // sweeps), so the recognised ones of three or four sweeps are left for Easy instead of Easy
+  // falling back on pictures nobody named.
   auto easyCanPlayRecognised = [](const Puzzle& q) {
     const Puzzle* gentle = asGentle(&q);
     return gentle->recognised && gentle->difficulty.sweeps >= 2 && gentle->difficulty.sweeps <= 4;

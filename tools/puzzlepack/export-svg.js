@@ -58,9 +58,10 @@ writeIndex(twemojiOut, twemojiRows);
 // Further Iconify sets: each picture takes the Fluent name of its code points. Firefox OS ships
 // no code-point table and keys its pictures by the name with the dashes taken out
 // ("aerialtramway"), so a key that spells a Fluent name that way takes that name. Emoji One,
-// Streamline and the first Noto ship empty code-point tables and key their pictures by dashed names, which take the
-// Fluent name they spell once the dashes are taken out on both sides ("aerial-tramway"); only for
-// them, so the older sets keep exactly the pictures they had. Pictures matched no way are left out.
+// Streamline and the first Noto ship empty code-point tables and key their pictures by dashed
+// names, which take the Fluent name they spell once the dashes are taken out on both sides
+// ("aerial-tramway"); only for them, so the older sets keep exactly the pictures they had.
+// Pictures matched no way are left out.
 const nameOfJoined = {};
 for (const name of Object.values(chars)) nameOfJoined[name.split('-').join('')] = name;
 const joinedKey = (key, dashedKeys) => (dashedKeys ? key.split('-').join('') : key);

@@ -59,8 +59,8 @@ std::optional<fs::path> siteFile(const fs::path& root, const std::string& path) 
 // Only this machine's own address and port: a page elsewhere that rebinds its name to
 // 127.0.0.1 (DNS rebinding) sends its own host name and is refused.
 bool loopbackHost(const std::string& host, int port) {
-    std::string p = ":" + std::to_string(port);
-    return host == "127.0.0.1" + p || host == "localhost" + p;
+    const std::string p = std::to_string(port);
+    return host == std::string("127.0.0.1:").append(p) || host == std::string("localhost:").append(p);
 }
 
 // Cuts the connection that carries this request without answering: httplib hands handlers

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/sqlite/SqlitePreferenceStore.h"
@@ -43,7 +44,7 @@ int storedFinished(const fs::path& data) {
 // The newest dump the run wrote completely: what the game had saved by then.
 int lastDumpedFinished(const fs::path& dir, int dumps) {
     for (int k = dumps - 1; k >= 0; --k) {
-        std::ifstream in(dir / ("d" + std::to_string(k) + ".json"));
+        std::ifstream in(dir / fmt::format("d{}.json", k));
         if (!in) continue;
         std::stringstream ss;
         ss << in.rdbuf();
@@ -63,7 +64,7 @@ TEST(KillLoop, AKillAtAnyMomentKeepsEveryFinishedBoard) {
     int dumps = 0;
     for (int board = 0; board < 2; ++board) {
         script += board == 0 ? "wait 2\nsolve\n" : "startboard 0\nwait 2\nsolve\n";  // the first comes from --start-board
-        for (int f = 0; f < 130; ++f) script += "wait 1\ndump " + (dir / ("d" + std::to_string(dumps++) + ".json")).string() + "\n";
+        for (int f = 0; f < 130; ++f) script += "wait 1\ndump " + (dir / fmt::format("d{}.json", dumps++)).string() + "\n";
     }
     std::ofstream(dir / "script.txt") << script;
 
@@ -101,7 +102,7 @@ TEST(KillLoop, AKillAtAnyMomentKeepsEveryFinishedBoard) {
     std::uniform_int_distribution<long> delayMs(0, std::max<long>(20, runMs));
     int before = 0, killedAfterAFinish = 0;
     for (int run = 0; run < 50; ++run) {
-        for (int k = 0; k < dumps; ++k) fs::remove(dir / ("d" + std::to_string(k) + ".json"));
+        for (int k = 0; k < dumps; ++k) fs::remove(dir / fmt::format("d{}.json", k));
         pid_t pid = spawnGame();
         ASSERT_GT(pid, 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));

@@ -43,7 +43,7 @@ void BM_DemoBoardFrameSoftware540x960(benchmark::State& state) {
     clock.beginFrame();
     scene.Frame();
     for (auto _ : state) {
-        scene.markDirty();  // a full redraw every time, as after a tap
+        fe.Resize(540, 960);  // a whole redraw every time
         fe.Render(scene);
     }
     state.counters["commands"] = static_cast<double>(fe.lastCommandCount());

@@ -25,7 +25,6 @@ void App::Frame() {
     if (frontEnd_) {
         frontEnd_->PollEvents(events);
         Vec2 px = frontEnd_->WindowPixels();
-        if (px.x != screen_.width || px.y != screen_.height) scene_->markDirty();
         screen_.width = px.x;
         screen_.height = px.y;
     }
@@ -48,7 +47,6 @@ void App::Frame() {
     for (auto& c : input_.pointerChanges()) changes.emplace_back(c.position, c.down);
     events_.Process(*scene_, changes, screen_.size());
     input_.pointerOverUi = events_.pressOverUi();
-    if (!events.empty()) scene_->markDirty();
     scene_->Frame();
     if (frontEnd_) frontEnd_->Render(*scene_);
     ++frames_;

@@ -66,7 +66,6 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     } else {
         roots_.push_back(std::move(obj));
     }
-    markDirty();
     return raw;
 }
 
@@ -189,7 +188,6 @@ void Scene::destroyNow(GameObject* obj) {
     } else {
         auto hold = detachRoot(obj);
     }
-    markDirty();
 }
 
 void Scene::DestroyPhase() {

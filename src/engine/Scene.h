@@ -88,9 +88,6 @@ public:
 
     // Whether anything animates or waits (the windowed loop may sleep when not).
     bool busy() const;
-    // Set by anything that changed what is drawn, cleared by the renderer.
-    void markDirty() { dirty_ = true; }
-    bool takeDirty() { bool d = dirty_; dirty_ = false; return d; }
 
     // Bookkeeping used by GameObject and Component.
     void registerComponent(Component* c);
@@ -126,7 +123,6 @@ private:
     uint64_t componentIds_ = 0;
     double fixedAccumulator_ = 0;
     int fixedTicksThisFrame_ = 0;
-    bool dirty_ = true;
     bool iterating_ = false;
     int suspendLifecycle_ = 0;
 };

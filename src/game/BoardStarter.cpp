@@ -109,7 +109,6 @@ bool BoardStarter::StartNewBoard(engine::Scene& scene, int d) {
     gc->CentertainTotal(d);
     if (!gc->boardBuilt()) return false;
     if (m->uIGame) m->uIGame->Show(true);
-    scene.markDirty();
     return true;
 }
 

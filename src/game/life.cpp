@@ -37,7 +37,6 @@ void life::Open() { init(0); }
 
 void life::Hiden() {
     if (lifeRed) lifeRed->SetActive(false);
-    scene().markDirty();
 }
 
 void life::shakeLife() {

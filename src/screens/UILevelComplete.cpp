@@ -48,7 +48,6 @@ void UILevelComplete::cre(int rowIndex, int colIndex) {
         }
         board.push_back(std::move(line));
     }
-    scene().markDirty();
 }
 
 UIblcok* UILevelComplete::makeTile(int r, int c, engine::Color k) {

@@ -171,8 +171,8 @@ TEST_F(Render, UnchangedSceneIsNotRedrawn) {
     EXPECT_FALSE(frame());
     text->text = "1";
     EXPECT_TRUE(frame());
-    h.scene->markDirty();
-    EXPECT_TRUE(frame());
+    img->color = Color::red();  // set again to what it is: nothing to draw
+    EXPECT_FALSE(frame());
     resize(150, 300);
     EXPECT_TRUE(frame());
     EXPECT_FALSE(frame());

@@ -155,7 +155,6 @@ bool EventSystem::Process(Scene& scene, const std::vector<std::pair<Vec2, bool>>
                 for (GameObject* o = hit; o; o = o->parent())
                     if (auto* g = o->GetComponent<CanvasGroup>(); g && g->enabled() && !g->interactable) interactable = false;
                 if (interactable) h->OnPointerClick();
-                scene.markDirty();
             }
         }
     }

@@ -111,7 +111,7 @@ std::optional<Image> Image::decode(const std::vector<uint8_t>& bytes, std::strin
         for (int x = 0; x < img.width; ++x) {
             const uint8_t* p = row + x * 4;
             img.pixels[static_cast<size_t>(y) * img.width + x] =
-                engine::Color{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+                Color{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
         }
     }
     return img;

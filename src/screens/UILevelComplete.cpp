@@ -1,7 +1,6 @@
 // UILevelComplete.cpp: the level-complete screen's picture grid and name label.
 #include "screens/UILevelComplete.h"
 
-#include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"
@@ -9,7 +8,6 @@
 #include "game/UIManage.h"
 #include "game/UIblcok.h"
 
-NONOGRAM_REGISTER_COMPONENT(UILevelComplete)
 
 void UILevelComplete::Deserialize(engine::LayoutReader& r) {
     UIDialog::Deserialize(r);

@@ -55,9 +55,9 @@ void App::Frame() {
 void App::Run(int frames, bool idleWhenPossible) {
     while (!quit_ && (frames <= 0 || frames_ < frames)) {
         Frame();
-        if (!frontEnd_) continue;
+        if (!frontEnd_ || quit_) continue;
         if (idleWhenPossible && !scene_->busy() && !input_.anyActivity() && injected_.empty())
-            frontEnd_->WaitForEvents(0.5);
+            frontEnd_->WaitForEvents(scene_->secondsUntilWake());
         else
             frontEnd_->PaceFrame();
     }

@@ -18,7 +18,8 @@ public:
     // Draws the scene and presents the frame.
     virtual void Render(Scene& scene) = 0;
     virtual Vec2 WindowPixels() const = 0;
-    // Blocks until an event arrives or the time passes (an idle window costs no CPU).
+    // Blocks until an event arrives or the time passes (an idle window costs no CPU); a
+    // negative time waits for an event alone, with no timer at all.
     virtual void WaitForEvents(double /*maxSeconds*/) {}
     // Sleeps what is left of the frame's 1/60 s (renderers without vsync).
     virtual void PaceFrame() {}

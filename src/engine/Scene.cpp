@@ -310,6 +310,20 @@ void Scene::ApplicationQuit() {
         if (c && c->isActiveAndEnabled()) c->OnApplicationQuit();
 }
 
+void Scene::WakeAt(double sceneTime) {
+    if (wakeAt_ < 0 || sceneTime < wakeAt_) wakeAt_ = sceneTime;
+}
+
+double Scene::secondsUntilWake() {
+    if (wakeAt_ < 0) return -1;
+    double left = wakeAt_ - time();
+    if (left <= 0) {
+        wakeAt_ = -1;  // reached: the frame that just ran was the one asked for
+        return -1;
+    }
+    return left;
+}
+
 bool Scene::busy() const {
     if (tweens_->any() || routines_->anyWaiting()) return true;
     for (Animator* a : animators_)

@@ -88,6 +88,11 @@ public:
 
     // Whether anything animates or waits (the windowed loop may sleep when not).
     bool busy() const;
+    // Something that must run at a time while nothing else happens (a due reminder) asks for
+    // a frame then; the idle loop sleeps until input or the soonest such time (scene seconds).
+    void WakeAt(double sceneTime);
+    // Seconds from now to the soonest wake-up asked for; negative when none is pending.
+    double secondsUntilWake();
 
     // Bookkeeping used by GameObject and Component.
     void registerComponent(Component* c);
@@ -125,6 +130,7 @@ private:
     int fixedTicksThisFrame_ = 0;
     bool iterating_ = false;
     int suspendLifecycle_ = 0;
+    double wakeAt_ = -1;
 };
 
 }  // namespace engine

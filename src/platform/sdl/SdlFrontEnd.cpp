@@ -3,8 +3,12 @@
 
 #include <SDL.h>
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <stdexcept>
 #include <thread>
@@ -24,6 +28,8 @@ struct SdlFrontEnd::State {
     bool forceRedraw = true;
     bool lastDrawn = false;
     engine::Damage lastDamage;
+    SDL_Event waited{};        // the event that ended the last idle wait, not yet handled
+    bool haveWaited = false;
     bool pointerDown = false;
     std::vector<SDL_FingerID> fingers;  // index = pointer id
     std::chrono::steady_clock::time_point lastFrame = std::chrono::steady_clock::now();
@@ -59,6 +65,28 @@ bool mapKey(SDL_Keycode k, engine::Key& out) {
         case SDLK_BACKSPACE: out = engine::Key::Backspace; return true;
         default: return false;
     }
+}
+
+// An idle window blocks in SDL's event wait with no timer, which a termination signal does
+// not end (the wait resumes after it). The signals are taken by a thread of their own that
+// turns them into a quit event, which wakes the wait.
+void quitOnTerminationSignals() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    if (pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0) return;
+    std::thread([set] {
+        int sig = 0;
+        while (sigwait(&set, &sig) == 0) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+    }).detach();
 }
 
 bool gpuRenderNodePresent() {
@@ -106,6 +134,7 @@ SdlFrontEnd::SdlFrontEnd(const SdlFrontEndOptions& o) : s_(std::make_unique<Stat
     }
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (!o.headless) quitOnTerminationSignals();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("no video: ") + SDL_GetError());
     // The accelerated renderers draw through OpenGL: asking for it now spares SDL re-creating
@@ -153,7 +182,12 @@ engine::Vec2 SdlFrontEnd::WindowPixels() const { return s_->pixels(); }
 void SdlFrontEnd::PollEvents(std::vector<engine::InputEvent>& out) {
     using T = engine::InputEvent::Type;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    // The event that ended an idle wait comes first: it was taken off the queue by the wait.
+    bool haveWaited = s_->haveWaited;
+    s_->haveWaited = false;
+    if (haveWaited) e = s_->waited;
+    while (haveWaited || SDL_PollEvent(&e)) {
+        haveWaited = false;
         switch (e.type) {
             case SDL_QUIT: out.push_back(event(T::Quit)); break;
             case SDL_WINDOWEVENT:
@@ -218,6 +252,11 @@ void SdlFrontEnd::PollEvents(std::vector<engine::InputEvent>& out) {
 }
 
 void SdlFrontEnd::Render(engine::Scene& scene) {
+    present(scene);
+    if (afterFrame) afterFrame();
+}
+
+void SdlFrontEnd::present(engine::Scene& scene) {
     using Redraw = SdlRenderer::Redraw;
     // Accelerated renderers leave the back buffer undefined after a present: whole frames.
     Redraw mode = s_->forceRedraw ? Redraw::Whole : s_->software ? Redraw::Damaged : Redraw::WholeIfChanged;
@@ -250,7 +289,10 @@ bool SdlFrontEnd::CaptureFrame(engine::Scene& scene, int& width, int& height, st
 
 void SdlFrontEnd::WaitForEvents(double maxSeconds) {
     if (s_->headless) return;
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::clamp(maxSeconds, 0.0, 10.0) * 1000));
+    if (s_->haveWaited) return;
+    int got = maxSeconds < 0 ? SDL_WaitEvent(&s_->waited)
+                             : SDL_WaitEventTimeout(&s_->waited, static_cast<int>(std::ceil(std::min(maxSeconds, 86400.0) * 1000)));
+    s_->haveWaited = got == 1;
     s_->lastFrame = std::chrono::steady_clock::now();
 }
 

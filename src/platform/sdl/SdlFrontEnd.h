@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,7 +65,11 @@ public:
     // The renderer in use ("software" or SDL's name of the accelerated one).
     std::string rendererName() const;
 
+    // Runs after every Render, once the picture is out (work that must not delay it).
+    std::function<void()> afterFrame;
+
 private:
+    void present(engine::Scene& scene);
     struct State;
     std::unique_ptr<State> s_;
 };

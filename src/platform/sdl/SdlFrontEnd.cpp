@@ -279,12 +279,16 @@ void SdlFrontEnd::present(engine::Scene& scene) {
 bool SdlFrontEnd::CaptureFrame(engine::Scene& scene, int& width, int& height, std::vector<uint8_t>& rgba) {
     // Drawn afresh: after a present, accelerated renderers leave the back buffer undefined.
     s_->drawer->Draw(scene, s_->pixels(), SdlRenderer::Redraw::Whole);
+    bool ok = ReadPixels(width, height, rgba);
+    SDL_RenderPresent(s_->renderer);
+    return ok;
+}
+
+bool SdlFrontEnd::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
     SDL_GetRendererOutputSize(s_->renderer, &width, &height);
     if (width <= 0 || height <= 0) return false;
     rgba.assign(static_cast<size_t>(width) * height * 4, 0);
-    bool ok = SDL_RenderReadPixels(s_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
-    SDL_RenderPresent(s_->renderer);
-    return ok;
+    return SDL_RenderReadPixels(s_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
 }
 
 void SdlFrontEnd::WaitForEvents(double maxSeconds) {

@@ -30,6 +30,7 @@ struct SdlFrontEnd::State {
     engine::Damage lastDamage;
     SDL_Event waited{};        // the event that ended the last idle wait, not yet handled
     bool haveWaited = false;
+    bool shownFirst = false, idledOnce = false;  // logged once each: start-up timings read them
     bool pointerDown = false;
     std::vector<SDL_FingerID> fingers;  // index = pointer id
     std::chrono::steady_clock::time_point lastFrame = std::chrono::steady_clock::now();
@@ -264,6 +265,10 @@ void SdlFrontEnd::present(engine::Scene& scene) {
     s_->lastDamage = s_->drawer->Draw(scene, s_->pixels(), mode);
     s_->lastDrawn = !s_->lastDamage.none();
     if (!s_->lastDrawn) return;
+    if (!s_->shownFirst && !s_->headless) {
+        s_->shownFirst = true;
+        Log::info("window: first picture (" + rendererName() + " renderer)");
+    }
     if (!s_->software || s_->lastDamage.full || s_->headless) {
         SDL_RenderPresent(s_->renderer);
         return;
@@ -294,6 +299,10 @@ bool SdlFrontEnd::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba
 void SdlFrontEnd::WaitForEvents(double maxSeconds) {
     if (s_->headless) return;
     if (s_->haveWaited) return;
+    if (!s_->idledOnce) {
+        s_->idledOnce = true;
+        Log::info("window: picture settled");
+    }
     int got = maxSeconds < 0 ? SDL_WaitEvent(&s_->waited)
                              : SDL_WaitEventTimeout(&s_->waited, static_cast<int>(std::ceil(std::min(maxSeconds, 86400.0) * 1000)));
     s_->haveWaited = got == 1;

@@ -35,7 +35,8 @@ GameObject* findIn(const std::vector<std::unique_ptr<GameObject>>& list, std::st
 Scene::Scene(Services& services)
     : services_(services),
       routines_(std::make_unique<RoutineScheduler>([this] { return time(); })),
-      tweens_(std::make_unique<TweenManager>(*this)) {}
+      tweens_(std::make_unique<TweenManager>(*this)),
+      templates_(std::make_unique<TemplateCache>()) {}
 
 Scene::~Scene() {
     if (gCurrent == this) gCurrent = nullptr;

@@ -16,11 +16,15 @@ namespace engine {
 
 class TweenManager;
 class Animator;
+class TemplateCache;
 
 class Scene {
 public:
     explicit Scene(Services& services);
     ~Scene();
+
+    // Layout files this scene has parsed (engine/Layout.h).
+    TemplateCache& templates() { return *templates_; }
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
@@ -125,6 +129,7 @@ private:
     std::vector<Component*> componentDestroyQueue_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<TemplateCache> templates_;
     uint64_t componentIds_ = 0;
     double fixedAccumulator_ = 0;
     int fixedTicksThisFrame_ = 0;

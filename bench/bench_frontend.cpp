@@ -5,6 +5,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -155,6 +157,36 @@ void BM_BoardRevealAllFrames(benchmark::State& state) {
     state.counters["frames"] = frames;
 }
 BENCHMARK(BM_BoardRevealAllFrames)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A whole board from its first reveal to the level-complete screen settled: the slowest
+// frame (scene and drawing), which must stay under 16.7 ms.
+void BM_BoardSolvedToLevelCompleteSlowestFrame(benchmark::State& state) {
+    double slowest = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        Board b;
+        auto timed = [&] {
+            auto t0 = std::chrono::steady_clock::now();
+            b.frame();
+            slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            ++frames;
+        };
+        for (engine::Vec2 cell = b.nextFilled(); cell.x >= 0; cell = b.nextFilled()) {
+            b.control->StartTouch(cell);
+            b.control->EndTouch(cell);
+            timed();
+        }
+        for (int i = 0; i < 300; ++i) timed();  // the reveal, the pause and the screen opening
+        auto* shown = b.scene->FindIncludingInactive("Canvas/UILevelComplete");
+        if (!shown || !shown->activeInHierarchy()) {
+            state.SkipWithError("the level-complete screen did not open");
+            break;
+        }
+    }
+    state.counters["slowest_frame_ms"] = slowest;
+    state.counters["frames"] = frames / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_BoardSolvedToLevelCompleteSlowestFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 #ifdef NONOGRAM_EXE
 void BM_ProcessHeadlessBoardToScreenshot(benchmark::State& state) {

@@ -56,7 +56,8 @@ void App::Run(int frames, bool idleWhenPossible) {
     while (!quit_ && (frames <= 0 || frames_ < frames)) {
         Frame();
         if (!frontEnd_ || quit_) continue;
-        if (idleWhenPossible && !scene_->busy() && !input_.anyActivity() && injected_.empty())
+        if (idleWhenPossible && !scene_->busy() && !frontEnd_->lastFrameChanged() && !input_.anyActivity() &&
+            injected_.empty())
             frontEnd_->WaitForEvents(scene_->secondsUntilWake());
         else
             frontEnd_->PaceFrame();

@@ -23,6 +23,10 @@ public:
     virtual void WaitForEvents(double /*maxSeconds*/) {}
     // Sleeps what is left of the frame's 1/60 s (renderers without vsync).
     virtual void PaceFrame() {}
+    // Whether the last Render changed the picture. What changed in one frame (a tween's end)
+    // is often acted on by the next frame's updates, so the loop sleeps only after a frame
+    // that changed nothing.
+    virtual bool lastFrameChanged() const { return false; }
 };
 
 }  // namespace engine

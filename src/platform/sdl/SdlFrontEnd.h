@@ -52,6 +52,7 @@ public:
     engine::Vec2 WindowPixels() const override;
     void WaitForEvents(double maxSeconds) override;
     void PaceFrame() override;
+    bool lastFrameChanged() const override { return lastFrameDrawn(); }
 
     // Draws the scene now and reads the pixels back (8-bit RGBA, top row first).
     bool CaptureFrame(engine::Scene& scene, int& width, int& height, std::vector<uint8_t>& rgba);

@@ -46,7 +46,7 @@ void App::Frame() {
     std::vector<std::pair<Vec2, bool>> changes;
     for (auto& c : input_.pointerChanges()) changes.emplace_back(c.position, c.down);
     events_.Process(*scene_, changes, screen_.size());
-    input_.pointerOverUi = events_.pressOverUi();
+    input_.SetPressOverUi(events_.pressOverUi());
     scene_->Frame();
     if (frontEnd_) frontEnd_->Render(*scene_);
     ++frames_;

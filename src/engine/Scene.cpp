@@ -291,6 +291,7 @@ void Scene::LatePhase() {
 }
 
 void Scene::Frame() {
+    frameRequested_ = false;  // asked for again by whatever still needs frames
     StartPhase();
     UpdatePhase();
     RoutinePhase();
@@ -326,6 +327,7 @@ double Scene::secondsUntilWake() {
 }
 
 bool Scene::busy() const {
+    if (frameRequested_) return true;
     if (tweens_->any() || routines_->anyWaiting()) return true;
     for (Animator* a : animators_)
         if (a && a->isActiveAndEnabled() && (a->normalizedTime() < 1.0f)) return true;

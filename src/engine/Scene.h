@@ -92,6 +92,9 @@ public:
 
     // Whether anything animates or waits (the windowed loop may sleep when not).
     bool busy() const;
+    // Something that works frame by frame outside routines and tweens (a countdown, a
+    // loading bar, a dialog's state machine) asks for the next frame here, every frame.
+    void RequestFrame() { frameRequested_ = true; }
     // Something that must run at a time while nothing else happens (a due reminder) asks for
     // a frame then; the idle loop sleeps until input or the soonest such time (scene seconds).
     void WakeAt(double sceneTime);
@@ -136,6 +139,7 @@ private:
     bool iterating_ = false;
     int suspendLifecycle_ = 0;
     double wakeAt_ = -1;
+    bool frameRequested_ = false;
 };
 
 }  // namespace engine

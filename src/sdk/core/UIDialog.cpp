@@ -60,7 +60,10 @@ void UIDialog::UpdateState() {
 bool UIDialog::GetDialogActiveSelf() const { return gameObject()->activeSelf(); }
 
 void UIDialog::Update() {
-    if (state != ReadyState::IDLE) UpdateState();
+    if (state != ReadyState::IDLE) {
+        scene().RequestFrame();  // an opening or closing dialog steps on every frame
+        UpdateState();
+    }
 }
 
 }  // namespace VelmorSDK

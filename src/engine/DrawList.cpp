@@ -161,17 +161,21 @@ struct WorldItem {
 
 void collectWorld(const GameObject& obj, std::vector<WorldItem>& out) {
     if (!obj.activeSelf()) return;
-    if (obj.GetComponent<Canvas>()) return;  // a canvas draws over the world
+    size_t first = out.size();
     for (auto& c : obj.components()) {
+        if (dynamic_cast<const Canvas*>(c.get())) {
+            out.resize(first);  // a canvas draws over the world, later
+            return;
+        }
         if (!c->enabled()) continue;
-        if (dynamic_cast<const SpriteRenderer*>(c.get()) || dynamic_cast<const TextMesh*>(c.get()))
-            out.push_back({static_cast<const Graphic*>(c.get())->sortingOrder, out.size(), c.get()});
+        if (auto* g = dynamic_cast<const Graphic*>(c.get()))
+            if (dynamic_cast<const SpriteRenderer*>(g) || dynamic_cast<const TextMesh*>(g))
+                out.push_back({g->sortingOrder, out.size(), g});
     }
     for (auto& ch : obj.children()) collectWorld(*ch, out);
 }
 
-void buildWorld(const Scene& scene, Vec2 px, Builder& b) {
-    auto* cam = scene.FindObjectOfType<Camera>();
+void buildWorld(const Scene& scene, const Camera* cam, Vec2 px, Builder& b) {
     if (!cam || cam->orthographicSize <= 0) return;
     std::vector<WorldItem> items;
     for (auto& root : scene.roots()) collectWorld(*root, items);
@@ -262,11 +266,12 @@ void BuildDrawList(const Scene& scene, Vec2 pixels, TextMetrics* metrics, DrawLi
     out.width = static_cast<int>(pixels.x);
     out.height = static_cast<int>(pixels.y);
     Color bg{0.96f, 0.95f, 0.92f, 1};
-    if (auto* cam = scene.FindObjectOfType<Camera>()) bg = cam->backgroundColor;
+    const Camera* cam = scene.FindObjectOfType<Camera>();
+    if (cam) bg = cam->backgroundColor;
     out.background = rgba(bg, 1);
     out.background.a = 255;
     Builder b(metrics, out.commands);
-    buildWorld(scene, pixels, b);
+    buildWorld(scene, cam, pixels, b);
     buildCanvases(scene, pixels, b);
 }
 

@@ -49,14 +49,18 @@ public:
         std::vector<T*> out;
         for (const auto* list : {&live_, &pendingLive_})
             for (Component* c : *list)
-                if (c && !c->destroyed_ && c->gameObject()->activeInHierarchy())
-                    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+                if (c && !c->destroyed_)
+                    if (auto* t = dynamic_cast<T*>(c); t && c->gameObject()->activeInHierarchy()) out.push_back(t);
         return out;
     }
+    // The first of FindObjectsOfType, found without collecting the rest (drawing asks every frame).
     template <class T>
     T* FindObjectOfType() const {
-        auto all = FindObjectsOfType<T>();
-        return all.empty() ? nullptr : all.front();
+        for (const auto* list : {&live_, &pendingLive_})
+            for (Component* c : *list)
+                if (c && !c->destroyed_)
+                    if (auto* t = dynamic_cast<T*>(c); t && c->gameObject()->activeInHierarchy()) return t;
+        return nullptr;
     }
 
     // Destroys at the end of the frame (OnDisable, then OnDestroy, children too).

@@ -223,6 +223,22 @@ TEST_F(Render, PartialRedrawsLeaveWhatAWholeRedrawDraws) {
     }
 }
 
+TEST(RendererChoice, SoftwareUnlessAskedOrAGpuIsThere) {
+    bool gpu = std::filesystem::exists("/dev/dri/renderD128");
+    struct Case {
+        const char* setting;
+        bool hardware, known;
+    };
+    const Case cases[] = {
+        {"software", false, true}, {"hardware", true, true}, {"auto", gpu, true}, {"", gpu, true}, {"opengl", false, false},
+    };
+    for (const Case& c : cases) {
+        bool known = !c.known;
+        EXPECT_EQ(platform::wantsHardwareRenderer(c.setting, known), c.hardware) << c.setting;
+        EXPECT_EQ(known, c.known) << c.setting;
+    }
+}
+
 TEST(Fonts, MissingFontNamesThePath) {
     TempDir dir;
     platform::FontFiles f;

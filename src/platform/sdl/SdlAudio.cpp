@@ -49,6 +49,8 @@ void SdlAudio::Open() {
     });
 }
 
+bool SdlAudio::musicPlaying() const { return open_ && Mix_PlayingMusic() != 0; }
+
 void SdlAudio::Settle() {
     if (settled_ || !openerDone_) return;
     opener_.join();

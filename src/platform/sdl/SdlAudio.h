@@ -29,6 +29,10 @@ public:
     SdlAudio& operator=(const SdlAudio&) = delete;
 
     bool deviceOpen() const { return open_; }
+    // Whether the opening has finished and been taken over (open or not).
+    bool deviceSettled() const { return settled_; }
+    // Whether the mixer is playing a music stream now (tests).
+    bool musicPlaying() const;
     // Starts opening the device (once; returns at once).
     void Open();
     // Takes over the device once the opening has finished: logs a failure, or starts the

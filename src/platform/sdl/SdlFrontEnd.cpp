@@ -311,9 +311,14 @@ void SdlFrontEnd::WaitForEvents(double maxSeconds) {
 
 void SdlFrontEnd::PaceFrame() {
     if (s_->headless) return;
-    // The software renderer ignores vsync, so the cap is ours.
-    auto next = s_->lastFrame + std::chrono::microseconds(16667);
     auto now = std::chrono::steady_clock::now();
+    // A hardware renderer's present waited for the display already; the software renderer
+    // ignores vsync, and a frame that presented nothing did not wait: the cap is ours.
+    if (!s_->software && s_->lastDrawn) {
+        s_->lastFrame = now;
+        return;
+    }
+    auto next = s_->lastFrame + std::chrono::microseconds(16667);
     if (next > now) std::this_thread::sleep_until(next);
     s_->lastFrame = std::max(next, now);
 }

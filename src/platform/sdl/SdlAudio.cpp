@@ -42,10 +42,11 @@ void SdlAudio::Open() {
                 opened_ = true;
             }
         }
-        openerDone_ = true;
         SDL_Event wake{};
         wake.type = SDL_USEREVENT;  // an idle loop runs a frame and settles
         SDL_PushEvent(&wake);
+        SDL_TLSCleanup();  // SDL's per-thread state (its error text) goes with the thread
+        openerDone_ = true;
     });
 }
 

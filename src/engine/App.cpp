@@ -2,6 +2,7 @@
 #include "engine/App.h"
 
 #include "platform/Clock.h"
+#include "platform/PreferenceStore.h"
 
 namespace engine {
 
@@ -48,6 +49,8 @@ void App::Frame() {
     events_.Process(*scene_, changes, screen_.size());
     input_.SetPressOverUi(events_.pressOverUi());
     scene_->Frame();
+    // What this frame saved is durable before the next one starts: one commit per frame.
+    if (auto* prefs = services_.find<platform::PreferenceStore>()) prefs->Save();
     if (frontEnd_) frontEnd_->Render(*scene_);
     ++frames_;
 }

@@ -1,0 +1,53 @@
+// SelfAdInterstitial.h: the full-screen self ad: the promoted app's picture (a tap opens its
+// store link), a close button, and the back key. It shows only once its picture has been
+// loaded from the device, and destroys itself when closed, announcing "SELFAD_CLOSED".
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sdk/core/UIDialog.h"
+#include "sdk/promo/SelfAdData.h"
+
+namespace engine {
+class RawImage;
+class Image;
+class Button;
+}  // namespace engine
+
+namespace VelmorSDK {
+
+class PictureLoader;
+
+class SelfAdInterstitial : public UIDialog {
+public:
+    static constexpr const char* SELFAD_CLOSED = "SELFAD_CLOSED";
+
+    engine::RawImage* uiAdImage = nullptr;
+    engine::Image* uiAdTag = nullptr;
+    engine::Button* uiCloseBtn = nullptr;
+    std::vector<std::string> appTagName;
+    std::optional<SelfAdUnit> adUnit;
+    engine::Button* uiAdButton = nullptr;  // the picture's tap target, bound to OnAdClick
+
+    void SetAd(const std::optional<SelfAdUnit>& unit);
+    void ShowAdInterstitial();
+    void OnAdClick();
+    engine::Routine DoSetTexture();
+    void OnSetTextureFinish();
+
+    void Deserialize(engine::LayoutReader& reader) override;
+    void Awake() override;
+    void Update() override;
+
+protected:
+    void BeforeShow() override {}
+    void AfterClose() override;
+};
+
+// "file:///" + the unit's picture path, unless the text already holds "file:///".
+std::string PictureAddress(const std::string& texture);
+
+}  // namespace VelmorSDK

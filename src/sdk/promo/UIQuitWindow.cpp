@@ -1,0 +1,37 @@
+// UIQuitWindow.cpp: the plain quit prompt.
+#include "sdk/promo/UIQuitWindow.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Layout.h"
+#include "engine/Scene.h"
+#include "engine/Services.h"
+#include "engine/ui/Widgets.h"
+#include "platform/Host.h"
+
+NONOGRAM_REGISTER_COMPONENT_AS(VelmorSDK::UIQuitWindow, "VelmorSDK.UIQuitWindow")
+
+namespace VelmorSDK {
+
+void SendApplicationToBack() {
+    engine::Scene* scene = engine::Scene::current();
+    if (!scene) return;
+    if (auto* host = scene->services().find<platform::Host>()) host->moveTaskToBack();
+}
+
+void UIQuitWindow::Deserialize(engine::LayoutReader& reader) {
+    UIDialog::Deserialize(reader);
+    reader.component("exitButton", exitButton);
+    reader.component("cancelButton", cancelButton);
+}
+
+void UIQuitWindow::Awake() {
+    if (exitButton) exitButton->AddListener([this] { Exit(); });
+    if (cancelButton) cancelButton->AddListener([this] { Close(); });
+}
+
+void UIQuitWindow::Exit() {
+    Close();
+    SendApplicationToBack();
+}
+
+}  // namespace VelmorSDK

@@ -8,6 +8,8 @@
 #include "engine/ui/Widgets.h"
 #include "game/UIManage.h"
 #include "game/UIblcok.h"
+#include "sdk/core/UIDialog.h"
+#include "sdk/rate/RateController.h"
 
 NONOGRAM_REGISTER_COMPONENT(UILevelComplete)
 
@@ -26,6 +28,12 @@ void UILevelComplete::Deserialize(engine::LayoutReader& r) {
 void UILevelComplete::OnEnable() {
     if (ImageName)
         if (UIManage* m = UIManage::selfInstance) ImageName->text = m->imageName;
+}
+
+void UILevelComplete::AfterShow() {
+    VelmorSDK::RateController* rate = VelmorSDK::RateController::Instance();
+    if (!rate || !rate->IsShowRate()) return;
+    if (UIManage* m = UIManage::selfInstance; m && m->uITipRate) m->uITipRate->Show();
 }
 
 void UILevelComplete::setList(const std::vector<engine::Color>& colors) { useColor = colors; }

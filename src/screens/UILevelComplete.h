@@ -40,6 +40,10 @@ public:
     void setList(const std::vector<engine::Color>& colors);
     void cre(int rowIndex, int colIndex);
 
+protected:
+    // Once the open animation has ended: the rating prompt, when it is due.
+    void AfterShow() override;
+
 private:
     UIblcok* makeTile(int r, int c, engine::Color k);
 };

@@ -1,0 +1,72 @@
+// PromoSnapshot.cpp: the snapshot members of cross-promotion and the rating prompt: "selfAd"
+// (the catalogue with its loaded flags), "rewardBoard" (entries and states) and "rate" (the
+// stored record). They read what exists and never create a service.
+#include <nlohmann/json.hpp>
+
+#include "app/AppContext.h"
+#include "app/SnapshotRegistry.h"
+#include "engine/Scene.h"
+#include "platform/PreferenceStore.h"
+#include "sdk/promo/AdRewardBoard.h"
+#include "sdk/promo/SelfAd.h"
+#include "sdk/rate/RateController.h"
+
+namespace app {
+namespace {
+
+template <class T>
+T* existing() {
+    engine::Scene* scene = engine::Scene::current();
+    if (!scene) return nullptr;
+    auto all = scene->FindObjectsOfType<T>();
+    return all.empty() ? nullptr : all.front();
+}
+
+nlohmann::json selfAdMember() {
+    nlohmann::json out = {{"inited", false}, {"icons", nlohmann::json::array()}, {"units", nlohmann::json::array()}};
+    auto* selfAd = existing<VelmorSDK::SelfAd>();
+    if (!selfAd) return out;
+    out["inited"] = selfAd->inited();
+    out["confUrl"] = selfAd->mConfUrl();
+    for (const auto& icon : selfAd->selfAdIconList)
+        out["icons"].push_back({{"icon", icon->icon}, {"id", icon->id}, {"priority", icon->priority},
+                                {"iconUrl", icon->iconUrl}, {"isLoaded", icon->isLoaded()}});
+    for (const auto& unit : selfAd->selfAdUnitList) {
+        nlohmann::json pictures = nlohmann::json::array();
+        for (const auto& a : unit->assetsPortrait)
+            pictures.push_back({{"assetName", a->assetName}, {"priority", a->priority}, {"assetUrl", a->assetUrl},
+                                {"isLoaded", a->isLoaded()}});
+        out["units"].push_back({{"id", unit->id}, {"title", unit->title}, {"priority", unit->priority},
+                                {"url", unit->url}, {"isLoaded", unit->IsLoaded()}, {"portrait", pictures}});
+    }
+    return out;
+}
+
+nlohmann::json rewardBoardMember() {
+    nlohmann::json out = {{"inited", false}, {"entries", nullptr}};
+    auto* board = existing<VelmorSDK::AdRewardBoard>();
+    if (!board) return out;
+    out["inited"] = board->inited();
+    if (board->adRewardSave) out["entries"] = nlohmann::ordered_json(*board->adRewardSave);
+    return out;
+}
+
+[[maybe_unused]] const bool kInstalled = addInstaller(90, "promo-snapshot", [](AppContext& ctx) {
+    auto* snapshot = ctx.services.find<SnapshotRegistry>();
+    if (!snapshot) return;
+    engine::Services* services = &ctx.services;
+    snapshot->add("selfAd", selfAdMember);
+    snapshot->add("rewardBoard", rewardBoardMember);
+    snapshot->add("rate", [services] {
+        auto* prefs = services->find<platform::PreferenceStore>();
+        auto stored = prefs ? VelmorSDK::GameSaveData::LoadFrom<VelmorSDK::RateController::RateCtrlSaveDate>(*prefs,
+                                                                                  VelmorSDK::RateController::kSaveKey)
+                            : std::nullopt;
+        auto record = stored.value_or(VelmorSDK::RateController::RateCtrlSaveDate{});
+        if (auto* rc = existing<VelmorSDK::RateController>()) record = rc->saveData;
+        return nlohmann::json{{"askedRateTime", record.askedRateTime}, {"isRated", record.isRated}};
+    });
+});
+
+}  // namespace
+}  // namespace app

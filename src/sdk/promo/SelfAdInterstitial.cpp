@@ -12,6 +12,7 @@
 #include "sdk/core/Messenger.h"
 #include "sdk/core/Utils.h"
 #include "sdk/promo/PictureLoader.h"
+#include "sdk/promo/SelfAd.h"
 
 NONOGRAM_REGISTER_COMPONENT_AS(VelmorSDK::SelfAdInterstitial, "VelmorSDK.SelfAdInterstitial")
 
@@ -20,6 +21,10 @@ namespace VelmorSDK {
 std::string PictureAddress(const std::string& texture) {
     if (texture.find("file:///") != std::string::npos) return texture;
     return "file:///" + texture;
+}
+
+void RunPictureRoutine(engine::Routine routine) {
+    if (SelfAd* host = SelfAd::Instance()) host->StartCoroutine(std::move(routine));
 }
 
 void SelfAdInterstitial::Deserialize(engine::LayoutReader& reader) {
@@ -52,13 +57,19 @@ void SelfAdInterstitial::ShowAdInterstitial() {
     if (uiAdImage) uiAdImage->gameObject()->SetActive(false);
     if (uiAdTag) uiAdTag->gameObject()->SetActive(false);
     if (uiCloseBtn) uiCloseBtn->gameObject()->SetActive(false);
-    StartCoroutine(DoSetTexture());
+    // Hidden until the picture is in; the routine runs on an always-active host meanwhile.
+    gameObject()->SetActive(false);
+    RunPictureRoutine(DoSetTexture());
 }
 
 engine::Routine SelfAdInterstitial::DoSetTexture() {
     if (adUnit) {
         PictureLoader loader(PictureAddress(adUnit->texture));
-        while (!loader.isDone()) co_await engine::NextFrame{};
+        std::shared_ptr<bool> alive = alive_;
+        while (!loader.isDone()) {
+            co_await engine::NextFrame{};
+            if (!*alive) co_return;
+        }
         const auto& result = loader.result();
         platform::Log::info(result.error);
         if (result.error.empty() && result.image && uiAdImage) uiAdImage->SetTexture(result.image);
@@ -82,5 +93,7 @@ void SelfAdInterstitial::AfterClose() {
     Messenger::Broadcast(SELFAD_CLOSED);
     scene().Destroy(gameObject());
 }
+
+void SelfAdInterstitial::OnDestroy() { *alive_ = false; }
 
 }  // namespace VelmorSDK

@@ -40,12 +40,21 @@ public:
 
     void Deserialize(engine::LayoutReader& reader) override;
     void Awake() override;
+    void OnDestroy() override;
     void Update() override;
 
 protected:
     void BeforeShow() override {}
     void AfterClose() override;
+
+private:
+    // The picture routine runs on an object that stays active while this dialog is hidden;
+    // it checks this flag after every wait, since the dialog may be destroyed meanwhile.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
+
+// Runs a dialog's picture routine on the catalogue's object, which is always active.
+void RunPictureRoutine(engine::Routine routine);
 
 // "file:///" + the unit's picture path, unless the text already holds "file:///".
 std::string PictureAddress(const std::string& texture);

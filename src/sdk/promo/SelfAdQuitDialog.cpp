@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "sdk/core/Utils.h"
 #include "sdk/promo/PictureLoader.h"
+#include "sdk/promo/SelfAd.h"
 #include "sdk/promo/SelfAdInterstitial.h"
 #include "sdk/promo/UIQuitWindow.h"
 
@@ -41,13 +42,19 @@ void SelfAdQuitDialog::SetAd(const std::optional<SelfAdUnit>& unit) {
 
 void SelfAdQuitDialog::ShowQuitDialog() {
     if (uiChild) uiChild->SetActive(false);
-    StartCoroutine(DoSetTexture());
+    // Hidden until the picture is in; the routine runs on an always-active host meanwhile.
+    gameObject()->SetActive(false);
+    RunPictureRoutine(DoSetTexture());
 }
 
 engine::Routine SelfAdQuitDialog::DoSetTexture() {
     if (adUnit) {
         PictureLoader loader(PictureAddress(adUnit->texture));
-        while (!loader.isDone()) co_await engine::NextFrame{};
+        std::shared_ptr<bool> alive = alive_;
+        while (!loader.isDone()) {
+            co_await engine::NextFrame{};
+            if (!*alive) co_return;
+        }
         const auto& result = loader.result();
         Utils::Log(result.error);
         if (result.error.empty() && result.image && uiAdImage) uiAdImage->SetTexture(result.image);
@@ -72,5 +79,7 @@ void SelfAdQuitDialog::OnAdClick() {
     if (!adUnit) return;
     if (auto* host = services().find<platform::Host>()) host->openUrl(adUnit->url);
 }
+
+void SelfAdQuitDialog::OnDestroy() { *alive_ = false; }
 
 }  // namespace VelmorSDK

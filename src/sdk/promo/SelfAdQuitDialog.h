@@ -3,6 +3,7 @@
 // and more). Shown once the picture has loaded; hidden, never destroyed, when closed.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,11 @@ public:
 
     void Deserialize(engine::LayoutReader& reader) override;
     void Awake() override;
+    void OnDestroy() override;
+
+private:
+    // See SelfAdInterstitial: the picture routine's owner outlives a hidden dialog.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace VelmorSDK

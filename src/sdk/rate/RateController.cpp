@@ -4,6 +4,7 @@
 #include "engine/ComponentRegistry.h"
 #include "platform/Host.h"
 #include "platform/Log.h"
+#include "sdk/ads/AdSdk.h"
 #include "sdk/core/Utils.h"
 
 NONOGRAM_REGISTER_COMPONENT_AS(VelmorSDK::RateController, "VelmorSDK.RateController")
@@ -16,20 +17,16 @@ void RateController::Awake() {
     saveData = stored.value_or(RateCtrlSaveDate{});
 }
 
-bool RateController::StoredIsRated(const platform::PreferenceStore& prefs) {
-    auto stored = GameSaveData::LoadFrom<RateCtrlSaveDate>(prefs, kSaveKey);
-    return stored && stored->isRated;
-}
-
 bool RateController::IsShowRate() {
-    bool selfAdOn = isShowSelfAd ? isShowSelfAd() : false;
+    AdSdk* ads = (isShowSelfAd && ratePopTimes) ? nullptr : AdSdk::Instance();
+    bool selfAdOn = isShowSelfAd ? isShowSelfAd() : (ads && ads->IsShowSelfAd());
     if (!selfAdOn || saveData.isRated) {
         Utils::Log("RateController not allow to rate or already rated!");
         return false;
     }
     ++saveData.askedRateTime;
     Save();
-    int n = ratePopTimes ? ratePopTimes() : 0;
+    int n = ratePopTimes ? ratePopTimes() : (ads ? ads->GetRatePopTimes() : 0);
     bool show = n >= 1 && saveData.askedRateTime % n == 0;
     Utils::Log(std::string("RateController IsShowRate show = ") + (show ? "True" : "False") +
                ", saveData.askedRateTime = " + std::to_string(saveData.askedRateTime) + ", rate_pop: " + std::to_string(n));

@@ -38,8 +38,6 @@ public:
     static inline std::function<bool()> isShowSelfAd;
     static inline std::function<int()> ratePopTimes;
 
-    // The stored record on its own (the ad controller's rate gate reads it this way too).
-    static bool StoredIsRated(const platform::PreferenceStore& prefs);
 
     void Awake() override;
 };

@@ -45,7 +45,8 @@ void SelfAdInterstitial::Update() {
     auto* host = services().find<platform::Host>();
     if (!host || host->platform() != platform::PlatformKind::Android) return;
     // The phone's back key is Escape on this machine.
-    if (services().get<engine::Input>().GetKeyDown(engine::Key::Escape) && state != ReadyState::WILL_CLOSE) Close();
+    auto* input = services().find<engine::Input>();
+    if (input && input->GetKeyDown(engine::Key::Escape) && state != ReadyState::WILL_CLOSE) Close();
 }
 
 void SelfAdInterstitial::SetAd(const std::optional<SelfAdUnit>& unit) {

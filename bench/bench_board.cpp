@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/Services.h"
@@ -23,6 +23,7 @@
 #include "platform/Resources.h"
 #include "platform/sim/SimClock.h"
 #include "sdk/core/SingletonBase.h"
+#include "support/Wiring.h"
 
 namespace {
 
@@ -32,10 +33,11 @@ struct Game {
     platform::FileResources resources{NONOGRAM_ASSETS_DIR};
     platform::SimHost host;
     platform::RecordingAudio audio;
-    app::Settings settings;
+    platform::Settings settings;
     engine::Input input;
     engine::Screen screen;
     engine::Services services;
+    engine::ComponentRegistry components;
     std::unique_ptr<engine::Scene> scene;
     GameControl* board = nullptr;
 
@@ -47,9 +49,10 @@ struct Game {
         services.provide<platform::Resources>(&resources);
         services.provide<platform::Host>(&host);
         services.provide<platform::Audio>(&audio);
-        services.provide<app::Settings>(&settings);
+        services.provide<platform::Settings>(&settings);
         services.provide<engine::Input>(&input);
         services.provide<engine::Screen>(&screen);
+        testwiring::wire(services, components);
         VelmorSDK::ResetAllSingletonsForTests();
         GameUser::ResetForTests();
         InitScript::ResetForTests();

@@ -2,7 +2,7 @@
 // start-up load of the three level lists with a picture pair.
 #include <benchmark/benchmark.h>
 
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "engine/Scene.h"
 #include "engine/Services.h"
 #include "game/GameUser.h"
@@ -13,6 +13,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/Resources.h"
 #include "platform/sim/SimClock.h"
+#include "support/Wiring.h"
 
 namespace {
 
@@ -20,15 +21,17 @@ struct BenchScene {
     platform::SimClock clock;
     platform::MemoryPreferenceStore prefs;
     platform::FileResources resources{NONOGRAM_ASSETS_DIR};
-    app::Settings settings;
+    platform::Settings settings;
     engine::Services services;
+    engine::ComponentRegistry components;
     std::unique_ptr<engine::Scene> scene;
     BenchScene() {
         settings.LoadFile(std::string(NONOGRAM_ASSETS_DIR) + "/settings.json");
         services.provide<platform::Clock>(&clock);
         services.provide<platform::PreferenceStore>(&prefs);
         services.provide<platform::Resources>(&resources);
-        services.provide<app::Settings>(&settings);
+        services.provide<platform::Settings>(&settings);
+        testwiring::wire(services, components);
         scene = std::make_unique<engine::Scene>(services);
         scene->makeCurrent();
         InitScript::ResetForTests();

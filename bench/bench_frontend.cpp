@@ -15,6 +15,8 @@
 #include "platform/Resources.h"
 #include "platform/sdl/SdlFrontEnd.h"
 #include "platform/sim/SimClock.h"
+#include "support/Wiring.h"
+#include "app/DemoBoard.h"
 
 extern char** environ;
 
@@ -32,6 +34,9 @@ void BM_DemoBoardFrameSoftware540x960(benchmark::State& state) {
     services.provide<platform::PreferenceStore>(&prefs);
     services.provide<engine::Input>(&input);
     services.provide<engine::Screen>(&screen);
+    engine::ComponentRegistry components;
+    testwiring::wire(services, components);
+    components.add<app::DemoBoard>("DemoBoard");
     platform::SdlFrontEndOptions o;
     o.headless = true;
     o.assetsDir = NONOGRAM_ASSETS_DIR;

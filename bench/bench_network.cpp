@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/HttpPump.h"
 #include "engine/Scene.h"
 #include "engine/Services.h"
 #include "platform/Host.h"
@@ -112,6 +113,7 @@ void BM_DownloaderRoundTripLoopback(benchmark::State& state) {
     {
         engine::Scene scene(services);
         scene.makeCurrent();
+        engine::HttpPump::AddTo(scene);
         auto* downloader = VelmorSDK::AssetDownloader::Instance();
         const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/asset";
         for (auto _ : state) {

@@ -4,13 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/SnapshotRegistry.h"
-#include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"
 #include "engine/Services.h"
+#include "engine/SnapshotRegistry.h"
 #include "engine/ui/Widgets.h"
 #include "platform/Audio.h"
 #include "platform/Host.h"
@@ -18,8 +17,6 @@
 #include "platform/PreferenceStore.h"
 
 namespace app {
-
-NONOGRAM_REGISTER_COMPONENT(DemoBoard)
 
 namespace {
 constexpr float kClueDepth = 3.6f;  // world units of clue space beside the board
@@ -63,7 +60,7 @@ void DemoBoard::Awake() {
     if (counterLabel_) counterLabel_->text = "Taps: " + std::to_string(counter_);
     if (modeLabel_) modeLabel_->text = modeText();
     if (button_) button_->AddListener([this] { clicked(); });
-    if (auto* snap = services().find<SnapshotRegistry>()) {
+    if (auto* snap = services().find<engine::SnapshotRegistry>()) {
         snap->add("demo", [this] {
             nlohmann::json filled = nlohmann::json::array(), crossed = nlohmann::json::array();
             for (int r = 0; r < n_; ++r)
@@ -78,7 +75,7 @@ void DemoBoard::Awake() {
 }
 
 void DemoBoard::OnDestroy() {
-    if (auto* snap = services().find<SnapshotRegistry>()) snap->remove("demo");
+    if (auto* snap = services().find<engine::SnapshotRegistry>()) snap->remove("demo");
 }
 
 std::optional<engine::Vec3> DemoBoard::cellWorldPosition(int row, int column) const {

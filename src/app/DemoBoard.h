@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/BoardCells.h"
+#include "engine/BoardCells.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -26,7 +26,7 @@ class TextMesh;
 
 namespace app {
 
-class DemoBoard : public engine::Component, public BoardCells {
+class DemoBoard : public engine::Component, public engine::BoardCells {
 public:
     void Deserialize(engine::LayoutReader& reader) override;
     void Awake() override;

@@ -1,4 +1,5 @@
-// Launcher.cpp: start-up, the run loops and what is written at exit.
+// Launcher.cpp: start-up (the whole wiring of the program, in order), the run loops and what
+// is written at exit.
 #include "app/Launcher.h"
 
 #include <cstdio>
@@ -8,24 +9,40 @@
 #include <optional>
 #include <sstream>
 
-#include "app/AppContext.h"
-#include "app/Display.h"
+#include "app/DemoBoard.h"
 #include "app/ScriptRunner.h"
-#include "app/Settings.h"
-#include "app/SnapshotRegistry.h"
+#include "audio/AudioComponents.h"
 #include "engine/App.h"
+#include "engine/AppContext.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Display.h"
+#include "engine/EngineComponents.h"
+#include "engine/HttpPump.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"
+#include "engine/ScriptCommands.h"
+#include "engine/SnapshotRegistry.h"
+#include "game/BoardStarter.h"
+#include "game/GameComponents.h"
+#include "game/GameUser.h"
 #include "platform/Audio.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
+#include "platform/Settings.h"
 #include "platform/SystemClock.h"
+#include "platform/crypto/InstallCrypto.h"
+#include "platform/curl/InstallCurl.h"
+#include "platform/sdl/InstallSdl.h"
 #include "platform/sim/SimClock.h"
+#include "platform/sqlite/InstallSqlite.h"
+#include "screens/ScreenComponents.h"
 #include "screens/UIDialog.h"
+#include "sdk/SdkComponents.h"
 #include "sdk/core/UIDialog.h"
+#include "services/ServiceComponents.h"
 
 namespace app {
 
@@ -88,7 +105,7 @@ bool writeText(const std::string& file, const std::string& text, std::string& er
 }
 
 // The maker's servers all live under one base address when --host names it.
-void applyHost(Settings& settings, std::string base) {
+void applyHost(platform::Settings& settings, std::string base) {
     while (!base.empty() && base.back() == '/') base.pop_back();
     settings.set("assetHost", base);
     settings.set("watchEndpoint", base + "/watch/cat.php");
@@ -104,7 +121,7 @@ int Launcher::Run(const LaunchOptions& o) {
     std::filesystem::path assets = o.assetsDir.empty() ? std::filesystem::path("assets") : std::filesystem::path(o.assetsDir);
     if (!std::filesystem::is_directory(assets, ec)) return startupError("assets folder not found: " + assets.string());
 
-    Settings settings;
+    platform::Settings settings;
     std::string why;
     if (!settings.LoadFile((assets / "settings.json").string(), &why))
         platform::Log::warning("settings not read, using the defaults: " + why);
@@ -138,6 +155,8 @@ int Launcher::Run(const LaunchOptions& o) {
         scriptText = ss.str();
     }
 
+    // ---- Start-up, in order. Everything the game is made of is wired here and nowhere else.
+    // 1. Core services: clock, random numbers, the assets, the settings, the registries.
     engine::Services services;
     std::unique_ptr<platform::Clock> clock;
     if (o.headless) clock = std::make_unique<platform::SimClock>();
@@ -145,38 +164,44 @@ int Launcher::Run(const LaunchOptions& o) {
     // Headless runs repeat exactly; a windowed game deals differently every time.
     platform::Pcg32 random(o.headless ? 20240601u : static_cast<uint64_t>(clock->utcNow() * 1000.0));
     platform::FileResources resources(assets);
-    SnapshotRegistry snapshot;
+    engine::SnapshotRegistry snapshot;
+    engine::ComponentRegistry components;
+    engine::ScriptCommands commands;
     services.provide<platform::Clock>(clock.get());
     services.provide<platform::Random>(&random);
     services.provide<platform::Resources>(&resources);
-    services.provide<Settings>(&settings);
-    services.provide<SnapshotRegistry>(&snapshot);
+    services.provide<platform::Settings>(&settings);
+    services.provide<engine::SnapshotRegistry>(&snapshot);
+    services.provide<engine::ComponentRegistry>(&components);
 
-    std::unique_ptr<AppContext> ctx(new AppContext{services, settings, assets, data, kind, o.headless, {}});
-    services.provide<AppContext>(ctx.get());
+    // 2. Platform back ends: where the store, HTTP, the window, the sound and the host are made.
+    std::unique_ptr<engine::AppContext> ctx(new engine::AppContext{services, settings, assets, data, kind, o.headless, {}});
+    platform::installCrypto();
     try {
-        runInstallers(*ctx);
+        platform::installSqlitePreferences(*ctx);   // <data>/prefs.sqlite
+        platform::installCurl(*ctx);                // HTTP client, remote settings
+        platform::installSdl(*ctx);                 // window (or headless canvas), sound, host
+        platform::installDesktopNotifications(*ctx);
+        platform::installSqliteAnalytics(*ctx);     // <data>/analytics.sqlite, posts through HTTP
     } catch (const std::exception& e) {
         return startupError(e.what());
     }
-    auto fallbackPrefs = std::make_shared<platform::MemoryPreferenceStore>();
-    if (!services.find<platform::PreferenceStore>()) {
-        platform::Log::warning("no preference store installed: progress lives in memory only");
-        services.provide<platform::PreferenceStore>(fallbackPrefs.get());
-    }
-    auto fallbackHost = std::make_shared<platform::SimHost>();
-    if (!services.find<platform::Host>()) {
-        fallbackHost->kind = kind;
-        fallbackHost->dataPath = data;
-        services.provide<platform::Host>(fallbackHost.get());
-    }
-    auto fallbackAudio = std::make_shared<platform::RecordingAudio>();
-    if (!services.find<platform::Audio>()) {
-        services.provide<platform::Audio>(fallbackAudio.get());
-        services.provide<platform::RecordingAudio>(fallbackAudio.get());
-    }
+
+    // 3. Component types, by the names layout files use.
+    engine::registerEngineComponents(components);
+    VelmorSDK::registerSdkComponents(components);
+    registerGameComponents(components);
+    registerScreenComponents(components);
+    registerAudioComponents(components);
+    VelmorGame::registerServiceComponents(components);
+    components.add<DemoBoard>("DemoBoard");
+
+    // 4. Script commands and snapshot members (the app's own follow once the app exists).
+    registerBoardScriptCommands(commands);
+    registerPlayerSnapshot(snapshot, services);
+
     auto& prefs = services.get<platform::PreferenceStore>();
-    Display* display = services.find<Display>();
+    engine::Display* display = services.find<engine::Display>();
 
     int rc = 0;
     {
@@ -204,6 +229,7 @@ int Launcher::Run(const LaunchOptions& o) {
         auto* keeper = app.scene().CreateObject("AppLifecycle");
         keeper->AddComponent<PreferenceFlusher>();
         app.scene().DontDestroyOnLoad(keeper);
+        engine::HttpPump::AddTo(app.scene());
 
         if (!resources.Locate(o.scene)) return startupError("scene file not found: " + (assets / (o.scene + ".json")).string());
         try {
@@ -238,7 +264,7 @@ int Launcher::Run(const LaunchOptions& o) {
         };
 
         if (!o.script.empty()) {
-            ScriptRunner runner({app, capture, dump});
+            ScriptRunner runner({app, capture, dump, &commands});
             bool ok = runner.Load(scriptText);
             while (ok && !app.quitting()) {
                 auto step = runner.Next();

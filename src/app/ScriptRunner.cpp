@@ -126,7 +126,7 @@ void ScriptRunner::tapPixel(engine::Vec2 p) {
 }
 
 bool ScriptRunner::tapCell(int row, int column, std::string& error) {
-    auto p = ScriptCommands::cellPixel(env_.app.scene(), env_.app.screen().size(), row, column, error);
+    auto p = engine::ScriptCommands::cellPixel(env_.app.scene(), env_.app.screen().size(), row, column, error);
     if (!p) return false;
     tapPixel(*p);
     return true;
@@ -168,7 +168,7 @@ bool ScriptRunner::execute(const Line& line, std::string& error) {
         std::vector<engine::Vec2> points;
         for (size_t i = 1; i + 1 < w.size(); i += 2) {
             int r = num(static_cast<int>(i)), c = num(static_cast<int>(i + 1));
-            auto p = ScriptCommands::cellPixel(scene, px, r, c, error);
+            auto p = engine::ScriptCommands::cellPixel(scene, px, r, c, error);
             if (!p) return false;
             cells.emplace_back(r, c);
             points.push_back(*p);
@@ -224,7 +224,7 @@ bool ScriptRunner::execute(const Line& line, std::string& error) {
             return false;
         }
         return fn(rest(w), error);
-    } else if (const ScriptCommands::Command* custom = ScriptCommands::find(cmd)) {
+    } else if (const engine::ScriptCommands::Command* custom = env_.commands ? env_.commands->find(cmd) : nullptr) {
         return (*custom)(*this, {w.begin() + 1, w.end()}, error);
     } else {
         error = "unknown command '" + cmd + "'";

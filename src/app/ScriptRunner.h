@@ -1,6 +1,6 @@
 // ScriptRunner.h: drives a run like a person, one command a line:
 //   wait N | tap X Y | tapcell R C | drag R1 C1 R2 C2 | press NAME | key NAME |
-//   screenshot FILE | dump FILE | any command added to ScriptCommands (solve)
+//   screenshot FILE | dump FILE | any command of the given engine::ScriptCommands (solve)
 // Blank lines and lines starting with # are skipped. Commands that act on the scene (press,
 // tapcell) look it up when their line is reached, after the frames before it have run.
 #pragma once
@@ -11,17 +11,19 @@
 #include <string>
 #include <vector>
 
-#include "app/ScriptCommands.h"
+#include "engine/ScriptCommands.h"
 #include "engine/Input.h"
 
 namespace app {
 
-class ScriptRunner : private ScriptActions {
+class ScriptRunner : private engine::ScriptActions {
 public:
     struct Environment {
         engine::App& app;
         std::function<bool(const std::string& file, std::string& error)> screenshot;
         std::function<bool(const std::string& file, std::string& error)> dump;
+        // Commands beyond the built-in ones (the board's "solve", ...); may be null.
+        const engine::ScriptCommands* commands = nullptr;
     };
     explicit ScriptRunner(Environment env) : env_(std::move(env)) {}
 

@@ -3,12 +3,10 @@
 
 #include <algorithm>
 
-#include "engine/ComponentRegistry.h"
 #include "engine/Scene.h"
 #include "engine/Services.h"
 #include "platform/Audio.h"
 
-NONOGRAM_REGISTER_COMPONENT(AudioSource)
 
 void AudioSource::PlayOneShot(const AudioClip& clip, float volume) {
     if (auto* audio = services().find<platform::Audio>()) audio->PlayEffect(clip.path, volume);

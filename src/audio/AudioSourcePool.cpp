@@ -1,14 +1,12 @@
 // AudioSourcePool.cpp: the two effect paths.
 #include "audio/AudioSourcePool.h"
 
-#include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "game/DataSetting.h"
 #include "platform/Host.h"
 #include "platform/Resources.h"
 
-NONOGRAM_REGISTER_COMPONENT(AudioSourcePool)
 
 namespace {
 bool effectsOn() {

@@ -4,13 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/ComponentRegistry.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"
 #include "game/DataSetting.h"
 #include "platform/Audio.h"
 
-NONOGRAM_REGISTER_COMPONENT(GameMusic)
 
 void GameMusic::Deserialize(engine::LayoutReader& reader) {
     acNormal = reader.getString("acNormal", acNormal);

@@ -1,7 +1,6 @@
 // Animator.cpp: playing clips on the base layer.
 #include "engine/Animator.h"
 
-#include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"
@@ -9,7 +8,6 @@
 
 namespace engine {
 
-NONOGRAM_REGISTER_COMPONENT(Animator)
 
 void Animator::Awake() { scene().registerAnimator(this); }
 void Animator::OnDestroy() { scene().unregisterAnimator(this); }

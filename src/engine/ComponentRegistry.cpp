@@ -5,21 +5,19 @@
 
 namespace engine {
 
-std::map<std::string, ComponentRegistry::Factory>& ComponentRegistry::table() {
-    static std::map<std::string, Factory> t;
-    return t;
+void ComponentRegistry::add(const std::string& name, Factory factory) { table_[name] = std::move(factory); }
+
+std::unique_ptr<Component> ComponentRegistry::create(const std::string& name) const {
+    auto it = table_.find(name);
+    return it == table_.end() ? nullptr : it->second();
 }
 
-bool ComponentRegistry::add(const std::string& name, Factory factory) {
-    table()[name] = std::move(factory);
-    return true;
-}
+bool ComponentRegistry::known(const std::string& name) const { return table_.count(name) > 0; }
 
-std::unique_ptr<Component> ComponentRegistry::create(const std::string& name) {
-    auto it = table().find(name);
-    return it == table().end() ? nullptr : it->second();
+std::vector<std::string> ComponentRegistry::names() const {
+    std::vector<std::string> out;
+    for (auto& [name, factory] : table_) out.push_back(name);
+    return out;
 }
-
-bool ComponentRegistry::known(const std::string& name) { return table().count(name) > 0; }
 
 }  // namespace engine

@@ -1,12 +1,15 @@
-// ComponentRegistry.h: component classes by the type name layout files use.
-// Register a class in its .cpp with NONOGRAM_REGISTER_COMPONENT(UIManage); namespaced
-// classes give their name: NONOGRAM_REGISTER_COMPONENT_AS(VelmorSDK::AdSdk, "VelmorSDK.AdSdk").
+// ComponentRegistry.h: component classes by the type name layout files use. Start-up fills one
+// registry (each module has its register...Components function) and provides it as a service;
+// the layout loader creates components through it.
+//   reg.add<UIManage>("UIManage");
+//   reg.add<VelmorSDK::AdSdk>("VelmorSDK.AdSdk");
 #pragma once
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -15,22 +18,19 @@ class Component;
 class ComponentRegistry {
 public:
     using Factory = std::function<std::unique_ptr<Component>()>;
-    static bool add(const std::string& name, Factory factory);
+    // Adds or replaces the class behind a name.
+    void add(const std::string& name, Factory factory);
+    template <class T>
+    void add(const std::string& name) {
+        add(name, [] { return std::unique_ptr<Component>(new T()); });
+    }
     // nullptr for an unknown name.
-    static std::unique_ptr<Component> create(const std::string& name);
-    static bool known(const std::string& name);
+    std::unique_ptr<Component> create(const std::string& name) const;
+    bool known(const std::string& name) const;
+    std::vector<std::string> names() const;
 
 private:
-    static std::map<std::string, Factory>& table();
+    std::map<std::string, Factory> table_;
 };
 
 }  // namespace engine
-
-#define NONOGRAM_REGISTRY_CAT2(a, b) a##b
-#define NONOGRAM_REGISTRY_CAT(a, b) NONOGRAM_REGISTRY_CAT2(a, b)
-#define NONOGRAM_REGISTER_COMPONENT_AS(Type, Name)                                                    \
-    namespace {                                                                                        \
-    [[maybe_unused]] const bool NONOGRAM_REGISTRY_CAT(registered_, __LINE__) =                        \
-        ::engine::ComponentRegistry::add(Name, [] { return std::unique_ptr<::engine::Component>(new Type()); }); \
-    }
-#define NONOGRAM_REGISTER_COMPONENT(Type) NONOGRAM_REGISTER_COMPONENT_AS(Type, #Type)

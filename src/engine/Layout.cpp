@@ -110,7 +110,7 @@ void buildBody(LayoutBuild& b, GameObject* obj, const json& j, const std::string
             if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
                 throw LayoutError(where + ": every component needs a \"type\"");
             std::string type = cj["type"].get<std::string>();
-            auto comp = ComponentRegistry::create(type);
+            auto comp = b.scene.services().get<ComponentRegistry>().create(type);
             if (!comp) throw LayoutError(where + ": unknown component type '" + type + "'");
             Component* c = obj->AddComponentPtr(std::move(comp));
             LayoutReader reader(cj, where + " component '" + type + "'", b);

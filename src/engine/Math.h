@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Color.h"
+
 namespace engine {
 
 struct Vec2 {
@@ -43,27 +45,8 @@ struct Rect {
     constexpr bool operator==(const Rect&) const = default;
 };
 
-// RGBA, each channel 0..1.
-struct Color {
-    float r = 1, g = 1, b = 1, a = 1;
-    constexpr Color() = default;
-    constexpr Color(float r_, float g_, float b_, float a_ = 1) : r(r_), g(g_), b(b_), a(a_) {}
-    constexpr bool operator==(const Color&) const = default;
-    constexpr Color withAlpha(float alpha) const { return {r, g, b, alpha}; }
-    constexpr Color operator*(const Color& o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
-
-    static constexpr Color white() { return {1, 1, 1, 1}; }
-    static constexpr Color black() { return {0, 0, 0, 1}; }
-    static constexpr Color clear() { return {0, 0, 0, 0}; }
-    static constexpr Color red() { return {1, 0, 0, 1}; }
-
-    // "#rrggbb" or "#rrggbbaa"; nullopt for anything else.
-    static std::optional<Color> fromHex(std::string_view hex);
-    std::string toHex() const;
-};
-
-inline Color lerp(const Color& a, const Color& b, float t) {
-    return {lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t), lerp(a.a, b.a, t)};
-}
+// Colours are a platform value type (decoded pictures carry them too); the engine uses them as its own.
+using Color = platform::Color;
+using platform::lerp;
 
 }  // namespace engine

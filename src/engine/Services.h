@@ -1,12 +1,21 @@
 // Services.h: the platform services a scene hands to its components, looked up by type.
-// The app provides them at start-up; a missing one is a wiring mistake, not a runtime state.
+// Start-up provides them; a missing one is a wiring mistake, not a runtime state, so get()
+// throws naming the type (in every build), and find() is for the truly optional ones.
 #pragma once
 
-#include <cassert>
+#include <stdexcept>
+#include <string>
 #include <typeindex>
 #include <unordered_map>
 
+#include "engine/TypeName.h"
+
 namespace engine {
+
+class MissingService : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
 
 class Services {
 public:
@@ -18,14 +27,18 @@ public:
     template <class T>
     T* find() const {
         auto it = map_.find(std::type_index(typeid(T)));
-        return it == map_.end() ? nullptr : static_cast<T*>(it->second);
+        return it == map_.end() || !it->second ? nullptr : static_cast<T*>(it->second);
     }
-    // The service of type T; asserts that the app provided one.
+    // The service of type T; throws MissingService naming T when start-up provided none.
     template <class T>
     T& get() const {
         T* s = find<T>();
-        assert(s && "service not provided: add it in the app's start-up (Services::provide)");
+        if (!s) throw MissingService("service not provided: " + dottedTypeName(typeid(T)));
         return *s;
+    }
+    template <class T>
+    bool has() const {
+        return find<T>() != nullptr;
     }
 
 private:

@@ -1,7 +1,6 @@
 // Blocks.cpp: the cell view.
 #include "game/Blocks.h"
 
-#include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"
@@ -9,7 +8,6 @@
 #include "engine/ui/Widgets.h"
 #include "game/GameControl.h"
 
-NONOGRAM_REGISTER_COMPONENT(Blocks)
 
 using engine::Color;
 using engine::Vec3;

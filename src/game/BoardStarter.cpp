@@ -3,21 +3,19 @@
 
 #include <string>
 
-#include "app/ScriptCommands.h"
-#include "app/Settings.h"
 #include "engine/App.h"
-#include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
+#include "engine/ScriptCommands.h"
 #include "engine/ui/Widgets.h"
 #include "game/Blocks.h"
+#include "game/BoardRules.h"
 #include "game/GameControl.h"
 #include "game/UIManage.h"
 #include "platform/Log.h"
+#include "platform/Settings.h"
 #include "screens/UIGame.h"
-
-NONOGRAM_REGISTER_COMPONENT(BoardStarter)
 
 namespace {
 
@@ -38,13 +36,15 @@ void frame(UIManage& m, engine::Camera& cam, int d, float ratio) {
         cam.gameObject()->localPosition = {-1.3f, ratio > 0.74f ? 0.6f : 0.3f, -10};
         return;
     }
-    const int c = d == 0 ? 0 : (d == 1 || d == 2) ? 1 : 2;
+    const int c = BoardRules::sizeFor(d).frame;
     cam.orthographicSize = static_cast<float>(m.camerSize + c * m.camerChange);
     cam.gameObject()->localPosition = {m.cameraOX + c * m.cameraOffectX, m.cameraOY + c * m.cameraOffectY, -10};
 }
 
-const bool kStartBoard = app::ScriptCommands::add(
-    "startboard", [](app::ScriptActions& a, const std::vector<std::string>& args, std::string& error) {
+}  // namespace
+
+void registerBoardScriptCommands(engine::ScriptCommands& commands) {
+    commands.add("startboard", [](engine::ScriptActions& a, const std::vector<std::string>& args, std::string& error) {
         if (args.size() != 1 || args[0].size() != 1 || args[0][0] < '0' || args[0][0] > '4') {
             error = "startboard wants one difficulty, 0 to 4";
             return false;
@@ -56,8 +56,7 @@ const bool kStartBoard = app::ScriptCommands::add(
         return true;
     });
 
-const bool kSolve = app::ScriptCommands::add(
-    "solve", [](app::ScriptActions& a, const std::vector<std::string>& args, std::string& error) {
+    commands.add("solve", [](engine::ScriptActions& a, const std::vector<std::string>& args, std::string& error) {
         if (!args.empty()) {
             error = "solve takes no arguments";
             return false;
@@ -74,8 +73,7 @@ const bool kSolve = app::ScriptCommands::add(
                     if (!a.tapCell(r, c, error)) return false;
         return true;
     });
-
-}  // namespace
+}
 
 const char* BoardStarter::Caption(int d) {
     switch (d) {
@@ -116,7 +114,7 @@ bool BoardStarter::StartNewBoard(engine::Scene& scene, int d) {
 void BoardStarter::Update() {
     if (done_) return;
     done_ = true;
-    auto* settings = services().find<app::Settings>();
+    auto* settings = services().find<platform::Settings>();
     if (!settings || !settings->has("startBoard")) return;
     int d = settings->getInt("startBoard", -1);
     if (d < 0) return;

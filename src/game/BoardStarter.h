@@ -8,7 +8,8 @@
 
 namespace engine {
 class Scene;
-}
+class ScriptCommands;
+}  // namespace engine
 
 class BoardStarter : public engine::Component {
 public:
@@ -22,3 +23,6 @@ public:
 private:
     bool done_ = false;
 };
+
+// The board's script commands: "startboard D" and "solve" (tap every unrevealed filled cell).
+void registerBoardScriptCommands(engine::ScriptCommands& commands);

@@ -9,6 +9,7 @@
 #include "engine/Tween.h"
 #include "engine/ui/Widgets.h"
 #include "game/Blocks.h"
+#include "game/BoardRules.h"
 #include "game/GameControl.h"
 
 using engine::Color;
@@ -41,26 +42,9 @@ GameControl* ClueView::board() {
 }
 
 void ClueView::TestList(const std::vector<int>& arrlist) {
-    tipTextPos.clear();
-    valueList.clear();
-    int i = 0;
-    const int n = static_cast<int>(arrlist.size());
-    auto close = [&](int last) {
-        std::vector<int> pos;
-        pos.reserve(i);
-        for (int k = 0; k < i; ++k) pos.push_back(last - k);
-        tipTextPos.push_back(std::move(pos));
-        valueList.push_back(i);
-        i = 0;
-    };
-    for (int k = 0; k < n; ++k) {
-        if (arrlist[k] == 2) {
-            ++i;
-            if (k == n - 1) close(k);
-        } else if (arrlist[k] == 1 && i > 0) {
-            close(k - 1);
-        }
-    }
+    BoardRules::Runs runs = BoardRules::runsOf(arrlist);
+    tipTextPos = std::move(runs.positions);
+    valueList = std::move(runs.lengths);
     textlist = valueList;
 }
 
@@ -69,14 +53,10 @@ void ClueView::confirmText(int ver) {
     if (!gc) return;
     for (size_t j = 0; j < tipTextPos.size(); ++j) {
         temps = tipTextPos[j];
-        bool solved = true;
-        for (int p : temps) {
-            Blocks* b = isColumn() ? gc->GetPiece(p, ver, "confirmText") : gc->GetPiece(ver, p, "confirmText");
-            if (!b || b->type != 2) {
-                solved = false;
-                break;
-            }
-        }
+        const bool solved = BoardRules::runSolved(temps, [&](int p) {
+            const Blocks* b = isColumn() ? gc->GetPiece(p, ver, "confirmText") : gc->GetPiece(ver, p, "confirmText");
+            return b ? b->type : BoardRules::kTypeBlank;
+        });
         if (solved) textDarkGetPOs(static_cast<int>(j));
     }
 }

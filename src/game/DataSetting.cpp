@@ -2,10 +2,8 @@
 #include "game/DataSetting.h"
 
 #include "audio/GameMusic.h"
-#include "engine/ComponentRegistry.h"
 #include "game/GameSaveData.h"
 
-NONOGRAM_REGISTER_COMPONENT(DataSetting)
 
 void DataSetting::Awake() {
     GameSaveData* store = GameSaveData::Instance();

@@ -13,9 +13,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/SnapshotRegistry.h"
+#include "engine/SnapshotRegistry.h"
 #include "audio/AudioSourcePool.h"
-#include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Layout.h"
@@ -23,6 +22,7 @@
 #include "engine/Tween.h"
 #include "engine/ui/Widgets.h"
 #include "game/Blocks.h"
+#include "game/BoardRules.h"
 #include "game/GameUser.h"
 #include "game/Tip.h"
 #include "game/TipNorth.h"
@@ -37,7 +37,6 @@
 #include "screens/UiRelife.h"
 #include "services/GAEvent.h"
 
-NONOGRAM_REGISTER_COMPONENT(GameControl)
 
 using engine::Color;
 using engine::GameObject;
@@ -65,8 +64,6 @@ void setHintText(int promptNumber) {
 }
 
 void sendProgression(int status, int diff, int level) { GAEvent::SendProgression(status, diff, std::to_string(level)); }
-
-int sizeOf(int difficult) { return difficult == 0 ? 5 : (difficult == 1 || difficult == 2) ? 10 : 15; }
 
 }  // namespace
 
@@ -110,7 +107,7 @@ void GameControl::Awake() {
 
 void GameControl::OnDestroy() {
     if (snapshotRegistered_)
-        if (auto* snap = services().find<app::SnapshotRegistry>()) {
+        if (auto* snap = services().find<engine::SnapshotRegistry>()) {
             snap->remove("board");
             snap->remove("clues");
         }
@@ -127,7 +124,7 @@ void GameControl::attach(GameObject* obj) {
 // Pictures and clues
 
 bool GameControl::loadPictures(int d, int w, std::string& error) {
-    const int n = sizeOf(d);
+    const int n = BoardRules::sizeFor(d).n;
     auto check = [&](const std::optional<platform::Image>& img, const std::string& what) {
         if (!img) {
             error = what + " is missing or not a picture";
@@ -202,7 +199,7 @@ void GameControl::Crepixel(int lv, int w) {
 
 void GameControl::CreStarDigital() {
     useDate.clear();
-    for (int v : textureList) useDate.push_back(v == 0 ? 2 : 1);
+    for (int v : textureList) useDate.push_back(BoardRules::solutionFromRed(v));
 }
 
 Blocks* GameControl::GetPiece(int r, int c, const std::string& /*str*/) {
@@ -242,38 +239,26 @@ void GameControl::TextBkg() {
 
 void GameControl::Full(int /*col*/, int /*row*/) {
     const int n = rowIndex;
+    auto cell = [this](int r, int c) {
+        const Blocks* b = GetPiece(r, c, "Full");
+        return b ? std::pair{b->solution, b->type} : std::pair{0, 0};
+    };
     for (int r = 0; r < n && r < static_cast<int>(tipnorth.size()); ++r) {
         tipnorth[r]->confirmText(r);
-        cansee = true;
-        for (int c = 0; c < n; ++c) {
-            Blocks* b = GetPiece(r, c, "Full");
-            if (b && b->type == 0 && b->solution == 2) cansee = false;
-        }
+        cansee = BoardRules::lineFinished(n, [&](int c) { return cell(r, c); });
         if (cansee) tipnorth[r]->texttxt(r);
     }
     for (int c = 0; c < n && c < static_cast<int>(crosslist.size()); ++c) {
         crosslist[c]->confirmText(c);
-        cansee = true;
-        for (int r = 0; r < n; ++r) {
-            Blocks* b = GetPiece(r, c, "Full");
-            if (b && b->type == 0 && b->solution == 2) cansee = false;
-        }
+        cansee = BoardRules::lineFinished(n, [&](int r) { return cell(r, c); });
         if (cansee) crosslist[c]->texttxt(c);
     }
 }
 
-bool GameControl::isFinish() {
-    for (auto& line : pieces)
-        for (Blocks* b : line)
-            if (b->solution == 2 && b->type != 2) return false;
-    return true;
-}
+bool GameControl::isFinish() { return BoardRules::isFinish(pieces); }
 
 void GameControl::changeColor(int r, int c, int t) {
-    bool useRow;
-    if (r != 0 && c == 0) useRow = true;
-    else if (r == 0 && c != 0) useRow = false;
-    else useRow = t != 1;
+    const bool useRow = BoardRules::flashesRow(r, c, t);
     const int n = rowIndex;
     for (int k = 0; k < n; ++k)
         if (Blocks* b = useRow ? GetPiece(r, k, "changeColor") : GetPiece(k, c, "changeColor")) b->TweenDeepBlue(0);
@@ -305,7 +290,7 @@ void GameControl::OnTouched(int /*index*/, TouchBase::TouchBaseType touchType, V
     }
 }
 
-bool GameControl::moveIsWrong(const Blocks* b) const { return b->solution != GameState && b->solution != b->type; }
+bool GameControl::moveIsWrong(const Blocks* b) const { return BoardRules::moveIsWrong(b->solution, b->type, GameState); }
 
 void GameControl::firstTap() {
     if (Diff == 1 && level == 0 && progress == 0) {
@@ -404,21 +389,10 @@ void GameControl::HoldTouch(Vec2 p) {
     if (!b || b == seBlock) return;
     const int r0 = static_cast<int>(starPos.x), c0 = static_cast<int>(starPos.y);
     HoldPos = {static_cast<float>(r), static_cast<float>(c)};
-    switch (hand) {
-        case NONE:
-            if (r == r0) hand = HORX;
-            else if (c == c0) hand = VERY;
-            else return;
-            break;
-        case HORX:
-            if (r != r0 && c == c0) return;
-            b = GetPiece(r0, c, "HoldTouch");
-            break;
-        case VERY:
-            if (c != c0 && r == r0) return;
-            b = GetPiece(r, c0, "HoldTouch");
-            break;
-    }
+    const auto step = BoardRules::dragStep(static_cast<BoardRules::DragLock>(hand), r0, c0, r, c);
+    hand = static_cast<HANDDIR>(step.lock);
+    if (!step.moves) return;
+    b = GetPiece(step.r, step.c, "HoldTouch");
     if (!b) return;
     if (moveIsWrong(b)) {
         wrongMove(b);
@@ -467,30 +441,12 @@ void GameControl::prompt() {
 // Set-up and progression
 
 bool GameControl::applyDifficulty(int difficult) {
-    int n, k;
-    const char* label;
-    if (difficult == 0) {
-        fadeColorTime = 0.06f;
-        n = 5;
-        textSpriteWidth = 0.94f;
-        textSpriteHeight = 1.2f;
-        k = 0;
-        label = "(Base 5X5)";
-    } else if (difficult == 1 || difficult == 2) {
-        fadeColorTime = 0.04f;
-        n = 10;
-        textSpriteWidth = 1.0f;
-        textSpriteHeight = 2.0f;
-        k = 1;
-        label = "(Base 10X10)";
-    } else {
-        fadeColorTime = 0.02f;
-        n = 15;
-        textSpriteWidth = 0.94f;
-        textSpriteHeight = 2.6f;
-        k = 2;
-        label = "(Base 15X15)";
-    }
+    const BoardRules::BoardSize& size = BoardRules::sizeFor(difficult);
+    const int n = size.n, k = size.frame;
+    const char* label = size.label;
+    fadeColorTime = size.fadeColorTime;
+    textSpriteWidth = size.textSpriteWidth;
+    textSpriteHeight = size.textSpriteHeight;
     rowIndex = colIndex = n;
     if (Line[k]) Line[k]->SetActive(true);
     UIManage* m = registry();
@@ -512,16 +468,12 @@ void GameControl::CentertainTotal(int difficult) {
     applyDifficulty(difficult);
     auto& rec = GameUser::Instance.Record;
     level = (rec.empty() || difficult < 0 || difficult >= static_cast<int>(rec.size())) ? 0 : rec[difficult];
-    if (difficult == 0) {
-        if (level >= 9) {
-            level = 0;
-            if (!rec.empty()) rec[0] = 0;
-        }
-    } else if (difficult == 1 || difficult == 2) {
-        if (level >= 361) level = 0;
-    } else if (difficult == 3) {
-        if (level >= 161) level = 0;
-    } else if (difficult == 4) {
+    if (difficult != 4) {
+        const int wrapped = BoardRules::wrapLevel(difficult, level);
+        // Base starts its nine puzzles over in the record too.
+        if (difficult == 0 && wrapped != level && !rec.empty()) rec[0] = 0;
+        level = wrapped;
+    } else {
         level = GameUser::Instance.everyLevel;
         Log::info(std::to_string(level));
     }
@@ -635,10 +587,9 @@ void GameControl::RandomCreDate() {
             if (textureList[grow] == 1) accordingPool.push_back({static_cast<float>(r), static_cast<float>(c)});
             ++grow;
         }
-    accordingTo = static_cast<int>(accordingPool.size()) / 2;
     for (int r = 0; r < rowIndex; ++r)
         for (int c = 0; c < colIndex; ++c) changeType(r, c, 0);
-    if (Diff > 1 || level > 3) accordingTo = 0;
+    accordingTo = BoardRules::premarkCount(Diff, level, static_cast<int>(accordingPool.size()));
     random = std::make_unique<platform::Pcg32>(100);
     for (int k = 0; k < accordingTo; ++k) {
         int i = random->range(0, static_cast<int>(accordingPool.size()));
@@ -671,7 +622,7 @@ void GameControl::starColor(int r0, int c0) {
     for (int i = 1; i < n; ++i)
         for (int r = 0; r < n; ++r)
             for (int c = 0; c < n; ++c)
-                if (std::max(std::abs(r - r0), std::abs(c - c0)) == i)
+                if (BoardRules::revealRing(r0, c0, r, c) == i)
                     if (Blocks* b = GetPiece(r, c, "starColor")) b->tweenToColor(i * fadeColorTime);
 }
 
@@ -756,7 +707,7 @@ void GameControl::revealPicture() {
         done->cre(rowIndex, colIndex);
     }
     auto& rec = GameUser::Instance.Record;
-    if (Diff >= 0 && Diff < static_cast<int>(rec.size())) rec[Diff] += Diff == 0 ? 1 : 2;
+    if (Diff >= 0 && Diff < static_cast<int>(rec.size())) rec[Diff] += BoardRules::levelStep(Diff);
     GameUser::Save();
 }
 
@@ -764,7 +715,7 @@ void GameControl::revealPicture() {
 // Snapshot
 
 void GameControl::registerSnapshot() {
-    auto* snap = services().find<app::SnapshotRegistry>();
+    auto* snap = services().find<engine::SnapshotRegistry>();
     if (!snap) return;
     snapshotRegistered_ = true;
     snap->add("board", [this] {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/BoardCells.h"
+#include "engine/BoardCells.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "game/TouchBase.h"
@@ -27,7 +27,7 @@ class Blocks;
 class Tip;
 class TipNorth;
 
-class GameControl : public engine::Component, public app::BoardCells {
+class GameControl : public engine::Component, public engine::BoardCells {
 public:
     enum PLAYSTATUS { RUN = 0, PAUSE = 1 };
     enum HANDDIR { NONE = 0, HORX = 1, VERY = 2 };

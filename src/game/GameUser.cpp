@@ -1,8 +1,8 @@
 // GameUser.cpp: the player record's JSON and its round trip through the signed store.
 #include "game/GameUser.h"
 
-#include "app/AppContext.h"
-#include "app/SnapshotRegistry.h"
+#include "engine/Services.h"
+#include "engine/SnapshotRegistry.h"
 #include "game/InitScript.h"
 #include "game/Storage.h"
 #include "platform/Log.h"
@@ -82,19 +82,12 @@ void GameUser::CheckCompatible() {
 
 void GameUser::ResetForTests() { Instance = GameUser{}; }
 
-namespace {
-
-// The snapshot's "player": the record as it stands in the store (null when none is stored).
-[[maybe_unused]] const bool kSnapshotInstalled = app::addInstaller(90, "player-snapshot", [](app::AppContext& ctx) {
-    auto* snapshot = ctx.services.find<app::SnapshotRegistry>();
-    if (!snapshot) return;
-    engine::Services* services = &ctx.services;
-    snapshot->add("player", [services] {
+// The record as it stands in the store (null when none is stored).
+void registerPlayerSnapshot(engine::SnapshotRegistry& snapshot, engine::Services& services) {
+    snapshot.add("player", [services = &services] {
         auto* prefs = services->find<platform::PreferenceStore>();
         if (!prefs || !prefs->HasKey("key_" + Storage::TypeInfos)) return nlohmann::json();
         auto parsed = nlohmann::json::parse(prefs->GetString("key_" + Storage::TypeInfos), nullptr, false);
         return parsed.is_discarded() ? nlohmann::json() : parsed;
     });
-});
-
-}  // namespace
+}

@@ -11,6 +11,11 @@
 
 #include "engine/Math.h"
 
+namespace engine {
+class Services;
+class SnapshotRegistry;
+}  // namespace engine
+
 class GameUser {
 public:
     int curLevel = 0;
@@ -49,3 +54,6 @@ public:
     // A fresh default record in Instance (tests).
     static void ResetForTests();
 };
+
+// The snapshot's "player": the record as it stands in the preference store.
+void registerPlayerSnapshot(engine::SnapshotRegistry& snapshot, engine::Services& services);

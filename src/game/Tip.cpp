@@ -1,13 +1,11 @@
 // Tip.cpp: the column clue.
 #include "game/Tip.h"
 
-#include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"
 #include "engine/ui/Widgets.h"
 
-NONOGRAM_REGISTER_COMPONENT(Tip)
 
 void Tip::Deserialize(engine::LayoutReader& r) {
     ClueView::Deserialize(r);

@@ -1,13 +1,11 @@
 // TipNorth.cpp: the row clue.
 #include "game/TipNorth.h"
 
-#include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"
 #include "engine/ui/Widgets.h"
 
-NONOGRAM_REGISTER_COMPONENT(TipNorth)
 
 void TipNorth::Deserialize(engine::LayoutReader& r) {
     ClueView::Deserialize(r);

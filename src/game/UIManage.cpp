@@ -4,7 +4,6 @@
 // bound, so its field stays null and a layout that names it gets a logged note.
 #include "game/UIManage.h"
 
-#include "engine/ComponentRegistry.h"
 #include "engine/Input.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"
@@ -69,7 +68,6 @@
 #define UIMANAGE_HAS_NotificationSender 1
 #endif
 
-NONOGRAM_REGISTER_COMPONENT(UIManage)
 
 using platform::Log;
 

@@ -1,12 +1,10 @@
 // UIblcok.cpp: the picture square.
 #include "game/UIblcok.h"
 
-#include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/ui/Widgets.h"
 
-NONOGRAM_REGISTER_COMPONENT(UIblcok)
 
 void UIblcok::Awake() {
     rectTransform = &gameObject()->rect;

@@ -1,13 +1,11 @@
 // life.cpp: the life icon's animations.
 #include "game/life.h"
 
-#include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"
 #include "engine/Tween.h"
 
-NONOGRAM_REGISTER_COMPONENT(life)
 
 using engine::Vec3;
 

@@ -8,9 +8,8 @@
 // - Connect and total time-outs and a body-size cap bound every request: an answer that takes
 //   too long ends as ConnectionTimedOut or TimedOut, one that grows past the cap as Error,
 //   with the body received so far dropped.
-// - A back end that lives in a scene-driven app arranges for Poll to run every frame (the
-//   libcurl one adds a pump component to the current scene when a request starts); tests
-//   without a scene call Poll themselves.
+// - In a scene-driven app the engine's HttpPump (added at start-up) runs Poll every frame
+//   while requests are pending; tests without a scene call Poll themselves.
 #pragma once
 
 #include <cstddef>

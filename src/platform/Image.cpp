@@ -39,7 +39,7 @@ std::optional<Image> Image::decode(const std::vector<uint8_t>& bytes, std::strin
         for (int x = 0; x < w; ++x) {
             const unsigned char* p = row + x * 4;
             img.pixels[static_cast<size_t>(y) * w + x] =
-                engine::Color{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+                Color{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
         }
     }
     stbi_image_free(data);

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/Math.h"
+#include "platform/Color.h"
 
 namespace platform {
 
 struct Image {
     int width = 0, height = 0;
     // width * height pixels, row by row from the bottom row up, each row left to right.
-    std::vector<engine::Color> pixels;
+    std::vector<Color> pixels;
 
-    const engine::Color& at(int x, int yFromBottom) const { return pixels[yFromBottom * width + x]; }
+    const Color& at(int x, int yFromBottom) const { return pixels[yFromBottom * width + x]; }
 
     // PNG, JPEG, ... bytes to pixels; nullopt (and a reason) when the bytes are no picture.
     static std::optional<Image> decode(const std::vector<uint8_t>& bytes, std::string* error = nullptr);

@@ -1,4 +1,4 @@
-// Md5.cpp: hands digests to whichever back end installed itself.
+// Md5.cpp: hands digests to the back end start-up installed.
 #include "platform/Md5.h"
 
 #include <stdexcept>
@@ -13,7 +13,7 @@ Md5Function& installed() {
 
 Md5Digest md5(std::string_view bytes) {
     Md5Function fn = installed();
-    if (!fn) throw std::logic_error("md5: no crypto back end linked (link nonogram_all)");
+    if (!fn) throw std::logic_error("md5: no crypto back end installed (call platform::installCrypto)");
     return fn(bytes);
 }
 

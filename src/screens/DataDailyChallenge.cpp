@@ -4,11 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/ComponentRegistry.h"
 #include "engine/Services.h"
 #include "game/GameSaveData.h"
 
-NONOGRAM_REGISTER_COMPONENT(DataDailyChallenge)
 
 namespace {
 

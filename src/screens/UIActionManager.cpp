@@ -3,10 +3,8 @@
 
 #include <stdexcept>
 
-#include "engine/ComponentRegistry.h"
 #include "platform/Log.h"
 
-NONOGRAM_REGISTER_COMPONENT(UIActionManager)
 
 const char* UIActionManager::ReadyStateName(ReadyState st) {
     switch (st) {

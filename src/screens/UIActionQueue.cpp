@@ -4,14 +4,12 @@
 #include <charconv>
 
 #include "engine/Animator.h"
-#include "engine/ComponentRegistry.h"
 #include "engine/Layout.h"
 #include "screens/UIActionManager.h"
 #include "screens/UIActionRefs.h"
 #include "screens/UIDialog.h"
 #include "screens/UIStatusController.h"
 
-NONOGRAM_REGISTER_COMPONENT(UIActionQueue)
 
 namespace {
 

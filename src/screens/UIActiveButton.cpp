@@ -1,12 +1,10 @@
 // UIActiveButton.cpp: the press sequence of a dialog-switching button.
 #include "screens/UIActiveButton.h"
 
-#include "engine/ComponentRegistry.h"
 #include "engine/Layout.h"
 #include "screens/UIActionManager.h"
 #include "screens/UIDialog.h"
 
-NONOGRAM_REGISTER_COMPONENT(UIActiveButton)
 
 void UIActiveButton::ButtonClickedEvent::Invoke() const {
     // Copied first: a listener may change the list it is called from.

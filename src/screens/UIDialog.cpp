@@ -1,15 +1,13 @@
 // UIDialog.cpp: the dialog state machine, its animation reads and the "dialogs" snapshot.
 #include "screens/UIDialog.h"
 
-#include "app/SnapshotRegistry.h"
-#include "engine/ComponentRegistry.h"
+#include "engine/SnapshotRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"
 #include "engine/Services.h"
 #include "sdk/core/UIDialog.h"
 
-NONOGRAM_REGISTER_COMPONENT(UIDialog)
 
 const char* UIDialog::ReadyStateName(ReadyState st) {
     switch (st) {
@@ -132,7 +130,7 @@ void UIDialog::settleOpenPose() {
 }
 
 void UIDialog::Awake() {
-    auto* snapshots = services().find<app::SnapshotRegistry>();
+    auto* snapshots = services().find<engine::SnapshotRegistry>();
     if (snapshots) snapshots->add("dialogs", [] { return nlohmann::json(ActiveDialogNames()); });
 }
 

@@ -2,7 +2,6 @@
 #include "screens/UIGame.h"
 
 #include "audio/AudioSourcePool.h"
-#include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"
@@ -10,7 +9,6 @@
 #include "game/GameControl.h"
 #include "game/life.h"
 
-NONOGRAM_REGISTER_COMPONENT(UIGame)
 
 void UIGame::Deserialize(engine::LayoutReader& r) {
     UIDialog::Deserialize(r);

@@ -1,7 +1,6 @@
 // UILevelComplete.cpp: the level-complete screen's picture grid and name label.
 #include "screens/UILevelComplete.h"
 
-#include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"
@@ -11,7 +10,6 @@
 #include "sdk/core/UIDialog.h"
 #include "sdk/rate/RateController.h"
 
-NONOGRAM_REGISTER_COMPONENT(UILevelComplete)
 
 void UILevelComplete::Deserialize(engine::LayoutReader& r) {
     UIDialog::Deserialize(r);

@@ -3,14 +3,12 @@
 
 #include <string>
 
-#include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Layout.h"
 #include "screens/UIActionManager.h"
 #include "screens/UIActionRefs.h"
 #include "screens/UIDialog.h"
 
-NONOGRAM_REGISTER_COMPONENT(UIStatusController)
 
 void UIStatusController::SetStatus(int st) {
     // A negative index is as far outside the configurations as one past the end.

@@ -1,12 +1,10 @@
 // UIWindow.cpp: the out-of-lives dialog.
 #include "screens/UIWindow.h"
 
-#include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Layout.h"
 #include "game/GameControl.h"
 
-NONOGRAM_REGISTER_COMPONENT(UIWindow)
 
 void UIWindow::Deserialize(engine::LayoutReader& r) {
     UIDialog::Deserialize(r);

@@ -1,12 +1,10 @@
 // UiRelife.cpp: the out-of-hints dialog.
 #include "screens/UiRelife.h"
 
-#include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Layout.h"
 #include "game/GameControl.h"
 
-NONOGRAM_REGISTER_COMPONENT(UiRelife)
 
 void UiRelife::Deserialize(engine::LayoutReader& r) {
     UIDialog::Deserialize(r);

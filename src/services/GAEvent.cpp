@@ -5,13 +5,11 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "engine/ComponentRegistry.h"
 #include "engine/Scene.h"
 #include "game/GameUser.h"
 #include "platform/Analytics.h"
 #include "platform/Log.h"
 
-NONOGRAM_REGISTER_COMPONENT_AS(VelmorGame::GAEvent, "VelmorGame.GAEvent")
 
 namespace VelmorGame {
 

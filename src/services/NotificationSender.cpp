@@ -1,13 +1,11 @@
 // NotificationSender.cpp: the daily reminder's schedule and the service's polling.
 #include "services/NotificationSender.h"
 
-#include "engine/ComponentRegistry.h"
 #include "engine/Services.h"
 #include "platform/Clock.h"
 #include "platform/Host.h"
 #include "platform/LocalNotifications.h"
 
-NONOGRAM_REGISTER_COMPONENT_AS(VelmorGame::NotificationSender, "VelmorGame.NotificationSender")
 
 namespace VelmorGame {
 

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/SnapshotRegistry.h"
-#include "app/Settings.h"
+#include "engine/SnapshotRegistry.h"
+#include "platform/Settings.h"
 #include "audio/AudioSourcePool.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
@@ -36,6 +36,7 @@
 #include "platform/Resources.h"
 #include "platform/sim/SimClock.h"
 #include "sdk/core/SingletonBase.h"
+#include "support/Wiring.h"
 
 namespace boardtest {
 
@@ -75,8 +76,8 @@ protected:
         services.provide<platform::Host>(&host);
         services.provide<platform::Audio>(&audio);
         services.provide<platform::Analytics>(&analytics);
-        services.provide<app::Settings>(&settings);
-        services.provide<app::SnapshotRegistry>(&snapshot);
+        services.provide<platform::Settings>(&settings);
+        services.provide<engine::SnapshotRegistry>(&snapshot);
         services.provide<engine::Input>(&input);
         services.provide<engine::Screen>(&screen);
         reset();
@@ -106,6 +107,7 @@ protected:
 
     // Loads the game scene; call after writing any overlay files.
     void load() {
+        testwiring::wire(services, components);
         scene = std::make_unique<engine::Scene>(services);
         scene->makeCurrent();
         clock.beginFrame();
@@ -237,11 +239,12 @@ protected:
     platform::SimHost host;
     platform::RecordingAudio audio;
     platform::RecordingAnalytics analytics;
-    app::Settings settings;
-    app::SnapshotRegistry snapshot;
+    platform::Settings settings;
+    engine::SnapshotRegistry snapshot;
     engine::Input input;
     engine::Screen screen;
     engine::Services services;
+    engine::ComponentRegistry components;
     std::unique_ptr<engine::Scene> scene;
     GameControl* board = nullptr;
     std::vector<engine::InputEvent> pending;

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/Services.h"
@@ -27,6 +27,7 @@
 #include "game/Storage.h"
 #include "game/UIManage.h"
 #include "sdk/core/SingletonBase.h"
+#include "support/Wiring.h"
 
 namespace datatest {
 
@@ -50,7 +51,7 @@ protected:
         services.provide<platform::Resources>(&resources);
         services.provide<platform::Host>(&host);
         services.provide<platform::Audio>(&audio);
-        services.provide<app::Settings>(&settings);
+        services.provide<platform::Settings>(&settings);
         services.provide<engine::Input>(&input);
         VelmorSDK::ResetAllSingletonsForTests();
         resetGameData();
@@ -59,6 +60,7 @@ protected:
         platform::Log::setSink([this](platform::LogLevel level, std::string_view text) {
             logged.emplace_back(level, std::string(text));
         });
+        testwiring::wire(services, components);
         scene = std::make_unique<engine::Scene>(services);
         scene->makeCurrent();
         clock.beginFrame();
@@ -96,9 +98,10 @@ protected:
     platform::FileResources resources{NONOGRAM_ASSETS_DIR};
     platform::SimHost host;
     platform::RecordingAudio audio;
-    app::Settings settings;
+    platform::Settings settings;
     engine::Input input;
     engine::Services services;
+    engine::ComponentRegistry components;
     std::unique_ptr<engine::Scene> scene;
     std::vector<std::pair<platform::LogLevel, std::string>> logged;
 };

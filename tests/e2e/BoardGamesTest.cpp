@@ -1,5 +1,6 @@
 // BoardGamesTest.cpp: whole games scripted through the game executable, checked in its dump.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -20,7 +21,8 @@ using nlohmann::json;
 class BoardGames : public ::testing::Test {
 protected:
     BoardGames()
-        : dir(fs::temp_directory_path() / ("e2e-board-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))) {
+        : dir(fs::temp_directory_path() / ("e2e-board-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                                          std::to_string(getpid()))) {
         fs::remove_all(dir);
         fs::create_directories(dir / "data");
     }

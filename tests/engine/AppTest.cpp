@@ -5,17 +5,20 @@
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/Widgets.h"
 #include "platform/sim/SimClock.h"
+#include "support/Wiring.h"
 
 namespace {
 
 struct TapFixture : ::testing::Test {
     platform::SimClock clock;
     engine::Services services;
+    engine::ComponentRegistry components;
     std::unique_ptr<engine::App> app;
     engine::GameObject* canvas = nullptr;
 
     void SetUp() override {
         services.provide<platform::Clock>(&clock);
+        testwiring::wire(services, components);
         app = std::make_unique<engine::App>(services, nullptr);
         app->screen().width = 540;
         app->screen().height = 960;

@@ -9,6 +9,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/Resources.h"
 #include "platform/sim/SimClock.h"
+#include "support/Wiring.h"
 
 namespace enginetest {
 
@@ -17,12 +18,14 @@ struct EngineFixture {
     platform::MemoryPreferenceStore prefs;
     platform::FileResources resources{NONOGRAM_ASSETS_DIR};
     engine::Services services;
+    engine::ComponentRegistry components;
     std::unique_ptr<engine::Scene> scene;
 
     EngineFixture() {
         services.provide<platform::Clock>(&clock);
         services.provide<platform::PreferenceStore>(&prefs);
         services.provide<platform::Resources>(&resources);
+        testwiring::wire(services, components);
         scene = std::make_unique<engine::Scene>(services);
         scene->makeCurrent();
         clock.beginFrame();  // frame 0 begins: time 0, set-up happens inside it

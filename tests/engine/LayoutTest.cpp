@@ -27,9 +27,9 @@ public:
         r.components("buttons", buttons);
     }
 };
-NONOGRAM_REGISTER_COMPONENT(Linker)
 
 struct Layout : ::testing::Test, EngineFixture {
+    Layout() { components.add<Linker>("Linker"); }
     std::string load(const std::string& text) {
         try {
             engine::LayoutLoader::LoadFromText(*scene, text, "scenes/test.json", nullptr);

@@ -22,6 +22,8 @@
 #include "platform/PreferenceStore.h"
 #include "platform/Resources.h"
 #include "platform/sim/SimClock.h"
+#include "support/Wiring.h"
+#include "app/DemoBoard.h"
 
 extern char** environ;
 
@@ -116,6 +118,7 @@ struct SceneHarness {
     engine::Input input;
     engine::Screen screen;
     engine::Services services;
+    engine::ComponentRegistry components;
     std::unique_ptr<engine::Scene> scene;
 
     explicit SceneHarness(float width = 540, float height = 960) {
@@ -126,6 +129,8 @@ struct SceneHarness {
         services.provide<platform::PreferenceStore>(&prefs);
         services.provide<engine::Input>(&input);
         services.provide<engine::Screen>(&screen);
+        testwiring::wire(services, components);
+        components.add<app::DemoBoard>("DemoBoard");
         scene = std::make_unique<engine::Scene>(services);
         scene->makeCurrent();
     }

@@ -10,6 +10,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/Resources.h"
 #include "platform/sim/SimClock.h"
+#include "support/Wiring.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ struct ScriptRun : ::testing::Test {
     platform::FileResources resources{NONOGRAM_ASSETS_DIR};
     platform::MemoryPreferenceStore prefs;
     engine::Services services;
+    engine::ComponentRegistry components;
     std::unique_ptr<engine::App> app;
     std::vector<std::string> dumped;
 
@@ -25,6 +27,7 @@ struct ScriptRun : ::testing::Test {
         services.provide<platform::Clock>(&clock);
         services.provide<platform::Resources>(&resources);
         services.provide<platform::PreferenceStore>(&prefs);
+        testwiring::wire(services, components);
         app = std::make_unique<engine::App>(services, nullptr);
     }
     app::ScriptRunner runner() {

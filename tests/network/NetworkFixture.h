@@ -20,7 +20,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Settings.h"
+#include "platform/Settings.h"
+#include "engine/HttpPump.h"
 #include "engine/Scene.h"
 #include "engine/Services.h"
 #include "platform/Host.h"
@@ -34,6 +35,7 @@
 #include "sdk/core/Messenger.h"
 #include "sdk/core/SingletonBase.h"
 #include "sdk/core/Utils.h"
+#include "support/Wiring.h"
 
 extern char** environ;
 
@@ -117,7 +119,7 @@ protected:
         services.provide<platform::PreferenceStore>(&prefs);
         services.provide<platform::Resources>(&resources);
         services.provide<platform::Host>(&host);
-        services.provide<app::Settings>(&settings);
+        services.provide<platform::Settings>(&settings);
         services.provide<platform::Http>(http.get());
         VelmorSDK::Messenger::ResetForTests();
         VelmorSDK::ResetAllSingletonsForTests();
@@ -127,8 +129,10 @@ protected:
         platform::Log::setEnabled(true);
         platform::Log::setEcho(false);
         platform::Log::setSink([this](platform::LogLevel level, std::string_view text) { logged.emplace_back(level, std::string(text)); });
+        testwiring::wire(services, components);
         scene = std::make_unique<engine::Scene>(services);
         scene->makeCurrent();
+        engine::HttpPump::AddTo(*scene);
     }
     ~NetworkFixture() override {
         scene.reset();
@@ -212,9 +216,10 @@ protected:
     platform::MemoryPreferenceStore prefs;
     platform::FileResources resources;
     platform::SimHost host;
-    app::Settings settings;
+    platform::Settings settings;
     std::unique_ptr<platform::CurlHttp> http;
     engine::Services services;
+    engine::ComponentRegistry components;
     fs::path dataDir;
     std::unique_ptr<engine::Scene> scene;
     std::vector<std::pair<platform::LogLevel, std::string>> logged;

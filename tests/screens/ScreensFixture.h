@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "RecordingDialog.h"
 #include "engine/Scene.h"
 #include "engine/Services.h"
 #include "platform/Host.h"
@@ -18,6 +19,7 @@
 #include "platform/Resources.h"
 #include "platform/sim/SimClock.h"
 #include "sdk/core/SingletonBase.h"
+#include "support/Wiring.h"
 
 class ScreensFixture : public ::testing::Test {
 protected:
@@ -30,6 +32,8 @@ protected:
         platform::Log::setEnabled(true);
         platform::Log::setEcho(false);
         platform::Log::setSink([this](platform::LogLevel, std::string_view text) { logged.emplace_back(text); });
+        testwiring::wire(services, components);
+        components.add<RecordingDialog>("RecordingDialog");
         scene = std::make_unique<engine::Scene>(services);
         scene->makeCurrent();
     }
@@ -50,6 +54,7 @@ protected:
     platform::FileResources resources;
     platform::SimHost host;
     engine::Services services;
+    engine::ComponentRegistry components;
     std::unique_ptr<engine::Scene> scene;
     std::vector<std::string> logged;
 };

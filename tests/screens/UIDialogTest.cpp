@@ -6,13 +6,11 @@
 
 #include "RecordingDialog.h"
 #include "ScreensFixture.h"
-#include "app/SnapshotRegistry.h"
+#include "engine/SnapshotRegistry.h"
 #include "engine/Animator.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Layout.h"
 #include "engine/ui/Widgets.h"
-
-NONOGRAM_REGISTER_COMPONENT(RecordingDialog)
 
 namespace {
 
@@ -207,8 +205,8 @@ TEST_F(UIDialogTest, ShowDuringTheCloseAnimationEndsOpen) {
 }
 
 TEST_F(UIDialogTest, SnapshotListsActiveDialogs) {
-    app::SnapshotRegistry snapshots;
-    services.provide<app::SnapshotRegistry>(&snapshots);
+    engine::SnapshotRegistry snapshots;
+    services.provide<engine::SnapshotRegistry>(&snapshots);
     plain("Shown", true);
     plain("Hidden", false);
     frame();

@@ -19,6 +19,7 @@
 #include "sdk/core/Messenger.h"
 #include "sdk/core/SingletonBase.h"
 #include "sdk/core/Utils.h"
+#include "support/Wiring.h"
 
 class SdkCoreFixture : public ::testing::Test {
 protected:
@@ -35,6 +36,7 @@ protected:
         platform::Log::setSink([this](platform::LogLevel level, std::string_view text) {
             logged.emplace_back(level, std::string(text));
         });
+        testwiring::wire(services, components);
         scene = std::make_unique<engine::Scene>(services);
         scene->makeCurrent();
     }
@@ -62,6 +64,7 @@ protected:
     platform::FileResources resources;
     platform::SimHost host;
     engine::Services services;
+    engine::ComponentRegistry components;
     std::unique_ptr<engine::Scene> scene;
     std::vector<std::pair<platform::LogLevel, std::string>> logged;
 };

@@ -31,8 +31,6 @@ private:
 
 }  // namespace sdktest
 
-NONOGRAM_REGISTER_COMPONENT_AS(sdktest::TestDialog, "sdktest.TestDialog")
-
 namespace {
 
 using VelmorSDK::UIDialog;
@@ -40,6 +38,7 @@ using State = UIDialog::ReadyState;
 
 class UIDialogTest : public SdkCoreFixture {
 protected:
+    UIDialogTest() { components.add<sdktest::TestDialog>("sdktest.TestDialog"); }
     sdktest::TestDialog* makeDialog(bool active) {
         engine::GameObject* obj = scene->CreateObject("Dialog");
         auto* d = obj->AddComponent<sdktest::TestDialog>();
@@ -152,8 +151,8 @@ TEST_F(UIDialogTest, CreateWithEmptyNameUsesTheClassNameAndFitsTheParent) {
 }
 
 TEST_F(UIDialogTest, LayoutsCanPlaceTheBase) {
-    EXPECT_TRUE(engine::ComponentRegistry::known("VelmorSDK.UIDialog"));
-    auto c = engine::ComponentRegistry::create("VelmorSDK.UIDialog");
+    EXPECT_TRUE(components.known("VelmorSDK.UIDialog"));
+    auto c = components.create("VelmorSDK.UIDialog");
     EXPECT_NE(dynamic_cast<UIDialog*>(c.get()), nullptr);
 }
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "SdkCoreFixture.h"
+#include "platform/crypto/InstallCrypto.h"
 #include "platform/Resources.h"
 
 namespace {
@@ -42,6 +43,7 @@ TEST(UtilsParserIntTest, ReadsSigned32BitDecimalsElseTheDefault) {
 }
 
 TEST(UtilsMd5Test, GivesThirtyTwoLowerCaseHexDigitsOfTheUtf8Bytes) {
+    platform::installCrypto();
     struct Case {
         const char* text;
         const char* digest;

@@ -9,6 +9,7 @@
 #include "platform/Analytics.h"
 #include "platform/sim/SimClock.h"
 #include "services/GAEvent.h"
+#include "support/Wiring.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ protected:
     AnalyticsGatewayTest() {
         services.provide<platform::Clock>(&clock);
         services.provide<platform::Analytics>(&analytics);
+        testwiring::wire(services, components);
         scene = std::make_unique<engine::Scene>(services);
         scene->makeCurrent();
         GameUser::ResetForTests();
@@ -31,6 +33,7 @@ protected:
     platform::SimClock clock;
     platform::RecordingAnalytics analytics;
     engine::Services services;
+    engine::ComponentRegistry components;
     std::unique_ptr<engine::Scene> scene;
 };
 

@@ -22,6 +22,7 @@
 #include "platform/sqlite/SqlitePreferenceStore.h"
 #include "sdk/core/SingletonBase.h"
 #include "services/NotificationSender.h"
+#include "support/Wiring.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ protected:
         services.provide<platform::LocalNotifications>(&notifications);
         VelmorSDK::ResetAllSingletonsForTests();
         platform::Log::setEcho(false);
+        testwiring::wire(services, components);
         scene = std::make_unique<engine::Scene>(services);
         scene->makeCurrent();
     }
@@ -86,6 +88,7 @@ protected:
     std::vector<std::string> shown;
     platform::StoredLocalNotifications notifications;
     engine::Services services;
+    engine::ComponentRegistry components;
     std::unique_ptr<engine::Scene> scene;
 };
 

@@ -4,24 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"
 
 namespace engine {
 
-NONOGRAM_REGISTER_COMPONENT(Image)
-NONOGRAM_REGISTER_COMPONENT(SpriteRenderer)
-NONOGRAM_REGISTER_COMPONENT(RawImage)
-NONOGRAM_REGISTER_COMPONENT(Text)
-NONOGRAM_REGISTER_COMPONENT(TextMesh)
-NONOGRAM_REGISTER_COMPONENT(Canvas)
-NONOGRAM_REGISTER_COMPONENT(CanvasGroup)
-NONOGRAM_REGISTER_COMPONENT(Button)
-NONOGRAM_REGISTER_COMPONENT(Toggle)
-NONOGRAM_REGISTER_COMPONENT(GridLayoutGroup)
-NONOGRAM_REGISTER_COMPONENT(Camera)
 
 bool parseTextAnchor(const std::string& name, TextAnchor& out) {
     static const std::pair<const char*, TextAnchor> kNames[] = {

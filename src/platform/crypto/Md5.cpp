@@ -1,5 +1,6 @@
-// crypto/Md5.cpp: MD5 through OpenSSL's EVP digest interface, installed at load time.
+// crypto/Md5.cpp: MD5 through OpenSSL's EVP digest interface.
 #include "platform/Md5.h"
+#include "platform/crypto/InstallCrypto.h"
 
 #include <openssl/evp.h>
 
@@ -20,7 +21,7 @@ Md5Digest evpMd5(std::string_view bytes) {
     return out;
 }
 
-[[maybe_unused]] const bool kInstalled = setMd5Function(&evpMd5);
-
 }  // namespace
+
+void installCrypto() { setMd5Function(&evpMd5); }
 }  // namespace platform

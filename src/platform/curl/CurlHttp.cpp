@@ -1,4 +1,4 @@
-// CurlHttp.cpp: libcurl multi transfers, the per-frame pump and the start-up installer.
+// CurlHttp.cpp: libcurl multi transfers.
 #include "platform/curl/CurlHttp.h"
 
 #include <curl/curl.h>
@@ -9,16 +9,10 @@
 #include <map>
 #include <mutex>
 
-#include "app/AppContext.h"
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
 #include "platform/Log.h"
 
 namespace platform {
 namespace {
-
-class HttpPump;
 
 struct Transfer {
     Http::RequestId id = 0;
@@ -76,50 +70,9 @@ struct CurlHttp::State {
     CURLM* multi = nullptr;
     std::map<RequestId, std::unique_ptr<Transfer>> transfers;
     RequestId nextId = 1;
-    HttpPump* pump = nullptr;
     CurlHttp* owner = nullptr;
     bool polling = false;
-
-    void ensurePump();
 };
-
-namespace {
-
-// Polls the client once per frame while it has work, and keeps the frame loop awake then.
-class HttpPump : public engine::Component {
-public:
-    CurlHttp::State* state = nullptr;
-    int executionOrder() const override { return -100000; }
-    void Update() override {
-        if (!state || !state->owner) return;
-        state->owner->Poll();
-        if (!awake_ && state && state->owner && state->owner->pending() > 0) StartCoroutine(StayAwake());
-    }
-    ~HttpPump() override {
-        if (state && state->pump == this) state->pump = nullptr;
-    }
-
-private:
-    // A waiting routine marks the scene busy, so an idle window loop keeps polling.
-    engine::Routine StayAwake() {
-        awake_ = true;
-        co_await engine::WaitUntil{[this] { return !state || !state->owner || state->owner->pending() == 0; }};
-        awake_ = false;
-    }
-    bool awake_ = false;
-};
-
-}  // namespace
-
-void CurlHttp::State::ensurePump() {
-    if (pump) return;
-    engine::Scene* scene = engine::Scene::current();
-    if (!scene) return;
-    engine::GameObject* object = scene->CreateObject("(http) pump");
-    scene->DontDestroyOnLoad(object);
-    pump = object->AddComponent<HttpPump>();
-    pump->state = this;
-}
 
 CurlHttp::CurlHttp(HttpLimits limits) : limits_(limits), state_(std::make_unique<State>()) {
     std::call_once(gCurlGlobal, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -128,7 +81,6 @@ CurlHttp::CurlHttp(HttpLimits limits) : limits_(limits), state_(std::make_unique
 }
 
 CurlHttp::~CurlHttp() {
-    if (state_->pump) state_->pump->state = nullptr;
     for (auto& [id, t] : state_->transfers) {
         curl_multi_remove_handle(state_->multi, t->easy);
         curl_easy_cleanup(t->easy);
@@ -178,7 +130,6 @@ Http::RequestId CurlHttp::Send(HttpRequest request, Completion completion) {
         t->response.error = "curl_multi_add_handle failed";
     }
     state_->transfers.emplace(id, std::move(t));
-    state_->ensurePump();
     return id;
 }
 
@@ -283,13 +234,4 @@ HttpLimits CurlHttp::LimitsFrom(const Settings& settings) {
     return limits;
 }
 
-namespace {
-
-[[maybe_unused]] const bool kInstalled = app::addInstaller(20, "http", [](app::AppContext& c) {
-    auto http = std::make_shared<CurlHttp>(CurlHttp::LimitsFrom(c.settings));
-    c.own(http);
-    c.services.provide<Http>(http.get());
-});
-
-}  // namespace
 }  // namespace platform

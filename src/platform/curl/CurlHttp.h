@@ -2,8 +2,8 @@
 // loop (no threads of our own). curl types stay in the .cpp.
 //
 // Implements: Send (GET, POST), Cancel, Poll, pending, Wait. Redirects are followed (at most
-// 5, http and https only). While a request is pending and a scene is current, a pump component
-// on an object that survives scene loads polls once per frame and keeps the loop awake.
+// 5, http and https only). In the game the engine's HttpPump polls it once per frame while a
+// request is pending and keeps the loop awake meanwhile.
 #pragma once
 
 #include <memory>

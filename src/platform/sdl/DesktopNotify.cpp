@@ -1,4 +1,4 @@
-// DesktopNotify.cpp: notify-send through posix_spawnp, and the installer of the stored
+// DesktopNotify.cpp: notify-send through posix_spawnp, and the install function of the stored
 // local-notification service with its "notifications" snapshot member.
 #include "platform/sdl/DesktopNotify.h"
 
@@ -12,8 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/AppContext.h"
-#include "app/SnapshotRegistry.h"
+#include "engine/AppContext.h"
+#include "platform/sdl/InstallSdl.h"
+#include "engine/SnapshotRegistry.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/StoredLocalNotifications.h"
@@ -83,8 +84,10 @@ nlohmann::json pendingJson(const LocalNotifications& service, const Clock& clock
     return out;
 }
 
-// After the preference store (10); headless runs record what is due instead of showing it.
-[[maybe_unused]] const bool kInstalled = app::addInstaller(50, "notifications", [](app::AppContext& c) {
+}  // namespace
+
+// After the preference store; headless runs record what is due instead of showing it.
+void installDesktopNotifications(engine::AppContext& c) {
     auto* prefs = c.services.find<PreferenceStore>();
     auto* clock = c.services.find<Clock>();
     if (!prefs || !clock) {
@@ -101,10 +104,8 @@ nlohmann::json pendingJson(const LocalNotifications& service, const Clock& clock
     c.own(service);
     c.services.provide<LocalNotifications>(service.get());
     c.services.provide<StoredLocalNotifications>(service.get());
-    if (auto* snapshot = c.services.find<app::SnapshotRegistry>())
+    if (auto* snapshot = c.services.find<engine::SnapshotRegistry>())
         snapshot->add("notifications", [s = service.get(), clock] { return pendingJson(*s, *clock); });
-});
-
-}  // namespace
+}
 
 }  // namespace platform

@@ -1,12 +1,13 @@
-// SqliteAnalytics.cpp: the local event table, batch posting, and the start-up installer.
+// SqliteAnalytics.cpp: the local event table, batch posting, and its install function.
 #include "platform/sqlite/SqliteAnalytics.h"
 
 #include <sqlite3.h>
 
 #include <memory>
 
-#include "app/AppContext.h"
-#include "app/SnapshotRegistry.h"
+#include "engine/AppContext.h"
+#include "platform/sqlite/InstallSqlite.h"
+#include "engine/SnapshotRegistry.h"
 #include "platform/Log.h"
 
 namespace platform {
@@ -141,16 +142,14 @@ void SqliteAnalytics::onPosted(const std::vector<int64_t>& seqs, const HttpRespo
     Flush();
 }
 
-namespace {
-
-[[maybe_unused]] const bool kInstalled = app::addInstaller(60, "analytics", [](app::AppContext& ctx) {
+void installSqliteAnalytics(engine::AppContext& ctx) {
     std::string collector = ctx.settings.getString("analyticsCollector", "");
     Http* http = ctx.services.find<Http>();
     if (!collector.empty() && !http) Log::warning("analytics: no HTTP client; events for " + collector + " stay local");
     auto analytics = std::make_shared<SqliteAnalytics>(ctx.dataDir / "analytics.sqlite", http, collector);
     ctx.own(analytics);
     ctx.services.provide<Analytics>(analytics.get());
-    if (auto* snapshot = ctx.services.find<app::SnapshotRegistry>()) {
+    if (auto* snapshot = ctx.services.find<engine::SnapshotRegistry>()) {
         std::weak_ptr<SqliteAnalytics> weak = analytics;
         snapshot->add("analytics", [weak] {
             nlohmann::json list = nlohmann::json::array();
@@ -159,8 +158,6 @@ namespace {
             return list;
         });
     }
-});
-
-}  // namespace
+}
 
 }  // namespace platform

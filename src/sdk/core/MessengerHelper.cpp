@@ -1,7 +1,6 @@
 // MessengerHelper.cpp: keeps the bus's anchor alive across scene loads.
 #include "sdk/core/MessengerHelper.h"
 
-#include "engine/ComponentRegistry.h"
 #include "engine/Scene.h"
 #include "sdk/core/Messenger.h"
 
@@ -16,4 +15,3 @@ void MessengerHelper::OnDestroy() { Messenger::helperGone(this); }
 
 }  // namespace VelmorSDK
 
-NONOGRAM_REGISTER_COMPONENT_AS(VelmorSDK::MessengerHelper, "VelmorSDK.MessengerHelper")

@@ -1,7 +1,6 @@
 // UIDialog.cpp: the SDK dialog's state machine.
 #include "sdk/core/UIDialog.h"
 
-#include "engine/ComponentRegistry.h"
 
 namespace VelmorSDK {
 
@@ -66,4 +65,3 @@ void UIDialog::Update() {
 
 }  // namespace VelmorSDK
 
-NONOGRAM_REGISTER_COMPONENT_AS(VelmorSDK::UIDialog, "VelmorSDK.UIDialog")

@@ -7,7 +7,7 @@
 
 #include "engine/Math.h"
 
-namespace app {
+namespace engine {
 
 class BoardCells {
 public:
@@ -16,4 +16,4 @@ public:
     virtual std::optional<engine::Vec3> cellWorldPosition(int row, int column) const = 0;
 };
 
-}  // namespace app
+}  // namespace engine

@@ -1,10 +1,12 @@
-// ScriptCommands.h: named script commands that subsystems add beside the built-in ones
-// (the board adds "solve"), and how the cell commands find a cell on the board.
-//   static const bool kSolve = app::ScriptCommands::add("solve", [](app::ScriptActions& a,
-//       const std::vector<std::string>& args, std::string& error) { ...a.tapCell(r, c, error)...; return true; });
+// ScriptCommands.h: named script commands that subsystems add beside the built-in ones (the
+// board adds "solve" and "startboard" through registerBoardScriptCommands), and how the cell
+// commands find a cell on the board.
+//   commands.add("solve", [](engine::ScriptActions& a, const std::vector<std::string>& args,
+//                            std::string& error) { ...a.tapCell(r, c, error)...; return true; });
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,11 +15,9 @@
 #include "engine/Math.h"
 
 namespace engine {
+
 class App;
 class Scene;
-}  // namespace engine
-
-namespace app {
 
 // What a script command may do: queue input for the frames to come.
 class ScriptActions {
@@ -36,17 +36,19 @@ class ScriptCommands {
 public:
     // A command gets the words after its name; false with a message fails the script line.
     using Command = std::function<bool(ScriptActions&, const std::vector<std::string>& args, std::string& error)>;
-    static bool add(const std::string& name, Command fn);
-    static const Command* find(const std::string& name);
+    // Adds or replaces a command.
+    void add(const std::string& name, Command fn);
+    const Command* find(const std::string& name) const;
 
-    // World position of a cell's centre. The default asks the BoardCells component of the
-    // active object "GameControl"; a board may install its own lookup instead.
-    using CellLocator = std::function<std::optional<engine::Vec3>(engine::Scene&, int row, int column, std::string& error)>;
-    static void setCellLocator(CellLocator fn);
+    // World position of a cell's centre: the BoardCells component of the active object
+    // "GameControl" answers.
     static std::optional<engine::Vec3> cellWorldPosition(engine::Scene& scene, int row, int column, std::string& error);
     // Window pixels (origin top-left) of a cell's centre, through the scene's camera.
     static std::optional<engine::Vec2> cellPixel(engine::Scene& scene, engine::Vec2 windowPixels, int row, int column,
                                                  std::string& error);
+
+private:
+    std::map<std::string, Command> commands_;
 };
 
-}  // namespace app
+}  // namespace engine

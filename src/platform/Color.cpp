@@ -1,10 +1,11 @@
-// Math.cpp: colour text forms.
-#include "engine/Math.h"
+// Color.cpp: colour text forms.
+#include "platform/Color.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
-namespace engine {
+namespace platform {
 
 std::optional<Color> Color::fromHex(std::string_view hex) {
     if (hex.empty() || hex[0] != '#' || (hex.size() != 7 && hex.size() != 9)) return std::nullopt;
@@ -35,4 +36,4 @@ std::string Color::toHex() const {
     return buf;
 }
 
-}  // namespace engine
+}  // namespace platform

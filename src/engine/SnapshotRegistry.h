@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace app {
+namespace engine {
 
 class SnapshotRegistry {
 public:
@@ -24,4 +24,4 @@ private:
     std::vector<std::pair<std::string, Member>> members_;
 };
 
-}  // namespace app
+}  // namespace engine

@@ -1,9 +1,9 @@
 // SnapshotRegistry.cpp: building the snapshot.
-#include "app/SnapshotRegistry.h"
+#include "engine/SnapshotRegistry.h"
 
 #include <algorithm>
 
-namespace app {
+namespace engine {
 
 void SnapshotRegistry::add(const std::string& name, Member fn) {
     for (auto& m : members_)
@@ -31,4 +31,4 @@ nlohmann::json SnapshotRegistry::Build() const {
     return out;
 }
 
-}  // namespace app
+}  // namespace engine

@@ -9,10 +9,8 @@
 #include "engine/FrontEnd.h"
 
 namespace engine {
-class Scene;
-}
 
-namespace app {
+class Scene;
 
 struct Display {
     engine::FrontEnd* frontEnd = nullptr;
@@ -20,4 +18,4 @@ struct Display {
     std::function<bool(engine::Scene&, int& width, int& height, std::vector<uint8_t>& rgba)> capture;
 };
 
-}  // namespace app
+}  // namespace engine

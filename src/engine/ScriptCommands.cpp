@@ -1,27 +1,15 @@
 // ScriptCommands.cpp: the command registry and the cell lookup.
-#include "app/ScriptCommands.h"
+#include "engine/ScriptCommands.h"
 
-#include <map>
-
-#include "app/BoardCells.h"
+#include "engine/BoardCells.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/ui/Widgets.h"
 
-namespace app {
+namespace engine {
 namespace {
 
-std::map<std::string, ScriptCommands::Command>& commands() {
-    static std::map<std::string, ScriptCommands::Command> m;
-    return m;
-}
-
-ScriptCommands::CellLocator& locator() {
-    static ScriptCommands::CellLocator fn;
-    return fn;
-}
-
-std::optional<engine::Vec3> defaultLocator(engine::Scene& scene, int row, int column, std::string& error) {
+std::optional<engine::Vec3> boardLocator(engine::Scene& scene, int row, int column, std::string& error) {
     engine::GameObject* board = scene.Find("GameControl");
     if (!board) {
         error = "no board: no active object named 'GameControl'";
@@ -39,21 +27,16 @@ std::optional<engine::Vec3> defaultLocator(engine::Scene& scene, int row, int co
 
 }  // namespace
 
-bool ScriptCommands::add(const std::string& name, Command fn) {
-    commands()[name] = std::move(fn);
-    return true;
-}
+void ScriptCommands::add(const std::string& name, Command fn) { commands_[name] = std::move(fn); }
 
-const ScriptCommands::Command* ScriptCommands::find(const std::string& name) {
-    auto it = commands().find(name);
-    return it == commands().end() ? nullptr : &it->second;
+const ScriptCommands::Command* ScriptCommands::find(const std::string& name) const {
+    auto it = commands_.find(name);
+    return it == commands_.end() ? nullptr : &it->second;
 }
-
-void ScriptCommands::setCellLocator(CellLocator fn) { locator() = std::move(fn); }
 
 std::optional<engine::Vec3> ScriptCommands::cellWorldPosition(engine::Scene& scene, int row, int column,
                                                               std::string& error) {
-    return locator() ? locator()(scene, row, column, error) : defaultLocator(scene, row, column, error);
+    return boardLocator(scene, row, column, error);
 }
 
 std::optional<engine::Vec2> ScriptCommands::cellPixel(engine::Scene& scene, engine::Vec2 px, int row, int column,
@@ -69,4 +52,4 @@ std::optional<engine::Vec2> ScriptCommands::cellPixel(engine::Scene& scene, engi
     return engine::Vec2{p.x, px.y - p.y};
 }
 
-}  // namespace app
+}  // namespace engine

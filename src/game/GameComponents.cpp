@@ -1,0 +1,25 @@
+// GameComponents.cpp: the board's layout names.
+#include "game/GameComponents.h"
+
+#include "engine/ComponentRegistry.h"
+#include "game/Blocks.h"
+#include "game/BoardStarter.h"
+#include "game/DataSetting.h"
+#include "game/GameControl.h"
+#include "game/Tip.h"
+#include "game/TipNorth.h"
+#include "game/UIManage.h"
+#include "game/UIblcok.h"
+#include "game/life.h"
+
+void registerGameComponents(engine::ComponentRegistry& reg) {
+    reg.add<Blocks>("Blocks");
+    reg.add<BoardStarter>("BoardStarter");
+    reg.add<DataSetting>("DataSetting");
+    reg.add<GameControl>("GameControl");
+    reg.add<Tip>("Tip");
+    reg.add<TipNorth>("TipNorth");
+    reg.add<UIManage>("UIManage");
+    reg.add<UIblcok>("UIblcok");
+    reg.add<life>("life");
+}

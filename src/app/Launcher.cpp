@@ -42,6 +42,7 @@
 #include "screens/UIDialog.h"
 #include "sdk/SdkComponents.h"
 #include "sdk/core/UIDialog.h"
+#include "sdk/promo/PromoSnapshot.h"
 #include "services/ServiceComponents.h"
 
 namespace app {
@@ -199,6 +200,7 @@ int Launcher::Run(const LaunchOptions& o) {
     // 4. Script commands and snapshot members (the app's own follow once the app exists).
     registerBoardScriptCommands(commands);
     registerPlayerSnapshot(snapshot, services);
+    VelmorSDK::registerPromoSnapshot(snapshot, services);
 
     auto& prefs = services.get<platform::PreferenceStore>();
     engine::Display* display = services.find<engine::Display>();

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ComponentRegistry.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/Services.h"
@@ -32,6 +33,7 @@
 #include "sdk/core/Messenger.h"
 #include "sdk/core/SingletonBase.h"
 #include "sdk/core/Utils.h"
+#include "support/Wiring.h"
 
 namespace promotest {
 
@@ -124,6 +126,7 @@ protected:
         services.provide<platform::Http>(&http);
         services.provide<platform::Random>(&random);
         services.provide<engine::Input>(&input);
+        testwiring::wire(services, components);
         platform::Log::setEnabled(true);
         platform::Log::setEcho(false);
         platform::Log::setSink([this](platform::LogLevel, std::string_view text) { logged.emplace_back(text); });
@@ -203,6 +206,7 @@ protected:
     TableHttp http;
     FractionRandom random;
     engine::Input input;
+    engine::ComponentRegistry components;
     engine::Services services;
     fs::path dataDir;
     std::unique_ptr<engine::Scene> scene;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "engine/ComponentRegistry.h"
 #include "engine/Scene.h"
 #include "engine/Services.h"
 #include "platform/Host.h"
@@ -11,8 +10,6 @@
 #include "sdk/core/Messenger.h"
 #include "sdk/core/Utils.h"
 #include "sdk/promo/SelfAd.h"
-
-NONOGRAM_REGISTER_COMPONENT_AS(VelmorSDK::AdRewardBoard, "VelmorSDK.AdRewardBoard")
 
 namespace VelmorSDK {
 

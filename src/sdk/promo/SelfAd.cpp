@@ -3,7 +3,6 @@
 
 #include <stdexcept>
 
-#include "engine/ComponentRegistry.h"
 #include "engine/Scene.h"
 #include "engine/Services.h"
 #include "platform/Log.h"
@@ -11,8 +10,6 @@
 #include "sdk/core/Utils.h"
 #include "sdk/promo/AdRewardBoard.h"
 #include "sdk/promo/AssetDownloader.h"
-
-NONOGRAM_REGISTER_COMPONENT_AS(VelmorSDK::SelfAd, "VelmorSDK.SelfAd")
 
 namespace VelmorSDK {
 

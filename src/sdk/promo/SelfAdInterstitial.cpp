@@ -1,7 +1,6 @@
 // SelfAdInterstitial.cpp: the full-screen self ad's picture routine, buttons and back key.
 #include "sdk/promo/SelfAdInterstitial.h"
 
-#include "engine/ComponentRegistry.h"
 #include "engine/Input.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"
@@ -13,8 +12,6 @@
 #include "sdk/core/Utils.h"
 #include "sdk/promo/PictureLoader.h"
 #include "sdk/promo/SelfAd.h"
-
-NONOGRAM_REGISTER_COMPONENT_AS(VelmorSDK::SelfAdInterstitial, "VelmorSDK.SelfAdInterstitial")
 
 namespace VelmorSDK {
 

@@ -1,7 +1,6 @@
 // SelfAdQuitDialog.cpp: the quit prompt with a promoted app.
 #include "sdk/promo/SelfAdQuitDialog.h"
 
-#include "engine/ComponentRegistry.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"
 #include "engine/Services.h"
@@ -13,8 +12,6 @@
 #include "sdk/promo/SelfAd.h"
 #include "sdk/promo/SelfAdInterstitial.h"
 #include "sdk/promo/UIQuitWindow.h"
-
-NONOGRAM_REGISTER_COMPONENT_AS(VelmorSDK::SelfAdQuitDialog, "VelmorSDK.SelfAdQuitDialog")
 
 namespace VelmorSDK {
 

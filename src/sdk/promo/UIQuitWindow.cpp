@@ -1,14 +1,11 @@
 // UIQuitWindow.cpp: the plain quit prompt.
 #include "sdk/promo/UIQuitWindow.h"
 
-#include "engine/ComponentRegistry.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"
 #include "engine/Services.h"
 #include "engine/ui/Widgets.h"
 #include "platform/Host.h"
-
-NONOGRAM_REGISTER_COMPONENT_AS(VelmorSDK::UIQuitWindow, "VelmorSDK.UIQuitWindow")
 
 namespace VelmorSDK {
 

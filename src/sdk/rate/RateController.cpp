@@ -1,13 +1,10 @@
 // RateController.cpp: the prompt's schedule and the rated record.
 #include "sdk/rate/RateController.h"
 
-#include "engine/ComponentRegistry.h"
 #include "platform/Host.h"
 #include "platform/Log.h"
 #include "sdk/ads/AdSdk.h"
 #include "sdk/core/Utils.h"
-
-NONOGRAM_REGISTER_COMPONENT_AS(VelmorSDK::RateController, "VelmorSDK.RateController")
 
 namespace VelmorSDK {
 

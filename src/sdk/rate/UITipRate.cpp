@@ -1,13 +1,10 @@
 // UITipRate.cpp: the star toggles and the closing rules of the rating prompt.
 #include "sdk/rate/UITipRate.h"
 
-#include "engine/ComponentRegistry.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"
 #include "engine/ui/Widgets.h"
 #include "sdk/rate/RateController.h"
-
-NONOGRAM_REGISTER_COMPONENT_AS(VelmorSDK::UITipRate, "VelmorSDK.UITipRate")
 
 namespace VelmorSDK {
 

@@ -1,17 +1,19 @@
 // PromoSnapshot.cpp: the snapshot members of cross-promotion and the rating prompt: "selfAd"
 // (the catalogue with its loaded flags), "rewardBoard" (entries and states) and "rate" (the
 // stored record). They read what exists and never create a service.
+#include "sdk/promo/PromoSnapshot.h"
+
 #include <nlohmann/json.hpp>
 
-#include "app/AppContext.h"
-#include "app/SnapshotRegistry.h"
 #include "engine/Scene.h"
+#include "engine/Services.h"
+#include "engine/SnapshotRegistry.h"
 #include "platform/PreferenceStore.h"
 #include "sdk/promo/AdRewardBoard.h"
 #include "sdk/promo/SelfAd.h"
 #include "sdk/rate/RateController.h"
 
-namespace app {
+namespace VelmorSDK {
 namespace {
 
 template <class T>
@@ -24,7 +26,7 @@ T* existing() {
 
 nlohmann::json selfAdMember() {
     nlohmann::json out = {{"inited", false}, {"icons", nlohmann::json::array()}, {"units", nlohmann::json::array()}};
-    auto* selfAd = existing<VelmorSDK::SelfAd>();
+    auto* selfAd = existing<SelfAd>();
     if (!selfAd) return out;
     out["inited"] = selfAd->inited();
     out["confUrl"] = selfAd->mConfUrl();
@@ -44,29 +46,26 @@ nlohmann::json selfAdMember() {
 
 nlohmann::json rewardBoardMember() {
     nlohmann::json out = {{"inited", false}, {"entries", nullptr}};
-    auto* board = existing<VelmorSDK::AdRewardBoard>();
+    auto* board = existing<AdRewardBoard>();
     if (!board) return out;
     out["inited"] = board->inited();
     if (board->adRewardSave) out["entries"] = nlohmann::ordered_json(*board->adRewardSave);
     return out;
 }
 
-[[maybe_unused]] const bool kInstalled = addInstaller(90, "promo-snapshot", [](AppContext& ctx) {
-    auto* snapshot = ctx.services.find<SnapshotRegistry>();
-    if (!snapshot) return;
-    engine::Services* services = &ctx.services;
-    snapshot->add("selfAd", selfAdMember);
-    snapshot->add("rewardBoard", rewardBoardMember);
-    snapshot->add("rate", [services] {
+}  // namespace
+
+void registerPromoSnapshot(engine::SnapshotRegistry& snapshot, engine::Services& services) {
+    snapshot.add("selfAd", selfAdMember);
+    snapshot.add("rewardBoard", rewardBoardMember);
+    snapshot.add("rate", [services = &services] {
         auto* prefs = services->find<platform::PreferenceStore>();
-        auto stored = prefs ? VelmorSDK::GameSaveData::LoadFrom<VelmorSDK::RateController::RateCtrlSaveDate>(*prefs,
-                                                                                  VelmorSDK::RateController::kSaveKey)
+        auto stored = prefs ? GameSaveData::LoadFrom<RateController::RateCtrlSaveDate>(*prefs, RateController::kSaveKey)
                             : std::nullopt;
-        auto record = stored.value_or(VelmorSDK::RateController::RateCtrlSaveDate{});
-        if (auto* rc = existing<VelmorSDK::RateController>()) record = rc->saveData;
+        auto record = stored.value_or(RateController::RateCtrlSaveDate{});
+        if (auto* rc = existing<RateController>()) record = rc->saveData;
         return nlohmann::json{{"askedRateTime", record.askedRateTime}, {"isRated", record.isRated}};
     });
-});
+}
 
-}  // namespace
-}  // namespace app
+}  // namespace VelmorSDK

@@ -6,7 +6,10 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <map>
 #include <deque>
 #include <fstream>
 #include <mutex>
@@ -77,6 +80,7 @@ struct BackendServer::Impl {
     std::mutex mutex;
     std::deque<json> requests;
     std::deque<json> events;
+    std::map<std::string, uint64_t> adRequests;  // per "network/kind": how many were asked
 
     void remember(std::deque<json>& list, json value) {
         std::lock_guard<std::mutex> lock(mutex);
@@ -165,6 +169,51 @@ struct BackendServer::Impl {
             res.set_content(answer.dump(), "application/json");
     }
 
+    // An ad network's request for a creative: ads/config.json gives fill rate and latency per
+    // network and kind (falling back to "default"), per-placement extras (kind, seconds) and
+    // the creatives served in turn. Fill is dealt evenly: with fill f, the n-th request is
+    // filled when floor((n + 1) f) > floor(n f), so tests see the same pattern every run.
+    void adCreative(const httplib::Request& req, httplib::Response& res, const std::string& network, const std::string& kind) {
+        bool ok = false;
+        std::string text = readFile(root / "ads" / "config.json", &ok);
+        json config = ok ? json::parse(text, nullptr, false) : json();
+        if (!config.is_object()) config = json::object();
+        json rule = {{"fill", 1.0}, {"latencyMs", 0}};
+        auto merge = [&rule](const json& j) {
+            if (j.is_object())
+                for (auto& [k, v] : j.items()) rule[k] = v;
+        };
+        merge(config.value("default", json::object()));
+        if (config.contains("networks") && config["networks"].is_object() && config["networks"].contains(network))
+            merge(config["networks"][network].value(kind, json::object()));
+        std::string placement = req.has_param("placement") ? req.get_param_value("placement") : "";
+        json extra = json::object();
+        if (config.contains("placements") && config["placements"].is_object() && config["placements"].contains(placement))
+            extra = config["placements"][placement];
+
+        uint64_t n;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            n = adRequests[network + "/" + kind]++;
+        }
+        int latency = rule["latencyMs"].is_number() ? std::clamp(rule["latencyMs"].get<int>(), 0, 60000) : 0;
+        if (latency > 0) std::this_thread::sleep_for(std::chrono::milliseconds(latency));
+        double fill = rule["fill"].is_number() ? std::clamp(rule["fill"].get<double>(), 0.0, 1.0) : 1.0;
+        if (placement.empty() || std::floor((n + 1) * fill) <= std::floor(n * fill)) {
+            res.status = 204;
+            return;
+        }
+        json creative = {{"network", network}, {"kind", kind}, {"placement", placement}, {"title", "Sandbox ad"}};
+        if (config.contains("creatives") && config["creatives"].is_array() && !config["creatives"].empty()) {
+            const json& c = config["creatives"][n % config["creatives"].size()];
+            if (c.is_object())
+                for (auto& [k, v] : c.items()) creative[k] = v;
+        }
+        if (extra.is_object())
+            for (auto& [k, v] : extra.items()) creative[k] = v;
+        res.set_content(creative.dump(), "application/json");
+    }
+
     void collect(const httplib::Request& req, httplib::Response& res) {
         json body = json::parse(req.body, nullptr, false);
         std::vector<json> received;
@@ -203,6 +252,9 @@ BackendServer::BackendServer(fs::path root, std::vector<FaultSpec> faults, std::
         return httplib::Server::HandlerResponse::Unhandled;
     });
     s.Get("/watch/cat.php", [im](const httplib::Request& req, httplib::Response& res) { im->watch(req, res); });
+    s.Get(R"(/ads/(admob|fb|u3d)/(banner|interstitial|rewarded|video))", [im](const httplib::Request& req, httplib::Response& res) {
+        im->adCreative(req, res, req.matches[1], req.matches[2]);
+    });
     s.Post("/analytics/collect", [im](const httplib::Request& req, httplib::Response& res) { im->collect(req, res); });
     s.Get("/analytics/events", [im](const httplib::Request&, httplib::Response& res) {
         res.set_content(im->listOf(im->events).dump(), "application/json");

@@ -1,6 +1,9 @@
 // BackendServer.h: the maker's servers on one loopback port, over a site folder:
 //   GET  /watch/cat.php?req=ID&t=SECONDS  the watch answer for ID from watch/config.json
 //        ({"default": {...}, "apps": {"ID": {...} or "raw text"}})
+//   GET  /ads/NETWORK/KIND?placement=ID  an ad network's creative for a placement (JSON), or 204
+//        for no fill (NETWORK admob|fb|u3d, KIND banner|interstitial|rewarded|video); fill
+//        rate, latency, per-placement extras and the creatives from ads/config.json
 //   GET  /<any file of the site>         the asset host (CSV tables, self-ad catalogue, pictures)
 //                                        and the remote-settings texts (remote_settings.json)
 //   POST /analytics/collect              stores the body (a JSON array: one event per element)

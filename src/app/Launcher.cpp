@@ -9,6 +9,7 @@
 #include <optional>
 #include <sstream>
 
+#include "app/AdsState.h"
 #include "app/DemoBoard.h"
 #include "app/ScriptRunner.h"
 #include "audio/AudioComponents.h"
@@ -35,6 +36,7 @@
 #include "platform/SystemClock.h"
 #include "platform/crypto/InstallCrypto.h"
 #include "platform/curl/InstallCurl.h"
+#include "platform/sandbox/InstallSandbox.h"
 #include "platform/sdl/InstallSdl.h"
 #include "platform/sim/SimClock.h"
 #include "platform/sqlite/InstallSqlite.h"
@@ -184,6 +186,7 @@ int Launcher::Run(const LaunchOptions& o) {
         platform::installSdl(*ctx);                 // window (or headless canvas), sound, host
         platform::installDesktopNotifications(*ctx);
         platform::installSqliteAnalytics(*ctx);     // <data>/analytics.sqlite, posts through HTTP
+        platform::installSandboxAdNetworks(*ctx);   // the three ad networks, over the maker's backend
     } catch (const std::exception& e) {
         return startupError(e.what());
     }
@@ -200,6 +203,8 @@ int Launcher::Run(const LaunchOptions& o) {
     // 4. Script commands and snapshot members (the app's own follow once the app exists).
     registerBoardScriptCommands(commands);
     registerPlayerSnapshot(snapshot, services);
+    app::registerAdScriptCommands(commands);
+    app::registerAdSnapshot(snapshot, services);
     VelmorSDK::registerPromoSnapshot(snapshot, services);
 
     auto& prefs = services.get<platform::PreferenceStore>();

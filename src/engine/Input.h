@@ -43,6 +43,9 @@ public:
     bool GetMouseButtonUp(int b) const { return b == 0 && mouseUp_; }
     Vec2 mousePosition() const { return mousePos_; }
     bool GetKeyDown(Key k) const { return keysDown_.count(k) > 0; }
+    // Takes this frame's key presses away from every later reader (something modal on top,
+    // such as a full-screen ad, swallows them).
+    void ClearKeys() { keysDown_.clear(); }
 
     // Whether the mouse feeds the touch list (phones and desktop) or only the mouse
     // queries (the development editor).

@@ -3,6 +3,8 @@
 
 #include "engine/ComponentRegistry.h"
 #include "game/Blocks.h"
+#include "game/ads/AdInit.h"
+#include "game/ads/UILoadingAds.h"
 #include "game/BoardStarter.h"
 #include "game/DataSetting.h"
 #include "game/GameControl.h"
@@ -13,12 +15,14 @@
 #include "game/life.h"
 
 void registerGameComponents(engine::ComponentRegistry& reg) {
+    reg.add<AdInit>("AdInit");
     reg.add<Blocks>("Blocks");
     reg.add<BoardStarter>("BoardStarter");
     reg.add<DataSetting>("DataSetting");
     reg.add<GameControl>("GameControl");
     reg.add<Tip>("Tip");
     reg.add<TipNorth>("TipNorth");
+    reg.add<UILoadingAds>("UILoadingAds");
     reg.add<UIManage>("UIManage");
     reg.add<UIblcok>("UIblcok");
     reg.add<life>("life");

@@ -2,6 +2,7 @@
 #include "sdk/SdkComponents.h"
 
 #include "engine/ComponentRegistry.h"
+#include "sdk/ads/UIGDPRConfirmDialog.h"
 #include "sdk/core/MessengerHelper.h"
 #include "sdk/core/UIDialog.h"
 #include "sdk/promo/AdRewardBoard.h"
@@ -17,6 +18,7 @@ namespace VelmorSDK {
 void registerSdkComponents(engine::ComponentRegistry& reg) {
     reg.add<MessengerHelper>("VelmorSDK.MessengerHelper");
     reg.add<UIDialog>("VelmorSDK.UIDialog");
+    reg.add<UIGDPRConfirmDialog>("VelmorSDK.UIGDPRConfirmDialog");
     reg.add<SelfAd>("VelmorSDK.SelfAd");
     reg.add<AdRewardBoard>("VelmorSDK.AdRewardBoard");
     reg.add<SelfAdInterstitial>("VelmorSDK.SelfAdInterstitial");

@@ -1,0 +1,181 @@
+// AdsState.cpp: the snapshot member "ads" and the "ad" script command.
+//   ad close                    closes the full-screen ad now (early for a playing video)
+//   ad watch                    plays the full-screen ad to its end, then closes it
+//   ad wait WHAT [SECONDS]      runs frames until WHAT holds (config, banner, fullscreen,
+//                               nofullscreen, interstitial, video); fails after SECONDS (10)
+//   ad interstitial             one attempt of the game's interstitial routine
+//   ad video                    asks for a rewarded video; its completion is counted
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "app/AdsState.h"
+
+#include "engine/App.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/ScriptCommands.h"
+#include "engine/SnapshotRegistry.h"
+#include "game/UIManage.h"
+#include "game/ads/InterstitalController.h"
+#include "platform/AdNetworks.h"
+#include "platform/Http.h"
+#include "platform/Log.h"
+#include "screens/UIDialog.h"
+#include "sdk/ads/AdSdk.h"
+
+namespace app {
+namespace {
+
+using VelmorSDK::AdSdk;
+
+// Rewarded-video completions asked for with "ad video" that have run.
+int gVideoCompletions = 0;
+
+nlohmann::json shownJson(const platform::AdDisplay::Shown& s) {
+    nlohmann::json j = {{"network", s.network}, {"kind", s.kind}, {"placement", s.placement}, {"picture", s.hasPicture}};
+    if (s.kind == "banner") j["edge"] = s.edge;
+    else j["secondsLeft"] = s.secondsLeft;
+    return j;
+}
+
+nlohmann::json adsSnapshot(engine::Services& services) {
+    nlohmann::json out = nlohmann::json::object();
+    engine::Scene* scene = engine::Scene::current();
+    AdSdk* sdk = scene ? scene->FindObjectOfType<AdSdk>() : nullptr;
+    out["isAdInited"] = sdk && sdk->isAdInited;
+    out["configured"] = sdk && sdk->IsAdConfInited();
+    if (sdk && sdk->adConfig) {
+        auto& c = *sdk->adConfig;
+        out["config"] = {{"providers", c.providers},       {"showBanner", c.showBanner},
+                         {"showInterstitial", c.showInterstitial}, {"showRewardedVideo", c.showRewardedVideo},
+                         {"showInterval", c.showInterval}, {"showVideoTimes", c.showVideoTimes},
+                         {"menuVideoInterval", c.menuVideoInterval}, {"delay", c.delay}, {"isInit", c.isInit}};
+    } else {
+        out["config"] = nullptr;
+    }
+    nlohmann::json list = nlohmann::json::array();
+    if (sdk)
+        for (auto& ad : sdk->adList)
+            list.push_back({{"name", ad->ToString()},
+                            {"bannerLoaded", ad->IsBannerLoaded()},
+                            {"interstitialLoaded", ad->IsInterstitalLoaded()},
+                            {"videoLoaded", ad->IsVideoLoaded()},
+                            {"priorityBanner", ad->priorityBanner},
+                            {"priorityInterstitial", ad->priorityInterstitial},
+                            {"priorityVideo", ad->priorityVideo},
+                            {"bannerFailedTimes", ad->bannerFailedTimes},
+                            {"interstitialFailedTimes", ad->interstitialFailedTimes},
+                            {"rewardVideoFailedTimes", ad->rewardVideoFailedTimes}});
+    out["adList"] = list;
+    out["currentBanner"] = sdk && sdk->currentBanner ? nlohmann::json(sdk->currentBanner->ToString()) : nlohmann::json();
+    out["PopVideoTimes"] = sdk ? sdk->PopVideoTimes : 0;
+    nlohmann::json screen = {{"banners", nlohmann::json::array()}, {"fullScreen", nullptr}};
+    if (auto* display = services.find<platform::AdDisplay>()) {
+        for (auto& b : display->banners()) screen["banners"].push_back(shownJson(b));
+        if (auto f = display->fullScreen()) screen["fullScreen"] = shownJson(*f);
+    }
+    bool loading = UIManage::selfInstance && UIManage::selfInstance->uiLoadingAds &&
+                   UIManage::selfInstance->uiLoadingAds->gameObject()->activeSelf();
+    screen["loadingAds"] = loading;
+    out["onScreen"] = screen;
+    auto* controller = scene ? scene->FindObjectOfType<InterstitalController>() : nullptr;
+    out["interstitialAttempts"] = controller ? controller->times : 0;
+    out["cancelMessages"] = controller ? controller->cancelMessagesHeard : 0;
+    out["videoCompletions"] = gVideoCompletions;
+    return out;
+}
+
+bool condition(engine::App& app, const std::string& what, bool& known) {
+    known = true;
+    auto* display = app.scene().services().find<platform::AdDisplay>();
+    AdSdk* sdk = app.scene().FindObjectOfType<AdSdk>();
+    if (what == "config") return sdk && sdk->IsAdConfInited();
+    if (what == "banner") return display && !display->banners().empty();
+    if (what == "fullscreen") return display && display->fullScreen().has_value();
+    if (what == "nofullscreen") return !display || !display->fullScreen().has_value();
+    if (what == "interstitial") {
+        if (sdk)
+            for (auto& ad : sdk->adList)
+                if (ad->IsInterstitalLoaded()) return true;
+        return false;
+    }
+    if (what == "video") return sdk && sdk->IsVideoReady();
+    known = false;
+    return false;
+}
+
+bool adCommand(engine::ScriptActions& a, const std::vector<std::string>& args, std::string& error) {
+    auto* display = a.app().scene().services().find<platform::AdDisplay>();
+    const std::string what = args.empty() ? "" : args[0];
+    if (what == "close" || what == "watch") {
+        bool done = display && (what == "close" ? display->CloseFullScreen() : display->WatchFullScreenToEnd());
+        if (!done) error = "no full-screen ad on show";
+        return done;
+    }
+    if (what == "interstitial") {
+        auto* controller = InterstitalController::Instance();
+        if (controller) controller->ShowInterstitial();
+        else error = "no interstitial controller";
+        return controller != nullptr;
+    }
+    if (what == "video") {
+        auto* sdk = AdSdk::Instance();
+        if (!sdk) {
+            error = "no ad controller";
+            return false;
+        }
+        sdk->ShowRewardedVideo([] {
+            ++gVideoCompletions;
+            platform::Log::info("script: rewarded video completion ran");
+        });
+        return true;
+    }
+    if (what == "wait" && (args.size() == 2 || args.size() == 3)) {
+        double limit = 10;
+        if (args.size() == 3) {
+            try {
+                limit = std::stod(args[2]);
+            } catch (const std::exception&) {
+                limit = -1;
+            }
+            if (!(limit > 0 && limit <= 120)) {
+                error = "ad wait: seconds must be above 0 and at most 120";
+                return false;
+            }
+        }
+        bool known = true;
+        condition(a.app(), args[1], known);
+        if (!known) {
+            error = "ad wait: unknown condition '" + args[1] + "' (config, banner, fullscreen, nofullscreen, interstitial, video)";
+            return false;
+        }
+        // Network answers take real time while headless frames take none: step frames and
+        // give the network a moment between them.
+        auto* http = a.app().scene().services().find<platform::Http>();
+        auto start = std::chrono::steady_clock::now();
+        while (!condition(a.app(), args[1], known)) {
+            if (std::chrono::steady_clock::now() - start > std::chrono::duration<double>(limit)) {
+                error = "ad wait " + args[1] + ": not reached within " + std::to_string(static_cast<int>(limit)) + " s";
+                return false;
+            }
+            a.app().Frame();
+            if (http) http->Wait(2);
+            else std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+    error = "ad wants close, watch, interstitial, video or wait WHAT [SECONDS]";
+    return false;
+}
+
+}  // namespace
+
+void registerAdScriptCommands(engine::ScriptCommands& commands) { commands.add("ad", adCommand); }
+
+void registerAdSnapshot(engine::SnapshotRegistry& snapshot, engine::Services& services) {
+    engine::Services* s = &services;
+    snapshot.add("ads", [s] { return adsSnapshot(*s); });
+}
+
+}  // namespace app

@@ -1,0 +1,100 @@
+// AdCreativeClient.cpp: the ad request, the creative answer and its picture.
+#include "platform/sandbox/AdCreativeClient.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Http.h"
+
+namespace platform::sandbox {
+
+std::string AdCreativeClient::Escape(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::optional<Creative> AdCreativeClient::ReadCreative(const std::string& body, std::string& error) {
+    nlohmann::json j = nlohmann::json::parse(body, nullptr, false);
+    if (!j.is_object()) {
+        error = "Invalid response";
+        return std::nullopt;
+    }
+    Creative c;
+    if (auto t = j.find("title"); t != j.end() && t->is_string()) c.title = t->get<std::string>().substr(0, 80);
+    if (auto k = j.find("kind"); k != j.end() && k->is_string()) c.kind = k->get<std::string>().substr(0, 20);
+    if (auto s = j.find("seconds"); s != j.end() && s->is_number()) {
+        double v = s->get<double>();
+        c.seconds = v > 0 && v <= 60 ? v : 0;
+    }
+    return c;
+}
+
+uint64_t AdCreativeClient::Load(const std::string& network, const std::string& kind, const std::string& placement,
+                                const std::map<std::string, std::string>& extras, Done done) {
+    uint64_t ticket = next_++;
+    ++started_;
+    pending_[ticket] = std::move(done);
+    if (!http_ || base_.empty()) {
+        // No server to ask: the load fails at once, as without a connection.
+        finish(ticket, std::nullopt, "Network Error");
+        return ticket;
+    }
+    std::string url = base_ + "/ads/" + network + "/" + kind + "?placement=" + Escape(placement);
+    for (auto& [k, v] : extras) url += "&" + Escape(k) + "=" + Escape(v);
+    std::weak_ptr<int> alive = alive_;
+    http_->Get(url, [this, ticket, alive](const HttpResponse& r) {
+        if (alive.expired() || !pending_.count(ticket)) return;
+        if (!r.finished()) {
+            finish(ticket, std::nullopt, "Network Error: " + r.error);
+            return;
+        }
+        if (r.statusCode == 204) {
+            finish(ticket, std::nullopt, "No fill");
+            return;
+        }
+        if (r.statusCode != 200) {
+            finish(ticket, std::nullopt, "Internal error: status " + std::to_string(r.statusCode));
+            return;
+        }
+        std::string error;
+        auto creative = ReadCreative(r.bodyText(), error);
+        if (!creative) {
+            finish(ticket, std::nullopt, error);
+            return;
+        }
+        nlohmann::json j = nlohmann::json::parse(r.bodyText(), nullptr, false);
+        std::string picture = j.contains("picture") && j["picture"].is_string() ? j["picture"].get<std::string>() : "";
+        if (picture.empty() || picture.front() != '/') {
+            finish(ticket, creative, "");
+            return;
+        }
+        http_->Get(base_ + picture, [this, ticket, alive, c = *creative](const HttpResponse& p) mutable {
+            if (alive.expired()) return;
+            if (p.finished() && p.statusCode == 200)
+                if (auto img = Image::decode(p.body)) c.picture = std::make_shared<Image>(std::move(*img));
+            finish(ticket, c, "");
+        });
+    });
+    return ticket;
+}
+
+void AdCreativeClient::Cancel(uint64_t ticket) { pending_.erase(ticket); }
+
+void AdCreativeClient::finish(uint64_t ticket, std::optional<Creative> creative, const std::string& error) {
+    auto it = pending_.find(ticket);
+    if (it == pending_.end()) return;
+    Done done = std::move(it->second);
+    pending_.erase(it);
+    done(std::move(creative), error);
+}
+
+}  // namespace platform::sandbox

@@ -1,0 +1,62 @@
+// AdCreativeClient.h: how the simulated networks fetch an ad: one GET to the maker's
+// backend, "<base>/ads/<network>/<kind>?placement=<id>", answered with a creative (JSON:
+// "title", optional "picture" address and "seconds" of playing time) or 204 for no fill.
+// The picture, when named, is fetched and decoded; one that fails leaves the ad without it.
+// Any other answer (a wrong status, not JSON, a cut or slow connection ending in the HTTP
+// time-outs) is a failed load with the network's message.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <cstdint>
+
+#include "platform/Image.h"
+
+namespace platform {
+class Http;
+}
+
+namespace platform::sandbox {
+
+struct Creative {
+    std::string title;
+    std::string kind;  // what the placement serves, when the answer says ("rewarded", "interstitial")
+    double seconds = 0;
+    std::shared_ptr<Image> picture;
+};
+
+class AdCreativeClient {
+public:
+    using Done = std::function<void(std::optional<Creative> creative, const std::string& error)>;
+
+    // base: the backend's address ("http://127.0.0.1:18080"); empty: every load fails.
+    AdCreativeClient(Http* http, std::string base) : http_(http), base_(std::move(base)) {}
+
+    // Starts a load; `done` runs once on the main loop unless the load is cancelled first.
+    // Returns a ticket for Cancel.
+    uint64_t Load(const std::string& network, const std::string& kind, const std::string& placement,
+                  const std::map<std::string, std::string>& extras, Done done);
+    void Cancel(uint64_t ticket);
+
+    // Reads a creative answer; nullopt with the reason for anything but a JSON object.
+    static std::optional<Creative> ReadCreative(const std::string& body, std::string& error);
+    static std::string Escape(const std::string& text);
+
+    uint64_t loadsStarted() const { return started_; }
+
+private:
+    void finish(uint64_t ticket, std::optional<Creative> creative, const std::string& error);
+
+    Http* http_;
+    std::string base_;
+    uint64_t next_ = 1;
+    uint64_t started_ = 0;
+    std::map<uint64_t, Done> pending_;
+    // Answers that arrive after this client is gone find it expired.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace platform::sandbox

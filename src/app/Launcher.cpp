@@ -11,6 +11,7 @@
 
 #include "app/AdsState.h"
 #include "app/DemoBoard.h"
+#include "app/PromoCommands.h"
 #include "app/ScriptRunner.h"
 #include "audio/AudioComponents.h"
 #include "engine/App.h"
@@ -204,6 +205,7 @@ int Launcher::Run(const LaunchOptions& o) {
     registerBoardScriptCommands(commands);
     registerPlayerSnapshot(snapshot, services);
     app::registerAdScriptCommands(commands);
+    app::registerPromoScriptCommands(commands);
     app::registerAdSnapshot(snapshot, services);
     VelmorSDK::registerPromoSnapshot(snapshot, services);
 

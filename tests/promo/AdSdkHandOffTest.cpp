@@ -49,7 +49,7 @@ protected:
         canvas = scene->CreateObject("Canvas");
         VelmorSDK::WatchDog::Instance()->ForceSetNoDog();
         ads = AdSdk::Instance();
-        ads->canvasGo = canvas;
+        ads->InitWidgets(canvas);
         ads->adConfig = std::make_unique<VelmorSDK::AdConfig>();
         ads->adConfig->remoteConfig = std::make_unique<Parameters>(std::map<std::string, std::string>{{"app_opts", appOpts}});
         ads->adConfig->providers = providers;

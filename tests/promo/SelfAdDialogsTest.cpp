@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Widgets.h"
 #include "sdk/ads/AdConfig.h"
+#include "sdk/ads/AdSdk.h"
 #include "sdk/config/RemoteConfigProvider.h"
 #include "sdk/core/UIDialog.h"
 #include "sdk/promo/PictureLoader.h"
@@ -41,6 +42,7 @@ class SelfAdDialogsTest : public PromoFixture {
 protected:
     SelfAdDialogsTest() {
         canvas = scene->CreateObject("Canvas");
+        VelmorSDK::AdSdk::Instance()->InitWidgets(canvas);  // the host side that sends the app back
         picture = (dataDir / "picture.png").string();
         std::ofstream(picture, std::ios::binary) << pictureBytes(5, 9);
         onClosed = [this] { ++closedMessages; };

@@ -6,13 +6,12 @@
 #include "engine/Services.h"
 #include "engine/ui/Widgets.h"
 #include "platform/Host.h"
+#include "sdk/ads/AdSdk.h"
 
 namespace VelmorSDK {
 
 void SendApplicationToBack() {
-    engine::Scene* scene = engine::Scene::current();
-    if (!scene) return;
-    if (auto* host = scene->services().find<platform::Host>()) host->moveTaskToBack();
+    if (AdSdk* ads = AdSdk::Instance()) ads->SentToBack();
 }
 
 void UIQuitWindow::Deserialize(engine::LayoutReader& reader) {

@@ -137,6 +137,7 @@ TEST_F(SelfAdTest, BadCataloguesLeaveSelfAdsOff) {
         {"not JSON", "<html>oops</html>", 0, 0, false},
         {"wrong member type", R"({"show":"true","icon":"i_a.png","app":[]})", 0, 0, false},
         {"app priority a text", R"({"show":"true","icon":["i_a.png"],"app":[{"priority":"high"}]})", 0, 0, false},
+        {"app priority past the int range", R"({"show":"true","icon":["i_a.png"],"app":[{"priority":1e30}]})", 0, 0, false},
         {"missing members", R"({"show":"true"})", 0, 0, true},
         {"empty lists", R"({"show":"true","icon":[],"app":[]})", 0, 0, true},
         {"icon priority not a number", R"({"show":"true","icon":["i_a.png,2","i_b.png,two","i_more.png"],"app":[]})", 1, 0, false},
@@ -213,6 +214,11 @@ TEST_F(SelfAdTest, WeightsOneAndThreeGiveTheSecondThreeDrawsInFour) {
     auto zeroB = cachedUnit("com.d", 0, {"d.png"});
     EXPECT_EQ(selfAd().GetRandomAdUnit({zeroA, zeroB}), nullptr) << "all of priority 0 give none";
     EXPECT_EQ(selfAd().GetRandomAdUnit({}), nullptr);
+    auto hugeA = cachedUnit("com.h1", INT32_MAX, {"h1.png"});
+    auto hugeB = cachedUnit("com.h2", INT32_MAX, {"h2.png"});
+    random = FractionRandom{};
+    random.fractions = {0.99};
+    EXPECT_EQ(selfAd().GetRandomAdUnit({hugeA, hugeB}), hugeB.get()) << "totals past the int range still draw";
     first->packageInstalled = true;
     EXPECT_FALSE(first->IsLoaded()) << "an installed app counts as not loaded";
 }
@@ -244,7 +250,6 @@ TEST_F(SelfAdTest, RandomIconHonoursTheFilterAndTheNeedForAUnit) {
     for (const auto& c : cases) {
         std::vector<SelfAdIconData*> seen;
         for (double f : {0.0, 0.34, 0.5, 0.67, 0.99}) {
-            random.fractions = {f};
             random = FractionRandom{};
             random.fractions = {f};
             if (SelfAdIconData* icon = selfAd().GetRandomIcon(c.filter, c.needUnit))

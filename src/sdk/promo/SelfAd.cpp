@@ -94,8 +94,8 @@ bool SelfAd::IsShowAd() const {
 }
 
 SelfAdIconData* SelfAd::GetRandomIcon(const std::string& filter, bool needUnit) const {
-    std::vector<std::pair<int, SelfAdIconData*>> recorded;
-    int total = 0;
+    std::vector<std::pair<int64_t, SelfAdIconData*>> recorded;
+    int64_t total = 0;
     for (const auto& icon : selfAdIconList) {
         if (!filter.empty() && filter != icon->id) continue;
         if (!icon->isLoaded()) continue;
@@ -113,8 +113,8 @@ SelfAdUnitData* SelfAd::GetAdUnitByBundleId(const std::string& id, const std::ve
 }
 
 SelfAdUnitData* SelfAd::GetRandomAdUnit(const std::vector<std::shared_ptr<SelfAdUnitData>>& list) const {
-    std::vector<std::pair<int, SelfAdUnitData*>> recorded;
-    int total = 0;
+    std::vector<std::pair<int64_t, SelfAdUnitData*>> recorded;
+    int64_t total = 0;
     for (const auto& unit : list) {
         bool loaded = unit->IsLoaded();
         if (loaded) {

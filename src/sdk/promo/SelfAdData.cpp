@@ -3,6 +3,8 @@
 #include "sdk/promo/SelfAdData.h"
 
 #include <charconv>
+#include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,12 +25,27 @@ namespace {
 
 const char* boolText(bool b) { return b ? "True" : "False"; }
 
-// Throws nlohmann's type_error for a present member of the wrong type.
-template <class T>
-void readMember(const nlohmann::json& j, const char* key, T& out) {
+// Throws for a present member of the wrong type.
+void readMember(const nlohmann::json& j, const char* key, std::string& out) {
     auto it = j.find(key);
     if (it == j.end() || it->is_null()) return;
-    out = it->get<T>();
+    out = it->get<std::string>();
+}
+
+// Whole numbers in the int range only: a fraction or a number past the limits is a wrong type.
+void readMember(const nlohmann::json& j, const char* key, int& out) {
+    auto it = j.find(key);
+    if (it == j.end() || it->is_null()) return;
+    if (it->is_number_integer()) {
+        int64_t v = it->is_number_unsigned() && it->get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)
+                        ? INT64_MAX
+                        : it->get<int64_t>();
+        if (v >= INT32_MIN && v <= INT32_MAX) {
+            out = static_cast<int>(v);
+            return;
+        }
+    }
+    throw std::invalid_argument(std::string("'") + key + "' is not a whole number in range");
 }
 
 std::vector<std::string> readTexts(const nlohmann::json& j, const char* key) {
@@ -226,8 +243,8 @@ bool SelfAdUnitData::IsLoaded() const {
 }
 
 std::optional<SelfAdUnit> SelfAdUnitData::GetAdAsset(const std::string& placement) const {
-    std::vector<std::pair<int, SelfAdUnitAsset*>> recorded;
-    int total = 0;
+    std::vector<std::pair<int64_t, SelfAdUnitAsset*>> recorded;
+    int64_t total = 0;
     for (const auto& a : assetsPortrait) {
         if (!a->isLoaded()) continue;
         total += a->priority;

@@ -7,6 +7,8 @@
 // that brings no picture leaves it not loaded, so no dialog ever gets a broken picture.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -127,11 +129,13 @@ std::string EscapeDataString(const std::string& text);
 
 // The weighted draw over recorded (running total, candidate) pairs: r uniform in [0, total)
 // (0 when total <= 0), and the candidate with the smallest running total above r; none
-// when nothing was recorded or no total exceeds r.
+// when nothing was recorded or no total exceeds r. Totals are summed wide, so catalogue
+// priorities near the integer limits cannot overflow (the draw then covers the int range).
 template <class T>
-T* WeightedPick(const std::vector<std::pair<int, T*>>& recorded, int total, platform::Random* random) {
+T* WeightedPick(const std::vector<std::pair<int64_t, T*>>& recorded, int64_t total, platform::Random* random) {
     if (recorded.empty()) return nullptr;
-    int r = (total > 0 && random) ? random->range(0, total) : 0;
+    int64_t r = 0;
+    if (total > 0 && random) r = random->range(0, static_cast<int>(std::min<int64_t>(total, INT32_MAX)));
     T* result = nullptr;
     for (auto it = recorded.rbegin(); it != recorded.rend(); ++it) {
         if (it->first <= r) break;

@@ -217,7 +217,7 @@ TEST_F(SelfAdTest, WeightsOneAndThreeGiveTheSecondThreeDrawsInFour) {
     auto hugeA = cachedUnit("com.h1", INT32_MAX, {"h1.png"});
     auto hugeB = cachedUnit("com.h2", INT32_MAX, {"h2.png"});
     random = FractionRandom{};
-    random.fractions = {0.99};
+    random.fractions = {0.75, 0.0};  // 3 * 2^30 * 2^32 is past the first total
     EXPECT_EQ(selfAd().GetRandomAdUnit({hugeA, hugeB}), hugeB.get()) << "totals past the int range still draw";
     first->packageInstalled = true;
     EXPECT_FALSE(first->IsLoaded()) << "an installed app counts as not loaded";

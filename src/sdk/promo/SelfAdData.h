@@ -130,12 +130,20 @@ std::string EscapeDataString(const std::string& text);
 // The weighted draw over recorded (running total, candidate) pairs: r uniform in [0, total)
 // (0 when total <= 0), and the candidate with the smallest running total above r; none
 // when nothing was recorded or no total exceeds r. Totals are summed wide, so catalogue
-// priorities near the integer limits cannot overflow (the draw then covers the int range).
+// priorities near the integer limits cannot overflow; a total past the int range draws from
+// two 32-bit numbers.
 template <class T>
 T* WeightedPick(const std::vector<std::pair<int64_t, T*>>& recorded, int64_t total, platform::Random* random) {
     if (recorded.empty()) return nullptr;
     int64_t r = 0;
-    if (total > 0 && random) r = random->range(0, static_cast<int>(std::min<int64_t>(total, INT32_MAX)));
+    if (total > 0 && random) {
+        if (total <= INT32_MAX) {
+            r = random->range(0, static_cast<int>(total));
+        } else {
+            uint64_t wide = (static_cast<uint64_t>(random->next()) << 32) | random->next();
+            r = static_cast<int64_t>(wide % static_cast<uint64_t>(total));
+        }
+    }
     T* result = nullptr;
     for (auto it = recorded.rbegin(); it != recorded.rend(); ++it) {
         if (it->first <= r) break;

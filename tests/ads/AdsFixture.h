@@ -26,6 +26,7 @@
 #include "platform/sim/SimClock.h"
 #include "sdk/ads/AdBase.h"
 #include "sdk/ads/AdConfig.h"
+#include "sdk/ads/AdInitObject.h"
 #include "sdk/ads/AdSdk.h"
 #include "sdk/ads/WatchDog.h"
 #include "sdk/config/RemoteConfigProvider.h"
@@ -112,8 +113,18 @@ protected:
         platform::Log::setEcho(false);
         platform::Log::setSink([this](platform::LogLevel, std::string_view text) { logged.emplace_back(text); });
         testwiring::wire(services, components);
+        freshScene();
+    }
+    // A new scene with no singletons and a clean bus (process-wide state otherwise carries
+    // from one case of a table to the next).
+    void freshScene() {
+        scene.reset();
+        VelmorSDK::Messenger::ResetForTests();
+        VelmorSDK::ResetAllSingletonsForTests();
         scene = std::make_unique<engine::Scene>(services);
         scene->makeCurrent();
+        cancels = 0;
+        delivered.clear();
         cancelListener = [this] { ++cancels; };
         VelmorSDK::Messenger::AddListener(VelmorSDK::AdSdk::MESSAGE_ADSDK_CANCEL_EVENT, cancelListener);
         eventListener = [this](AdBase* a, Ev e) { delivered.emplace_back(a, e); };
@@ -159,6 +170,8 @@ protected:
     VelmorSDK::AdSdk& readySdk() {
         VelmorSDK::WatchDog::Instance()->ForceSetNoDog();
         auto* sdk = VelmorSDK::AdSdk::Instance();
+        sdk->isAdInited = true;
+        sdk->pauseDT = sdk->lastDT = clock.localDateTime();
         sdk->adConfig = std::make_unique<VelmorSDK::AdConfig>();
         sdk->adConfig->Init();
         return *sdk;

@@ -3,6 +3,7 @@
 #include "sdk/ads/AdSdk.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -49,11 +50,11 @@ bool parseDateTime(const std::string& text, platform::DateTime& out) {
     return true;
 }
 
-// The first pair with this key (the getters' rule); nullptr when none.
-const std::string* firstValue(const OptionList& opts, const std::string& key) {
+// The value of the first pair with this key (the getters' rule); nothing when none.
+std::optional<std::string> firstValue(const OptionList& opts, const std::string& key) {
     for (auto& [k, v] : opts)
-        if (k == key) return &v;
-    return nullptr;
+        if (k == key) return v;
+    return std::nullopt;
 }
 
 // %XY escapes decoded and "+" read as a space, as a form-encoded address is written; a
@@ -544,13 +545,13 @@ void AdSdk::ShowRate() {
 
 int AdSdk::GetRatePopTimes() {
     if (!adConfig || badState()) return 0;
-    const std::string* v = firstValue(adConfig->GetAppOpts(), "rate_pop");
+    std::optional<std::string> v = firstValue(adConfig->GetAppOpts(), "rate_pop");
     return v ? AdConfig::ReadInt(*v).value_or(0) : 0;
 }
 
 bool AdSdk::IsForceRedirect() {
     if (!adConfig) return false;
-    const std::string* v = firstValue(adConfig->GetAppOpts(), "force_redirect");
+    std::optional<std::string> v = firstValue(adConfig->GetAppOpts(), "force_redirect");
     if (!v) return false;
     redirectType = AdConfig::ReadInt(*v).value_or(0);
     return redirectType > 0;
@@ -558,20 +559,20 @@ bool AdSdk::IsForceRedirect() {
 
 int AdSdk::GetRedirectType() {
     if (!adConfig) return redirectType;
-    const std::string* v = firstValue(adConfig->GetAppOpts(), "force_redirect");
+    std::optional<std::string> v = firstValue(adConfig->GetAppOpts(), "force_redirect");
     if (v) redirectType = AdConfig::ReadInt(*v).value_or(0);
     return redirectType;
 }
 
 std::string AdSdk::GetRedirectUrl() {
     if (!adConfig) return {};
-    const std::string* v = firstValue(adConfig->GetAppOpts(), "redirect_url");
+    std::optional<std::string> v = firstValue(adConfig->GetAppOpts(), "redirect_url");
     return v ? *v : std::string();
 }
 
 bool AdSdk::IsSkipAd() {
     if (!adConfig) return false;
-    const std::string* v = firstValue(adConfig->GetAppOpts(), "skip_ad");
+    std::optional<std::string> v = firstValue(adConfig->GetAppOpts(), "skip_ad");
     if (!v) return false;
     auto* host = services().find<platform::Host>();
     std::string version = host ? host->version() : std::string();
@@ -581,7 +582,7 @@ bool AdSdk::IsSkipAd() {
 
 float AdSdk::GetAdLoadingDuration() {
     if (!adConfig) return 1.0f;
-    const std::string* v = firstValue(adConfig->GetAppOpts(), "ad_loading");
+    std::optional<std::string> v = firstValue(adConfig->GetAppOpts(), "ad_loading");
     if (!v) return 1.0f;
     auto seconds = AdConfig::ReadInt(*v);
     if (!seconds) return 1.0f;
@@ -591,13 +592,13 @@ float AdSdk::GetAdLoadingDuration() {
 
 bool AdSdk::IsFilterIp() {
     if (!adConfig) return true;
-    const std::string* v = firstValue(adConfig->GetIpFilterOpts(), "exe");
+    std::optional<std::string> v = firstValue(adConfig->GetIpFilterOpts(), "exe");
     return v ? *v == "1" : true;
 }
 
 std::string AdSdk::GetCheckUrl() {
     if (!adConfig) return {};
-    const std::string* v = firstValue(adConfig->GetIpFilterOpts(), "check");
+    std::optional<std::string> v = firstValue(adConfig->GetIpFilterOpts(), "check");
     return v ? *v : std::string();
 }
 

@@ -115,4 +115,28 @@ TEST_F(PromoGame, CataloguePicturesQuitPromptAndRatingThenARunWithoutTheServers)
     EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(dir / "data"), fs::directory_iterator())), files);
 }
 
+// With every interstitial weight on "own", the paced interstitial is a full-screen self ad
+// that shows above the loading-ads screen, and its close button ends it.
+TEST_F(PromoGame, TheOwnProviderWinsTheInterstitialWhenItHasTheWeight) {
+    fs::path site = dir / "site";
+    fs::copy(std::string(NONOGRAM_SOURCE_DIR) + "/backend/site", site, fs::copy_options::recursive);
+    json settings = json::parse(std::ifstream(site / "remote_settings.json"));
+    settings["full_opts"] = "admob_f=0;fb_f=0;u3d_f=0;own_f=5";
+    settings["full_opts_extra"] = "times=1;video_cap=100;video_menu=10;delay=0";
+    std::ofstream(site / "remote_settings.json") << settings.dump();
+    Backend backend({}, site.string());
+    ASSERT_TRUE(backend.ok());
+    // The close button sits in the top-right corner of the window.
+    const std::string script = "ad wait config 20\npromo wait catalogue 30\nad wait interstitial 20\nad interstitial\n"
+                               "promo wait dialog UIAdsWindow 10\ndump " + at("shown") + "\ntap 495 45\nwait 10\ndump " +
+                               at("closed") + "\n";
+    ASSERT_EQ(run(backend.url(), script), 0) << output();
+    json shown = dump("shown");
+    EXPECT_TRUE(has(shown["dialogs"], "UIAdsWindow"));
+    EXPECT_NE(output().find("[VelmorSDK]:SetAd adUnit = "), std::string::npos);
+    json closed = dump("closed");
+    EXPECT_FALSE(has(closed["dialogs"], "UIAdsWindow"));
+    EXPECT_FALSE(has(closed["dialogs"], "UILoadingAds")) << "the self ad's close ends the wait";
+}
+
 }  // namespace

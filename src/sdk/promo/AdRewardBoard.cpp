@@ -75,7 +75,7 @@ engine::Routine AdRewardBoard::AsyncInitAds() {
     for (SelfAdUnitData* unit : all) {
         std::string id = unit->id;
         SelfAdIconData* icon = selfAd->GetRandomIcon(id, false);
-        // Keep what the entry needs: the catalogue outlives this routine, but copies are cheap.
+        // Taken before the tick: the icon list may be refilled meanwhile.
         std::string iconPath = icon ? icon->iconUrl : std::string();
         AdRewardSave fresh(*unit, icon);
         co_await engine::FixedTick{};

@@ -49,6 +49,7 @@ public:
     std::optional<SelfAdUnit> GetAvaiableAd(const SelfAdIconData& icon, bool portrait) const;
     std::vector<SelfAdUnitData*> GetAvailableInstallAds() const;
 
+    ~SelfAd() override { *self_ = nullptr; }
     void Awake() override;
 
 private:
@@ -56,10 +57,8 @@ private:
 
     bool inited_ = false;
     std::string mConfUrl_, mIconUrl_, mPicUrl_;
+    // Download callbacks that arrive after this component is gone must not touch it.
     std::shared_ptr<SelfAd*> self_ = std::make_shared<SelfAd*>(this);
-
-public:
-    ~SelfAd() override { *self_ = nullptr; }
 };
 
 }  // namespace VelmorSDK

@@ -9,7 +9,9 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -21,6 +23,7 @@
 
 #include "BasePictures.h"
 #include "Image.h"
+#include "Metrics.h"
 #include "PackLayout.h"
 #include "game/LineSolver.h"
 
@@ -36,12 +39,22 @@ namespace {
 // the source name), "exclude-suffix S", "exclude NAME", "allow NAME" (overrides the three
 // category and word rules), "rename NAME DISPLAY NAME", "drop NAME [10|15]" (curated out after
 // looking at the pictures, in one size or both; NAME is the source name or the display name
-// with dashes, and means the Fluent picture unless written "twemoji:NAME"), "shorten FROM TO" (text replaced in names).
+// with dashes, and means the Fluent picture unless written "SET:NAME" with SET twemoji, noto or
+// fxemoji), "shorten FROM TO" (text replaced in names), "family NAME WORD..." (display names
+// holding one of the words belong to family NAME, of which a list holds at most two),
+// "smiley-word W" (a word that makes a Smileys & Emotion picture a yellow smiley face),
+// "opener TRACK NAME" (the next of the first five puzzles of track easy, normal, hard or daily,
+// by display name with dashes), "recognised NAME 10|15" (the puzzle's twin was named right in a
+// blind review; tracks take recognised pictures first and openers must be recognised),
+// "recognised NAME 10|15 harder" (the same for the harder drawing that Normal or Hard plays).
 struct Curation {
-  std::set<std::string> categories, words, suffixes, names, allowed;
+  std::set<std::string> categories, words, suffixes, names, allowed, smileyWords;
   std::map<std::string, std::string> renames;
+  std::map<std::string, std::string> familyOfWord;
+  std::map<std::string, std::vector<std::string>> openers;
   std::vector<std::pair<std::string, std::string>> shortenings;
   std::set<std::pair<std::string, int>> drops;  // size 0 = both sizes
+  std::set<std::pair<std::string, int>> recognised;
 
   bool excluded(const std::string& name, const std::string& category) const {
     if (names.count(name)) return true;
@@ -95,6 +108,24 @@ bool loadCuration(const std::string& path, Curation& out) {
       std::replace(to.begin(), to.end(), '-', ' ');
       out.shortenings.emplace_back(arg, to);
     } else if (verb == "drop") out.drops.insert({arg, rest.empty() ? 0 : std::atoi(rest.c_str())});
+    else if (verb == "recognised") {
+      // "NAME 10 harder" is stored as size -10.
+      std::stringstream sizeAndDrawing(rest);
+      int size = 0;
+      std::string drawing;
+      sizeAndDrawing >> size >> drawing;
+      out.recognised.insert({arg, drawing == "harder" ? -size : size});
+    }
+    else if (verb == "family") {
+      std::stringstream members(rest);
+      std::string word;
+      out.familyOfWord[arg] = arg;
+      while (members >> word) out.familyOfWord[word] = arg;
+    } else if (verb == "smiley-word") out.smileyWords.insert(arg);
+    else if (verb == "opener" && !rest.empty()) {
+      std::replace(rest.begin(), rest.end(), '-', ' ');
+      out.openers[arg].push_back(rest);
+    }
     else {
       std::cerr << path << ":" << number << ": unknown rule '" << verb << "'\n";
       return false;
@@ -103,10 +134,13 @@ bool loadCuration(const std::string& path, Curation& out) {
   return true;
 }
 
+// A rename is taken as written (it may hold dashes: "T-shirt"); a set's own name has its dashes
+// turned into spaces.
 std::string displayNameOf(const std::string& source, const Curation& curation) {
   auto renamed = curation.renames.find(source);
-  std::string name = renamed != curation.renames.end() ? renamed->second : source;
+  std::string name = source;
   std::replace(name.begin(), name.end(), '-', ' ');
+  if (renamed != curation.renames.end()) name = renamed->second;
   for (const auto& [from, to] : curation.shortenings) {
     const size_t at = name.find(from);
     if (at != std::string::npos) name.replace(at, from.size(), to);
@@ -122,12 +156,46 @@ struct Candidate {
   std::string source;  // the set's own name, e.g. "cloud-with-snow"
   std::string name;    // display name
   std::string category;
+  int setRank = 0;     // 0 Fluent, then Twemoji, Noto, Firefox OS
+  bool smiley = false;
+  std::string family;  // empty when the picture belongs to no family
 };
+
+// Families group pictures a player would call "another one of those": named families from the
+// curation file, and colour variants ("green apple" and "red apple" are both apples).
+std::string familyOf(const std::string& name, const Curation& curation) {
+  std::stringstream words(name);
+  std::string word, first;
+  bool start = true;
+  while (words >> word) {
+    std::string lower = word;
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (auto f = curation.familyOfWord.find(lower); f != curation.familyOfWord.end()) return f->second;
+    if (start) first = lower;
+    start = false;
+  }
+  static const std::set<std::string> colours = {"red", "orange", "yellow", "green", "blue", "purple", "brown",
+                                                "black", "white", "pink", "grey", "light"};
+  if (colours.count(first) && name.size() > first.size() + 1) return name.substr(name.find(' ') + 1);
+  return "";
+}
+
+bool isSmiley(const std::string& source, const std::string& category, const Curation& curation) {
+  if (category != "Smileys & Emotion") return false;
+  std::stringstream words(source);
+  std::string word;
+  while (std::getline(words, word, '-'))
+    if (curation.smileyWords.count(word)) return true;
+  return false;
+}
 
 std::vector<Candidate> loadCandidates(const std::string& sources, const Curation& curation) {
   std::vector<Candidate> out;
-  // Fluent first: its artwork is the more even in weight; Twemoji fills in what Fluent lacks.
-  for (const char* set : {"fluent", "twemoji"}) {
+  // Fluent first: its artwork is the more even in weight; the other sets fill in what Fluent
+  // lacks or what does not make a good grid in Fluent's drawing.
+  int rank = 0;
+  for (const char* set : {"fluent", "twemoji", "noto", "fxemoji"}) {
+    ++rank;
     std::ifstream in(fs::path(sources) / set / "index.tsv");
     std::string line;
     while (std::getline(in, line)) {
@@ -139,7 +207,7 @@ std::vector<Candidate> loadCandidates(const std::string& sources, const Curation
       if (curation.excluded(source, category)) continue;
       const std::string name = displayNameOf(source, curation);
       if (!isGoodName(name)) continue;
-      out.push_back({set, file, source, name, category});
+      out.push_back({set, file, source, name, category, rank - 1, isSmiley(source, category, curation), familyOf(name, curation)});
     }
   }
   return out;
@@ -217,11 +285,17 @@ struct Puzzle {
   int size = 0;
   std::vector<bool> grid;  // row-major, top row first
   Image twin;
-  int passes = 0;
-  int runs = 0;
+  Difficulty difficulty;
   std::string name;
   std::string origin;  // "<set>/<file>", for the summary
   int keep = 0;        // lower is kept first when there are more puzzles than lines
+  bool smiley = false;
+  bool recognised = false;  // named right in a blind look at its twin (curation file)
+  std::string family;
+  // The same picture drawn to meet the floor of its size's harder track (Normal, Hard) when this
+  // drawing misses it; and, on that drawing, the picture's own.
+  const Puzzle* harderVariant = nullptr;
+  const Puzzle* base = nullptr;
 };
 
 struct Limits {
@@ -229,26 +303,20 @@ struct Limits {
   int maxEmptyLines;
 };
 
-// A grid is worth shipping when it has enough ink, few blank lines and line logic solves it.
-bool acceptable(const std::vector<bool>& grid, int n, const Limits& limits, int& passes, int& runs) {
+// A grid is worth shipping when it has enough ink, few blank lines, is more than a blob and line
+// logic solves it.
+bool acceptable(const std::vector<bool>& grid, int n, const Limits& limits, Difficulty& difficulty) {
   const long filled = std::count(grid.begin(), grid.end(), true);
   const double fill = static_cast<double>(filled) / (n * n);
   if (fill < limits.minFill || fill > limits.maxFill) return false;
   const auto rows = LineSolver::rowClues(grid, n, n);
   const auto cols = LineSolver::columnClues(grid, n, n);
-  int empty = 0, full = 0;
-  runs = 0;
+  int empty = 0;
   for (const auto* clues : {&rows, &cols})
-    for (const auto& clue : *clues) {
-      if (clue.empty()) ++empty;
-      if (clue.size() == 1 && clue[0] == n) ++full;
-      runs += static_cast<int>(clue.size());
-    }
-  if (empty > limits.maxEmptyLines || full > n) return false;
-  const auto result = LineSolver::solve(rows, cols);
-  if (result.outcome != LineSolver::Outcome::Solved) return false;
-  passes = result.passes;
-  return true;
+    for (const auto& clue : *clues) empty += clue.empty();
+  if (empty > limits.maxEmptyLines) return false;
+  difficulty = measure(grid, n);
+  return difficulty.solved && difficulty.fullLines <= n && !isBlob(difficulty);
 }
 
 Image twinFrom(const std::vector<CellSample>& cells, const std::vector<bool>& grid, int n) {
@@ -317,7 +385,7 @@ std::vector<Puzzle> variants(const Image& image, int n) {
     grids.push_back(silhouette(0.65));
     for (auto& grid : grids) {
       Puzzle p;
-      if (!acceptable(grid, n, limits, p.passes, p.runs)) continue;
+      if (!acceptable(grid, n, limits, p.difficulty)) continue;
       p.size = n;
       p.twin = twinFrom(cells, grid, n);
       p.grid = std::move(grid);
@@ -329,13 +397,13 @@ std::vector<Puzzle> variants(const Image& image, int n) {
 
 // ---- acceptance ------------------------------------------------------------------------------
 
-// Which puzzles to keep when more pass than a list holds: Fluent before Twemoji, faces last (a
-// list full of round faces tires), and within a tier a hash of the name, so the cut spreads
-// over the whole alphabet instead of dropping its end.
+// Which puzzles to keep when more pass than a list holds: Fluent first, then Twemoji, Noto and
+// Firefox OS, smiley faces last (a list full of round faces tires), and within a tier a hash of
+// the name, so the cut spreads over the whole alphabet instead of dropping its end.
 // Within a tier, outlines with arms and holes (long perimeter for their area) come first: at this
 // size a plain blob reads as nothing, a distinctive outline as its object.
 int keepRank(const Candidate& c, const std::vector<bool>& grid, int n) {
-  const int tier = c.category == "Smileys & Emotion" ? 2 : c.set == "fluent" ? 0 : 1;
+  const int tier = c.smiley ? 4 : c.setRank;
   int perimeter = 0, area = 0;
   auto filled = [&](int r, int col) { return r >= 0 && r < n && col >= 0 && col < n && grid[static_cast<size_t>(r * n + col)]; };
   for (int r = 0; r < n; ++r)
@@ -350,32 +418,338 @@ int keepRank(const Candidate& c, const std::vector<bool>& grid, int n) {
   return tier * 1'000'000 + (999 - outline) * 1000 + static_cast<int>(hash % 1000);
 }
 
-bool nearDuplicate(const std::vector<bool>& a, const std::vector<bool>& b, int n) {
-  int differ = 0;
-  const int allowed = std::max(2, n * n / 50);
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i] && ++differ > allowed) return false;
+bool nearCopy(const std::vector<bool>& a, const std::vector<bool>& b, int n) { return closestDistance(a, b, n) <= nearCopyCells(n); }
+
+// ---- slot layout -----------------------------------------------------------------------------
+
+using Order = std::vector<const Puzzle*>;
+
+bool harder(const Puzzle* a, const Puzzle* b) { return difficultyKey(a->difficulty) < difficultyKey(b->difficulty); }
+
+std::string harderTrackFloor(const Puzzle& p) { return p.size == 10 ? normalFloor(p.difficulty) : hardFloor(p.difficulty); }
+
+// The drawing of a picture that Normal or Hard plays: its own when that meets the track's floor,
+// else the harder one.
+const Puzzle* asHarder(const Puzzle* p) { return harderTrackFloor(*p).empty() || !p->harderVariant ? p : p->harderVariant; }
+
+// The drawing the other tracks play: the picture's own, unless only the harder one was recognised.
+const Puzzle* asGentle(const Puzzle* p) {
+  return !p->recognised && p->harderVariant && p->harderVariant->recognised ? p->harderVariant : p;
+}
+
+bool anyRecognised(const Puzzle* p) { return p->recognised || (p->harderVariant && p->harderVariant->recognised); }
+
+// Neighbours of similar difficulty trade places within small windows (fixed seed, Fisher-Yates on
+// mt19937 output, the same on every standard library), so the climb stays gentle but pictures of
+// one kind do not bunch.
+void shuffleWindows(Order& order, size_t from, unsigned seed) {
+  std::mt19937 random(seed);
+  const size_t window = 6;
+  for (size_t start = from; start < order.size(); start += window) {
+    const size_t end = std::min(order.size(), start + window);
+    for (size_t i = end - 1; i > start; --i) std::swap(order[i], order[start + random() % (i - start + 1)]);
+  }
+}
+
+// At most one smiley in any kSmileyWindow consecutive puzzles: a smiley too close to the last one
+// trades places with the nearest later puzzle that may move and is no smiley.
+constexpr int kSmileyWindow = 8;
+void spaceSmileys(Order& order, const std::vector<bool>& movable) {
+  int last = -kSmileyWindow;
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (!order[i]->smiley) continue;
+    if (static_cast<int>(i) - last < kSmileyWindow && movable[i]) {
+      for (size_t j = i + 1; j < order.size(); ++j)
+        if (movable[j] && !order[j]->smiley) {
+          std::swap(order[i], order[j]);
+          break;
+        }
+    }
+    if (order[i]->smiley) last = static_cast<int>(i);
+  }
+}
+
+// Takes puzzles from `pool` (best kept first) while the caps allow: at most two of a family in
+// the list and at most `smileys` smiley faces. Chosen puzzles leave the pool.
+class Picker {
+public:
+  explicit Picker(std::vector<const Puzzle*> pool) : pool_(std::move(pool)) { keepOrder(); }
+
+  const Puzzle* byName(const std::string& name) {
+    for (auto it = pool_.begin(); it != pool_.end(); ++it)
+      if ((*it)->name == name) return take(it);
+    return nullptr;
+  }
+  // The first puzzle in pool order that `fits`, within the caps.
+  template <class Fits>
+  const Puzzle* first(Fits fits, int smileyCap) {
+    for (auto it = pool_.begin(); it != pool_.end(); ++it)
+      if (allowed(**it, smileyCap) && fits(**it)) return take(it);
+    return nullptr;
+  }
+  // Pool order for the next picks: hardest first, or back to the keep order.
+  // Recognised pictures come first in either order.
+  void hardestFirst() {
+    std::stable_sort(pool_.begin(), pool_.end(), [](const Puzzle* a, const Puzzle* b) {
+      return anyRecognised(a) != anyRecognised(b) ? anyRecognised(a) : harder(asHarder(b), asHarder(a));
+    });
+  }
+  void keepOrder() {
+    std::stable_sort(pool_.begin(), pool_.end(), [](const Puzzle* a, const Puzzle* b) {
+      return anyRecognised(a) != anyRecognised(b) ? anyRecognised(a) : a->keep < b->keep;
+    });
+  }
+
+private:
+  bool allowed(const Puzzle& p, int smileyCap) const {
+    if (p.smiley && smileys_ >= smileyCap) return false;
+    return p.family.empty() || families_.count(p.family) == 0 || families_.at(p.family) < 2;
+  }
+  const Puzzle* take(std::vector<const Puzzle*>::iterator it) {
+    const Puzzle* p = *it;
+    pool_.erase(it);
+    if (p->smiley) ++smileys_;
+    if (!p->family.empty()) ++families_[p->family];
+    return p;
+  }
+  std::vector<const Puzzle*> pool_;
+  std::map<std::string, int> families_;
+  int smileys_ = 0;
+};
+
+bool takeOpeners(Picker& picker, const Curation& curation, const std::string& track, size_t count, Order& out,
+                 const std::function<std::string(const Difficulty&)>& floor) {
+  auto names = curation.openers.find(track);
+  if (names == curation.openers.end() || names->second.size() != count) {
+    std::cerr << "puzzlepack: the curation file names " << (names == curation.openers.end() ? 0 : names->second.size())
+              << " openers for " << track << ", expected " << count << "\n";
+    return false;
+  }
+  for (const auto& name : names->second) {
+    const Puzzle* p = picker.byName(name);
+    if (!p) {
+      std::cerr << "puzzlepack: opener '" << name << "' of " << track << " is not among the usable pictures\n";
+      return false;
+    }
+    if (!p->recognised) {
+      std::cerr << "puzzlepack: opener '" << name << "' of " << track << " is not marked recognised\n";
+      return false;
+    }
+    if (track == "hard" || track == "normal") p = asHarder(p);
+    if (!p->recognised) {
+      std::cerr << "puzzlepack: opener '" << name << "' of " << track << " is not marked recognised in the drawing it plays\n";
+      return false;
+    }
+    if (const std::string why = floor(p->difficulty); !why.empty()) {
+      std::cerr << "puzzlepack: opener '" << name << "' of " << track << ": " << why << "\n";
+      return false;
+    }
+    out.push_back(p);
+  }
   return true;
 }
 
-// ---- ordering --------------------------------------------------------------------------------
+std::string noFloor(const Difficulty&) { return ""; }
 
-// Rising difficulty (solver passes, then clue count), shuffled within small windows with a fixed
-// seed so neighbours vary but the climb stays gentle. Fisher-Yates on mt19937 output keeps the
-// order the same on every standard library.
-void orderByDifficulty(std::vector<Puzzle>& puzzles) {
-  std::stable_sort(puzzles.begin(), puzzles.end(), [](const Puzzle& a, const Puzzle& b) {
-    return a.passes != b.passes ? a.passes < b.passes : a.runs < b.runs;
-  });
-  std::mt19937 random(20240601u);
-  const size_t window = 12;
-  for (size_t start = 0; start < puzzles.size(); start += window) {
-    const size_t end = std::min(puzzles.size(), start + window);
-    for (size_t i = end - 1; i > start; --i) {
-      const size_t j = start + random() % (i - start + 1);
-      std::swap(puzzles[i], puzzles[j]);
+int smileyCapOf(const Track& track) { return static_cast<int>(track.slots().size()) / 20; }
+
+// 10 by 10: Easy's slots rise from gentle to medium, Normal's start where Easy ends and rise
+// further; the slots no track reaches take the weakest pictures (those solved in one sweep first,
+// then the last kept).
+bool layOut10(std::vector<const Puzzle*> pool, const Curation& curation, std::vector<const Puzzle*>& slots) {
+  slots.assign(static_cast<size_t>(kList10.twinOffset), nullptr);
+  Picker picker(std::move(pool));
+  Order easyOpen, normalOpen;
+  if (!takeOpeners(picker, curation, "easy", 5, easyOpen, easyOpeningFloor) ||
+      !takeOpeners(picker, curation, "normal", 5, normalOpen, normalFloor))
+    return false;
+  const size_t easyCount = kEasy.slots().size(), normalCount = kNormal.slots().size();
+  const int smileyCap = smileyCapOf(kEasy) + smileyCapOf(kNormal);
+  // Normal first: it needs puzzles of at least three sweeps, the scarcer kind.
+  Order normal;
+  while (normal.size() + normalOpen.size() < normalCount) {
+    const Puzzle* p = picker.first(
+        [](const Puzzle& q) { return asHarder(&q)->recognised && normalFloor(asHarder(&q)->difficulty).empty(); }, smileyCap);
+    if (!p) p = picker.first([](const Puzzle& q) { return normalFloor(asHarder(&q)->difficulty).empty(); }, smileyCap);
+    if (!p) {
+      std::cerr << "puzzlepack: too few puzzles of three sweeps or more for Normal\n";
+      return false;
     }
+    normal.push_back(asHarder(p));
   }
+  Order easy;
+  while (easy.size() + easyOpen.size() < easyCount) {
+    // Gentle to medium: two to four sweeps, recognised pictures first.
+    auto gentle = [](const Puzzle& q) { return asGentle(&q)->difficulty.sweeps; };
+    const Puzzle* p = picker.first([&](const Puzzle& q) { return asGentle(&q)->recognised && gentle(q) >= 2 && gentle(q) <= 4; }, smileyCap);
+    if (!p) p = picker.first([&](const Puzzle& q) { return gentle(q) >= 2 && gentle(q) <= 4; }, smileyCap);
+    if (!p) p = picker.first([&](const Puzzle& q) { return gentle(q) >= 2; }, smileyCap);
+    if (!p) p = picker.first([](const Puzzle&) { return true; }, smileyCap);
+    if (!p) {
+      std::cerr << "puzzlepack: too few puzzles for Easy\n";
+      return false;
+    }
+    easy.push_back(asGentle(p));
+  }
+  // Normal must be the harder half: trade Easy's hardest for Normal's easiest while that helps.
+  std::sort(easy.begin(), easy.end(), harder);
+  std::sort(normal.begin(), normal.end(), harder);
+  for (size_t k = 0; k < std::min(easy.size(), normal.size()); ++k) {
+    auto& e = easy[easy.size() - 1 - k];
+    auto& n = normal[k];
+    if (!harder(n, e)) break;
+    if (normalFloor(e->difficulty).empty() && !n->base) std::swap(e, n);
+  }
+  std::sort(easy.begin(), easy.end(), harder);
+  std::sort(normal.begin(), normal.end(), harder);
+  // Easy's first ten: five by hand, then the gentlest recognised ones that still need two sweeps.
+  Order easyOrder = easyOpen;
+  for (bool recognisedOnly : {true, false})
+    for (auto it = easy.begin(); it != easy.end() && easyOrder.size() < 10;)
+      if (easyOpeningFloor((*it)->difficulty).empty() && (!recognisedOnly || (*it)->recognised)) {
+        easyOrder.push_back(*it);
+        it = easy.erase(it);
+      } else {
+        ++it;
+      }
+  const size_t easyFixed = easyOrder.size();
+  easyOrder.insert(easyOrder.end(), easy.begin(), easy.end());
+  shuffleWindows(easyOrder, easyFixed, 20240601u);
+  Order normalOrder = normalOpen;
+  normalOrder.insert(normalOrder.end(), normal.begin(), normal.end());
+  shuffleWindows(normalOrder, normalOpen.size(), 20240602u);
+  std::vector<bool> easyMovable(easyOrder.size(), true), normalMovable(normalOrder.size(), true);
+  std::fill_n(easyMovable.begin(), easyFixed, false);
+  std::fill_n(normalMovable.begin(), normalOpen.size(), false);
+  spaceSmileys(easyOrder, easyMovable);
+  spaceSmileys(normalOrder, normalMovable);
+  const auto easySlots = kEasy.slots(), normalSlots = kNormal.slots();
+  for (size_t i = 0; i < easySlots.size(); ++i) slots[static_cast<size_t>(easySlots[i])] = easyOrder[i];
+  for (size_t i = 0; i < normalSlots.size(); ++i) slots[static_cast<size_t>(normalSlots[i])] = normalOrder[i];
+  // The rest: pictures solved in one sweep first (they teach nothing), then in pool order, no
+  // smileys beyond the list's share.
+  Order rest;
+  for (auto& slot : slots) {
+    if (slot) continue;
+    const Puzzle* p = picker.first([](const Puzzle& q) { return !q.recognised && q.difficulty.sweeps == 1; }, smileyCap);
+    if (!p) p = picker.first([](const Puzzle& q) { return !q.recognised; }, smileyCap);
+    if (!p) p = picker.first([](const Puzzle&) { return true; }, smileyCap);
+    if (!p) {
+      std::cerr << "puzzlepack: too few puzzles for level10\n";
+      return false;
+    }
+    slot = p;
+  }
+  return true;
+}
+
+// 15 by 15: Hard takes the hardest puzzles, rising; the Daily days between and after them take
+// the next, laid out so every month has a similar mix and each week rises from its first day to
+// its last; the slots after day 366 take the weakest pictures.
+bool layOut15(std::vector<const Puzzle*> pool, const Curation& curation, std::vector<const Puzzle*>& slots) {
+  slots.assign(static_cast<size_t>(kList15.twinOffset), nullptr);
+  Picker picker(pool);
+  Order hardOpen, dailyOpen;
+  if (!takeOpeners(picker, curation, "hard", 5, hardOpen, hardFloor) ||
+      !takeOpeners(picker, curation, "daily", 3, dailyOpen, noFloor))
+    return false;
+  const size_t hardCount = kHard.slots().size();
+  // The hardest of the pool, taken from the top within the caps.
+  picker.hardestFirst();
+  Order hard;
+  while (hard.size() + hardOpen.size() < hardCount) {
+    const Puzzle* p = picker.first(
+        [](const Puzzle& q) { return !q.smiley && asHarder(&q)->recognised && hardFloor(asHarder(&q)->difficulty).empty(); }, 0);
+    if (!p) p = picker.first([](const Puzzle& q) { return !q.smiley && hardFloor(asHarder(&q)->difficulty).empty(); }, 0);
+    if (!p) {
+      std::cerr << "puzzlepack: too few puzzles meet the Hard floor\n";
+      return false;
+    }
+    hard.push_back(asHarder(p));
+  }
+  picker.keepOrder();
+  std::sort(hard.begin(), hard.end(), harder);
+  Order hardOrder = hardOpen;
+  hardOrder.insert(hardOrder.end(), hard.begin(), hard.end());
+  const auto hardSlots = kHard.slots();
+  for (size_t i = 0; i < hardSlots.size(); ++i) slots[static_cast<size_t>(hardSlots[i])] = hardOrder[i];
+
+  // Days 1, 3 and 5 open the year by hand (2 and 4 are Hard's second and third).
+  slots[1] = dailyOpen[0];
+  slots[3] = dailyOpen[1];
+  slots[5] = dailyOpen[2];
+  std::vector<int> days;
+  for (int day = kDaily.first; day <= kDaily.last; ++day)
+    if (!slots[static_cast<size_t>(day)]) days.push_back(day);
+  const int smileyCap = smileyCapOf(kDaily);
+  Order daily;
+  while (daily.size() < days.size()) {
+    const Puzzle* p = picker.first([](const Puzzle&) { return true; }, smileyCap);
+    if (!p) {
+      std::cerr << "puzzlepack: too few puzzles for Daily\n";
+      return false;
+    }
+    daily.push_back(asGentle(p));
+  }
+  std::sort(daily.begin(), daily.end(), harder);
+  // Days up to Hard's last alternate with Hard puzzles, which rise through the track. Each of
+  // those days takes the puzzle that brings it and its Hard neighbour to the year's mean, the
+  // days beside the hardest Hard puzzles first, so no month of the year is a hard one. The later
+  // days take the rest: a day's place in its week decides its band of difficulty (each week
+  // rises) and a fixed shuffle of the weeks spreads each band over the months.
+  long total = 0;
+  for (const Puzzle* p : daily) total += p->difficulty.sweeps;
+  for (int day = kDaily.first; day <= kDaily.last; ++day)
+    if (slots[static_cast<size_t>(day)]) total += slots[static_cast<size_t>(day)]->difficulty.sweeps;
+  const double mean = static_cast<double>(total) / (kDaily.last - kDaily.first + 1);
+  std::vector<std::pair<int, int>> early;  // (sweeps of the Hard neighbour, day)
+  std::vector<int> late;
+  for (int day : days) {
+    if (day > kHard.last) {
+      late.push_back(day);
+      continue;
+    }
+    const Puzzle* next = slots[static_cast<size_t>(std::min(day + 1, kHard.last))];
+    early.push_back({next ? next->difficulty.sweeps : 0, day});
+  }
+  std::stable_sort(early.begin(), early.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (const auto& [neighbour, day] : early) {
+    const double target = 2 * mean - neighbour;
+    auto best = daily.begin();
+    for (auto it = daily.begin(); it != daily.end(); ++it)
+      if (std::abs((*it)->difficulty.sweeps - target) < std::abs((*best)->difficulty.sweeps - target)) best = it;
+    slots[static_cast<size_t>(day)] = *best;
+    daily.erase(best);
+  }
+  {
+    std::vector<std::pair<long, int>> keyed;
+    std::mt19937 random(20240604u);
+    std::vector<unsigned> weekOrder;
+    for (size_t w = 0; w <= late.size() / 7; ++w) weekOrder.push_back(random());
+    for (size_t i = 0; i < late.size(); ++i) keyed.push_back({static_cast<long>(i % 7) * (1L << 33) + weekOrder[i / 7], late[i]});
+    std::sort(keyed.begin(), keyed.end());
+    for (size_t i = 0; i < keyed.size(); ++i) slots[static_cast<size_t>(keyed[i].second)] = daily[i];
+  }
+  // Smileys spaced along the calendar; only days outside Hard's slots and the opening move.
+  Order calendar(slots.begin() + kDaily.first, slots.begin() + kDaily.last + 1);
+  std::vector<bool> movable(calendar.size());
+  for (size_t i = 0; i < calendar.size(); ++i) {
+    const int day = kDaily.first + static_cast<int>(i);
+    movable[i] = day > 5 && !(day % 2 == 0 && day <= kHard.last);
+  }
+  spaceSmileys(calendar, movable);
+  std::copy(calendar.begin(), calendar.end(), slots.begin() + kDaily.first);
+  for (auto& slot : slots) {
+    if (slot) continue;
+    const Puzzle* p = picker.first([](const Puzzle& q) { return !q.recognised; }, smileyCap);
+    if (!p) p = picker.first([](const Puzzle&) { return true; }, smileyCap);
+    if (!p) {
+      std::cerr << "puzzlepack: too few puzzles for level15\n";
+      return false;
+    }
+    slot = p;
+  }
+  return true;
 }
 
 // ---- writing ---------------------------------------------------------------------------------
@@ -402,13 +776,13 @@ bool clearPictures(const fs::path& folder) {
   return true;
 }
 
-bool writeList(const fs::path& assets, const ListSpec& spec, const std::vector<Puzzle>& puzzles) {
+bool writeList(const fs::path& assets, const ListSpec& spec, const std::vector<const Puzzle*>& puzzles) {
   const fs::path folder = assets / spec.folder;
   if (!clearPictures(folder)) return false;
   std::string solutions, twins;
   std::string error;
   for (int i = 0; i < spec.twinOffset; ++i) {
-    const Puzzle& p = puzzles[static_cast<size_t>(i)];
+    const Puzzle& p = *puzzles[static_cast<size_t>(i)];
     const std::string black = lineFor(i, p.name, false), colour = lineFor(i, p.name, true);
     if (!writePng((folder / black).string(), solutionImage(p.grid, p.size), error) ||
         !writePng((folder / colour).string(), p.twin, error)) {
@@ -476,43 +850,150 @@ bool buildPack(const BuildOptions& options) {
   const std::array<const ListSpec*, 2> specs{&kList10, &kList15};
   for (size_t s = 0; s < 2; ++s) {
     const ListSpec& spec = *specs[s];
+    const int n = spec.size;
     std::vector<Puzzle> accepted;
-    std::set<std::string> names;
+    accepted.reserve(candidates.size());
+    std::deque<Puzzle> harderOnes;  // stable addresses for harderVariant
+    std::map<std::string, size_t> taken;  // display name -> its puzzle in accepted
+    // Drawings of an already taken name from a later set, kept only for blind review: a later
+    // set's drawing replaces the taken one once it is marked recognised and the taken one is not.
+    std::deque<Puzzle> alternatives;
     for (size_t i = 0; i < candidates.size(); ++i) {
       const auto& c = candidates[i];
       std::string dashed = c.name;
       std::replace(dashed.begin(), dashed.end(), ' ', '-');
-      if (names.count(c.name) || curation.dropped(c.set, c.source, spec.size) || curation.dropped(c.set, dashed, spec.size)) continue;
-      for (auto& p : found[s][i]) {
-        const bool duplicate = std::any_of(accepted.begin(), accepted.end(),
-                                           [&](const Puzzle& a) { return nearDuplicate(a.grid, p.grid, spec.size); });
-        if (duplicate) continue;
+      if (curation.dropped(c.set, c.source, n) || curation.dropped(c.set, dashed, n)) continue;
+      const auto existing = taken.find(c.name);
+      Puzzle* replacing = existing == taken.end() ? nullptr : &accepted[existing->second];
+      if (replacing && (replacing->smiley || anyRecognised(replacing))) continue;
+      // The first variant that is no near-copy of an accepted puzzle. When that one misses the
+      // floor of the harder track of its size (Normal, Hard), the first later one that meets it
+      // is kept beside it for that track.
+      auto fresh = [&](const Puzzle& p) {
+        auto near = [&](const Puzzle& a) {
+          return &a != replacing && (!replacing || &a != replacing->harderVariant) && nearCopy(a.grid, p.grid, n);
+        };
+        return std::none_of(accepted.begin(), accepted.end(), near) && std::none_of(harderOnes.begin(), harderOnes.end(), near);
+      };
+      auto& variantsOf = found[s][i];
+      Puzzle* chosen = nullptr;
+      for (auto& p : variantsOf)
+        if (fresh(p)) {
+          chosen = &p;
+          break;
+        }
+      if (!chosen) continue;
+      Puzzle* harderOne = nullptr;
+      auto floorOf = [n](const Difficulty& d) { return n == 10 ? normalFloor(d) : hardFloor(d); };
+      if (!floorOf(chosen->difficulty).empty()) {
+        std::set<std::vector<bool>> tried;
+        for (auto& p : variantsOf)
+          if (&p != chosen && floorOf(p.difficulty).empty() && closestDistance(p.grid, chosen->grid, n) > 0 &&
+              tried.insert(p.grid).second && fresh(p)) {
+            harderOne = &p;
+            break;
+          }
+      }
+      // Recognition is recorded per drawing: "NAME" for Fluent's, "SET:NAME" for the others.
+      const std::string key = c.set == "fluent" ? dashed : c.set + ":" + dashed;
+      auto label = [&](Puzzle& p, bool harderDrawing) {
         p.name = c.name;
         p.origin = c.set + "/" + c.file;
-        p.keep = keepRank(c, p.grid, spec.size);
-        names.insert(c.name);
+        p.keep = keepRank(c, p.grid, n);
+        p.smiley = c.smiley;
+        p.family = c.family;
+        p.recognised = curation.recognised.count({key, harderDrawing ? -n : n}) > 0;
+      };
+      Puzzle p = std::move(*chosen);
+      label(p, false);
+      Puzzle harder;
+      if (harderOne) {
+        harder = std::move(*harderOne);
+        label(harder, true);
+      }
+      if (replacing && !p.recognised && !(harderOne && harder.recognised)) {
+        alternatives.push_back(std::move(p));
+        if (harderOne) {
+          alternatives.push_back(std::move(harder));
+          alternatives.back().base = &alternatives[alternatives.size() - 2];
+        }
+        continue;
+      }
+      Puzzle* slot = replacing;
+      if (slot) {
+        *slot = std::move(p);
+      } else {
+        taken[c.name] = accepted.size();
         accepted.push_back(std::move(p));
-        break;
+        slot = &accepted.back();
+      }
+      if (harderOne) {
+        harderOnes.push_back(std::move(harder));
+        harderOnes.back().base = slot;
+        slot->harderVariant = &harderOnes.back();
       }
     }
     const auto unsolvable = std::count_if(found[s].begin(), found[s].end(), [](const auto& v) { return v.empty(); });
     std::printf("%s: %zu candidates, %ld without a good grid, %zu accepted, %d needed\n", spec.list, candidates.size(),
                 static_cast<long>(unsolvable), accepted.size(), spec.twinOffset);
-    if (static_cast<int>(accepted.size()) < spec.twinOffset) {
-      std::cerr << "puzzlepack: only " << accepted.size() << " puzzles for " << spec.list << "\n";
+    std::vector<const Puzzle*> pool;
+    for (const auto& p : accepted) pool.push_back(&p);
+    std::stable_sort(pool.begin(), pool.end(), [](const Puzzle* a, const Puzzle* b) { return a->keep < b->keep; });
+    std::array<int, 5> tiers{};
+    for (const auto* p : pool) ++tiers[static_cast<size_t>(p->keep / 1'000'000)];
+    std::printf("%s: accepted by tier (Fluent, Twemoji, Noto, Firefox OS, smileys): %d %d %d %d %d\n", spec.list, tiers[0],
+                tiers[1], tiers[2], tiers[3], tiers[4]);
+    // Every usable picture with its figures, for choosing openers and reviewing; not part of the pack.
+    // The twins go to <list>-pool/<name>.png for blind review (puzzlepack --blind-files).
+    {
+      const fs::path twins = fs::path(options.sources) / (std::string(spec.list) + "-pool");
+      std::error_code ec;
+      fs::remove_all(twins, ec);
+      fs::create_directories(twins, ec);
+      std::string error;
+      for (const auto* p : pool) {
+        writePng((twins / (p->name + ".png")).string(), p->twin, error);
+        if (p->harderVariant) writePng((twins / (p->name + "~hard.png")).string(), p->harderVariant->twin, error);
+      }
+      // Later sets' drawings of names whose taken drawing is not recognised: NAME@SET.png.
+      const fs::path others = fs::path(options.sources) / (std::string(spec.list) + "-alternatives");
+      fs::remove_all(others, ec);
+      fs::create_directories(others, ec);
+      for (const auto& p : alternatives) {
+        const std::string set = p.origin.substr(0, p.origin.find('/'));
+        writePng((others / (p.name + "@" + set + (p.base ? "~hard" : "") + ".png")).string(), p.twin, error);
+      }
+      std::ofstream usable(fs::path(options.sources) / (std::string(spec.list) + "-pool.tsv"));
+      for (const auto* p : pool)
+        usable << p->name << '\t' << p->origin << '\t' << p->difficulty.sweeps << '\t' << p->difficulty.fullLines << '\t'
+               << p->difficulty.fixedLines << '\t' << (p->smiley ? "smiley" : "") << '\t' << p->family << '\t'
+               << (p->harderVariant ? std::to_string(p->harderVariant->difficulty.sweeps) : "") << '\t'
+               << (p->recognised ? "recognised" : "") << '\t' << (p->harderVariant && p->harderVariant->recognised ? "recognised" : "")
+               << '\n';
+    }
+    const auto harderFloor = std::count_if(pool.begin(), pool.end(), [](const Puzzle* p) {
+      return !p->smiley && harderTrackFloor(*asHarder(p)).empty();
+    });
+    const auto recognised = std::count_if(pool.begin(), pool.end(), [](const Puzzle* p) { return p->recognised; });
+    std::printf("%s: %ld pictures (no smileys) meet the %s floor in some drawing, %ld recognised blind\n", spec.list,
+                static_cast<long>(harderFloor), n == 10 ? "Normal" : "Hard", static_cast<long>(recognised));
+    std::vector<const Puzzle*> slots;
+    if (!(n == 10 ? layOut10(pool, curation, slots) : layOut15(pool, curation, slots))) {
       ok = false;
       continue;
     }
-    std::stable_sort(accepted.begin(), accepted.end(), [](const Puzzle& a, const Puzzle& b) { return a.keep < b.keep; });
-    std::array<int, 3> tiers{};
-    for (const auto& p : accepted) ++tiers[static_cast<size_t>(p.keep / 1'000'000)];
-    std::printf("%s: accepted by tier (Fluent, Twemoji, faces): %d %d %d\n", spec.list, tiers[0], tiers[1], tiers[2]);
-    accepted.resize(static_cast<size_t>(spec.twinOffset));
-    orderByDifficulty(accepted);
-    ok = writeList(options.assets, spec, accepted) && ok;
+    for (const Track* track : {&kEasy, &kNormal, &kHard, &kDaily}) {
+      if (track->size != n) continue;
+      const auto trackSlots = track->slots();
+      const auto known = std::count_if(trackSlots.begin(), trackSlots.end(), [&](int w) { return slots[static_cast<size_t>(w)]->recognised; });
+      std::printf("%s: %ld of %zu recognised blind\n", track->name, static_cast<long>(known), trackSlots.size());
+    }
+    ok = writeList(options.assets, spec, slots) && ok;
     // Which artwork each line came from, for reviewing contact sheets; not part of the pack.
     std::ofstream origins(fs::path(options.sources) / (std::string(spec.list) + "-origins.tsv"));
-    for (size_t i = 0; i < accepted.size(); ++i) origins << i << '\t' << accepted[i].name << '\t' << accepted[i].origin << '\n';
+    for (size_t i = 0; i < slots.size(); ++i)
+      origins << i << '\t' << slots[i]->name << '\t' << slots[i]->origin << '\t' << (slots[i]->base ? "harder" : "") << '\t'
+              << (slots[i]->recognised ? "recognised" : "") << '\n';
   }
   return writeBase(options.assets) && ok;
 }

@@ -10,6 +10,7 @@
 
 #include "BasePictures.h"
 #include "Image.h"
+#include "Metrics.h"
 #include "PackLayout.h"
 #include "game/LineSolver.h"
 
@@ -84,6 +85,46 @@ void checkSolvable(const std::vector<bool>& grid, int n, const std::string& wher
     report.add(where, "line logic leaves " + std::to_string(result.unknown) + " cells unknown: needs a guess or has several solutions");
 }
 
+// No blob (a picture of lines with at most one run reads as nothing) and no two pictures the same
+// or nearly so in any rotation or mirror image.
+void checkVariety(const std::vector<std::vector<bool>>& grids, const ListSpec& spec, Report& report) {
+  const int n = spec.size;
+  for (size_t w = 0; w < grids.size(); ++w) {
+    if (grids[w].empty()) continue;
+    const std::string where = std::string(spec.list) + ":" + std::to_string(w + 1);
+    if (isBlob(measure(grids[w], n))) report.add(where, "a blob: 90 % or more of its lines have at most one run");
+    for (size_t other = 0; other < w; ++other) {
+      if (grids[other].empty()) continue;
+      const int apart = closestDistance(grids[w], grids[other], n);
+      if (apart == 0)
+        report.add(where, "same grid as line " + std::to_string(other + 1) + " (up to rotation and mirroring)");
+      else if (apart <= nearCopyCells(n))
+        report.add(where, "near-copy of line " + std::to_string(other + 1) + ": " + std::to_string(apart) +
+                              " cells apart in some rotation or mirror image");
+    }
+  }
+}
+
+// The tracks' difficulty floors: every Normal puzzle, every Hard puzzle and Easy's first ten.
+void checkFloors(const std::vector<std::vector<bool>>& grids, const ListSpec& spec, Report& report) {
+  auto apply = [&](const Track& track, size_t count, std::string (*floor)(const Difficulty&)) {
+    const auto slots = track.slots();
+    for (size_t i = 0; i < std::min(count, slots.size()); ++i) {
+      const auto& grid = grids[static_cast<size_t>(slots[i])];
+      if (grid.empty()) continue;
+      if (const std::string why = floor(measure(grid, spec.size)); !why.empty())
+        report.add(std::string(spec.list) + ":" + std::to_string(slots[i] + 1), std::string(track.name) + " puzzle " +
+                                                                                   std::to_string(i + 1) + " " + why);
+    }
+  };
+  if (spec.size == 10) {
+    apply(kEasy, 10, easyOpeningFloor);
+    apply(kNormal, kNormal.slots().size(), normalFloor);
+  } else {
+    apply(kHard, kHard.slots().size(), hardFloor);
+  }
+}
+
 void checkList(const fs::path& assets, const ListSpec& spec, Report& report) {
   std::string text;
   const std::string list = spec.list;
@@ -99,7 +140,7 @@ void checkList(const fs::path& assets, const ListSpec& spec, Report& report) {
     if (lines.size() < expected) return;
   }
   std::map<std::string, size_t> names;
-  std::vector<std::vector<bool>> grids;
+  std::vector<std::vector<bool>> grids(static_cast<size_t>(spec.twinOffset));  // empty where unreadable
   for (int w = 0; w < spec.twinOffset; ++w) {
     const std::string& line = lines[static_cast<size_t>(w)];
     const std::string& twinLine = lines[static_cast<size_t>(w + spec.twinOffset)];
@@ -132,10 +173,10 @@ void checkList(const fs::path& assets, const ListSpec& spec, Report& report) {
     if (!loadPicture(folder / (resourceStem(twinLine) + ".png"), spec.size, twinWhere, report, twin)) continue;
     if (!solutionGrid(solution, where, report, grid)) continue;
     checkSolvable(grid, spec.size, where, report);
-    for (size_t other = 0; other < grids.size(); ++other)
-      if (grids[other] == grid) report.add(where, "same grid as line " + std::to_string(other + 1));
-    grids.push_back(std::move(grid));
+    grids[static_cast<size_t>(w)] = std::move(grid);
   }
+  checkVariety(grids, spec, report);
+  checkFloors(grids, spec, report);
 }
 
 void checkBase(const fs::path& assets, Report& report) {

@@ -9,10 +9,19 @@ bool isGoodName(const std::string& name) {
   if (name.empty() || name.size() > kMaxNameLength) return false;
   if (name.front() == ' ' || name.back() == ' ') return false;
   char previous = 'x';
-  for (char ch : name) {
-    const bool ok = (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == ' ';
-    if (!ok || (ch == ' ' && previous == ' ')) return false;
-    previous = ch;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const unsigned char ch = static_cast<unsigned char>(name[i]);
+    // Latin letters with accents (U+00C0 to U+00FF) are two UTF-8 bytes, 0xC3 then 0x80-0xBF;
+    // the game's font has them.
+    if (ch == 0xC3 && i + 1 < name.size() && (static_cast<unsigned char>(name[i + 1]) & 0xC0) == 0x80) {
+      previous = name[++i];
+      continue;
+    }
+    const bool ok = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == ' ' ||
+                    ch == '-' || ch == '.' || ch == '\'';
+    // ".." would make the game's resource loader refuse the path.
+    if (!ok || (ch == ' ' && previous == ' ') || (ch == '.' && previous == '.')) return false;
+    previous = static_cast<char>(ch);
   }
   return true;
 }

@@ -29,7 +29,27 @@ inline constexpr int kBaseCount = 9;
 inline constexpr const char* kSolutionSuffix = "#b.png";
 inline constexpr const char* kTwinSuffix = "#c.png";
 
-// A display name shows in small type under a picture: short, lower case, plain letters.
+// The slots each track plays (list indexes): Easy the even 10-by-10 puzzles 0 to 360, Normal the
+// odd ones 21 to 359, Hard the even 15-by-15 puzzles 0 to 160 and Daily the 15-by-15 puzzle of the
+// day of the year, 1 to 366. The other slots are in the lists but no track reaches them.
+struct Track {
+  const char* name;
+  int size;
+  int first, last, step;
+  std::vector<int> slots() const {
+    std::vector<int> out;
+    for (int s = first; s <= last; s += step) out.push_back(s);
+    return out;
+  }
+};
+inline constexpr Track kEasy{"Easy", 10, 0, 360, 2};
+inline constexpr Track kNormal{"Normal", 10, 21, 359, 2};
+inline constexpr Track kHard{"Hard", 15, 0, 160, 2};
+inline constexpr Track kDaily{"Daily", 15, 1, 366, 1};
+
+// A display name shows in small type under a picture: short, letters (accented Latin ones too),
+// digits, single spaces, "-", "." and "'"; never a "/", "#" or "_" that would change the path or
+// the name the catalogue reads from a line.
 inline constexpr size_t kMaxNameLength = 22;
 bool isGoodName(const std::string& name);
 

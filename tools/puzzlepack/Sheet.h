@@ -13,11 +13,21 @@ struct SheetOptions {
   unsigned seed = 1;
   int first = -1;      // when set, puzzles first .. first + count - 1 instead of a random choice
   std::vector<int> chosen;  // when not empty, exactly these puzzles
+  std::string track;        // when set (Easy, Normal, Hard, Daily), that track's puzzles in play order
   std::string output;  // PNG file
 };
 
 // Draws each chosen puzzle as its coloured twin beside its solution, labelled with its list
 // index, and prints "index name" for each. Returns false after saying why on stderr.
 bool makeSheet(const SheetOptions& options);
+
+// A blind review of a track: sheets of its coloured twins alone, numbered 1, 2, ... in play order
+// and without names, written as DIR/<track>-1.png, -2.png ... with DIR/<track>-key.tsv (number,
+// list index, name) kept apart, so the pictures can be judged before the names are read.
+bool makeBlindSheets(const std::string& assets, const std::string& track, const std::string& dir);
+
+// The same for any pictures: `listFile` names one twin PNG per line; the sheets are
+// DIR/<prefix>-1.png ... and the key DIR/<prefix>-key.tsv (number, picture file).
+bool makeBlindSheetsOf(const std::string& listFile, const std::string& dir, const std::string& prefix);
 
 }  // namespace pack

@@ -5,6 +5,7 @@ const fs = require('fs');
 const path = require('path');
 
 const [modules, out] = process.argv.slice(2);
+const bareCode = (code) => code.split('-').filter((p) => p !== 'fe0f').join('-');
 const fluentDir = path.join(modules, '@iconify-json', 'fluent-emoji-flat');
 const icons = JSON.parse(fs.readFileSync(path.join(fluentDir, 'icons.json'), 'utf8'));
 const chars = JSON.parse(fs.readFileSync(path.join(fluentDir, 'chars.json'), 'utf8'));
@@ -18,7 +19,7 @@ const codeOf = {};
 const nameOfCode = {};
 for (const [code, name] of Object.entries(chars)) {
   // Variation selectors differ between sets; the bare sequence is the common key.
-  const bare = code.split('-').filter((p) => p !== 'fe0f').join('-');
+  const bare = bareCode(code);
   codeOf[name] = bare;
   nameOfCode[bare] = name;
 }
@@ -46,10 +47,46 @@ const twemojiIn = path.join(modules, '@twemoji', 'svg');
 const twemojiOut = path.join(out, 'twemoji');
 const twemojiRows = [];
 for (const file of fs.readdirSync(twemojiIn).filter((f) => f.endsWith('.svg')).sort()) {
-  const bare = file.slice(0, -4).split('-').filter((p) => p !== 'fe0f').join('-');
+  const bare = bareCode(file.slice(0, -4));
   const name = nameOfCode[bare];
   if (!name) continue; // no CLDR name known for it: unusable as a puzzle title
   fs.copyFileSync(path.join(twemojiIn, file), path.join(twemojiOut, file));
   twemojiRows.push([file, name, categoryOf[name] || '', bare]);
 }
 writeIndex(twemojiOut, twemojiRows);
+
+// Further Iconify sets (Noto, Firefox OS): each picture takes the Fluent name of its code points.
+// Firefox OS ships no code-point table and keys its pictures by the name with the dashes taken
+// out ("aerialtramway"), so a key that spells a Fluent name that way takes that name. Pictures
+// matched neither way are left out.
+const nameOfJoined = {};
+for (const name of Object.values(chars)) nameOfJoined[name.split('-').join('')] = name;
+for (const [pkg, set] of [['noto', 'noto'], ['fxemoji', 'fxemoji']]) {
+  const dir = path.join(modules, '@iconify-json', pkg);
+  const setIcons = JSON.parse(fs.readFileSync(path.join(dir, 'icons.json'), 'utf8'));
+  const setChars = JSON.parse(fs.readFileSync(path.join(dir, 'chars.json'), 'utf8'));
+  const codeOfKey = {};
+  for (const [code, key] of Object.entries(setChars)) {
+    const bare = bareCode(code);
+    if (!codeOfKey[key] || bare.length < codeOfKey[key].length) codeOfKey[key] = bare;
+  }
+  const setOut = path.join(out, set);
+  const rows = [];
+  const taken = new Set();
+  for (const key of Object.keys(setIcons.icons).sort()) {
+    const name = (codeOfKey[key] && nameOfCode[codeOfKey[key]]) || nameOfJoined[key];
+    const bare = name ? codeOf[name] : '';
+    if (!name || taken.has(name)) continue;
+    taken.add(name);
+    const icon = setIcons.icons[key];
+    const w = icon.width || setIcons.width || 16;
+    const h = icon.height || setIcons.height || 16;
+    const left = icon.left || setIcons.left || 0;
+    const top = icon.top || setIcons.top || 0;
+    const svg = `<svg xmlns="http://www.w3.org/2000/svg" width="${w}" height="${h}" viewBox="${left} ${top} ${w} ${h}">${icon.body}</svg>\n`;
+    const file = `${name}.svg`;
+    fs.writeFileSync(path.join(setOut, file), svg);
+    rows.push([file, name, categoryOf[name] || '', bare]);
+  }
+  writeIndex(setOut, rows);
+}

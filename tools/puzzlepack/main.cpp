@@ -9,6 +9,7 @@
 #include "Builder.h"
 #include "Checker.h"
 #include "Sheet.h"
+#include "Tracks.h"
 
 namespace {
 
@@ -18,12 +19,20 @@ constexpr const char* kUsage =
     "      verify the lists and pictures of a pack; exit 1 naming each problem\n"
     "  puzzlepack --build SOURCES CURATION ASSETS\n"
     "      build the pack from rasterised artwork (see tools/puzzlepack/make-pack)\n"
+    "  puzzlepack --metrics ASSETS\n"
+    "      figures of each track (runs per line, sweeps of line logic) as a Markdown table\n"
     "  puzzlepack --sheet ASSETS SIZE OUT.png [COUNT [SEED]]\n"
     "      contact sheet of COUNT (40) random SIZE (10 or 15) puzzles, twin beside solution\n"
     "  puzzlepack --sheet-range ASSETS SIZE OUT.png FIRST COUNT\n"
     "      the same for puzzles FIRST to FIRST + COUNT - 1, to review a whole list\n"
     "  puzzlepack --sheet-pick ASSETS SIZE OUT.png I,J,...\n"
-    "      the same for the listed puzzles, to review what a rebuild brought in\n";
+    "      the same for the listed puzzles, to review what a rebuild brought in\n"
+    "  puzzlepack --sheet-track ASSETS TRACK OUT.png [FIRST COUNT]\n"
+    "      the same for a track (Easy, Normal, Hard, Daily) in play order, from its FIRST puzzle (0)\n"
+    "  puzzlepack --blind ASSETS TRACK DIR\n"
+    "      numbered sheets of a track's coloured twins without names, the key in a separate file\n"
+    "  puzzlepack --blind-files LIST DIR PREFIX\n"
+    "      the same for the twin pictures named in LIST, one file a line (e.g. a build's pool)\n";
 
 bool parseNumber(const std::string& text, long low, long high, long& out) {
   char* end = nullptr;
@@ -45,6 +54,7 @@ int main(int argc, char** argv) {
     std::printf("puzzlepack: %s is a good pack\n", args[1].c_str());
     return 0;
   }
+  if (args.size() == 2 && args[0] == "--metrics") return pack::printTrackMetrics(args[1]) ? 0 : 1;
   if (args.size() == 4 && args[0] == "--build") {
     return pack::buildPack({args[1], args[2], args[3]}) ? 0 : 1;
   }
@@ -79,6 +89,22 @@ int main(int argc, char** argv) {
     options.count = static_cast<int>(count);
     return pack::makeSheet(options) ? 0 : 1;
   }
+  if ((args.size() == 4 || args.size() == 6) && args[0] == "--sheet-track") {
+    pack::SheetOptions options;
+    long first = 0, count = 1000;
+    if (args.size() == 6 && (!parseNumber(args[4], 0, 1000, first) || !parseNumber(args[5], 1, 1000, count))) {
+      std::cerr << kUsage;
+      return 2;
+    }
+    options.assets = args[1];
+    options.track = args[2];
+    options.output = args[3];
+    options.first = static_cast<int>(first);
+    options.count = static_cast<int>(count);
+    return pack::makeSheet(options) ? 0 : 1;
+  }
+  if (args.size() == 4 && args[0] == "--blind-files") return pack::makeBlindSheetsOf(args[1], args[2], args[3]) ? 0 : 1;
+  if (args.size() == 4 && args[0] == "--blind") return pack::makeBlindSheets(args[1], args[2], args[3]) ? 0 : 1;
   if (args.size() == 5 && args[0] == "--sheet-pick") {
     pack::SheetOptions options;
     long size = 0;

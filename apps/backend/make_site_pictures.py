@@ -12,20 +12,21 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 SITE = os.path.join(ROOT, "backend", "site", "remote_config")
 LEVELS = os.path.join(ROOT, "assets", "levels")
 
-# Each promoted app: its colours and the puzzle pictures its artwork is made of.
+# Each promoted app: its colours and the puzzle pictures its artwork is made of, by folder and
+# puzzle name (a name the pack no longer has falls back to a picture of the same folder).
 APPS = {
     "blocks": {"bg": (38, 92, 170), "accent": (250, 206, 70),
-               "main": "15X15/000_snowy mountain#c.png",
-               "row": ["10X10/003_bus#c.png", "10X10/010_castle#c.png", "10X10/023_house#c.png"]},
+               "main": "15X15/airplane",
+               "row": ["10X10/bus", "10X10/castle", "10X10/delivery truck"]},
     "blocks2": {"bg": (28, 58, 120), "accent": (120, 214, 246),
-                "main": "10X10/009_ship#c.png",
-                "row": ["10X10/008_ferry#c.png", "10X10/037_tropical fish#c.png", "10X10/072_penguin#c.png"]},
+                "main": "10X10/sailboat",
+                "row": ["10X10/ferry", "10X10/fish", "10X10/anchor"]},
     "sudoku": {"bg": (52, 140, 86), "accent": (255, 255, 255),
-               "main": "10X10/029_star#c.png",
-               "row": ["10X10/028_gem stone#c.png", "10X10/035_diamond suit#c.png", "10X10/062_heart suit#c.png"]},
+               "main": "10X10/star",
+               "row": ["10X10/gem stone", "10X10/game die", "10X10/abacus"]},
     "garden": {"bg": (176, 64, 96), "accent": (255, 220, 120),
-               "main": "10X10/025_rose#c.png",
-               "row": ["10X10/026_shamrock#c.png", "10X10/020_maple leaf#c.png", "10X10/004_mushroom#c.png"]},
+               "main": "10X10/palm tree",
+               "row": ["10X10/tomato", "10X10/lemon", "10X10/frog"]},
 }
 
 # file under remote_config, app key, kind
@@ -125,7 +126,13 @@ def puzzle(img, picture, x0, y0, size, gap=1, frame=(255, 255, 255)):
 
 
 def level(name):
-    return read_png(os.path.join(LEVELS, name))
+    """The coloured picture of the puzzle "FOLDER/name" ("NNN_name#c.png" in the pack)."""
+    folder, wanted = name.split("/", 1)
+    files = sorted(f for f in os.listdir(os.path.join(LEVELS, folder)) if f.endswith("#c.png"))
+    for f in files:
+        if f.split("_", 1)[-1][:-len("#c.png")] == wanted:
+            return read_png(os.path.join(LEVELS, folder, f))
+    return read_png(os.path.join(LEVELS, folder, files[sum(map(ord, wanted)) % len(files)]))
 
 
 def icon(app):

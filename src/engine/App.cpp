@@ -47,7 +47,7 @@ void App::Frame() {
     std::vector<std::pair<Vec2, bool>> changes;
     for (auto& c : input_.pointerChanges()) changes.emplace_back(c.position, c.down);
     events_.Process(*scene_, changes, screen_.size());
-    input_.pointerOverUi = events_.pressOverUi();
+    input_.SetPressOverUi(events_.pressOverUi());
     if (!events.empty()) scene_->markDirty();
     scene_->Frame();
     if (frontEnd_) frontEnd_->Render(*scene_);

@@ -84,4 +84,9 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
     if (ended) fingerEnded_ = true;
 }
 
+void Input::SetPressOverUi(bool overUi) {
+    pointerOverUi = overUi;
+    if (overUi) touches_.clear();
+}
+
 }  // namespace engine

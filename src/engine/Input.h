@@ -38,9 +38,9 @@ public:
     int touchCount() const { return static_cast<int>(touches_.size()); }
     const Touch& GetTouch(int i) const { return touches_.at(i); }
     // Mouse buttons (0 = left) in the editor path.
-    bool GetMouseButtonDown(int b) const { return b == 0 && mouseDown_; }
-    bool GetMouseButton(int b) const { return b == 0 && mouseHeld_; }
-    bool GetMouseButtonUp(int b) const { return b == 0 && mouseUp_; }
+    bool GetMouseButtonDown(int b) const { return b == 0 && mouseDown_ && !pointerOverUi; }
+    bool GetMouseButton(int b) const { return b == 0 && mouseHeld_ && !pointerOverUi; }
+    bool GetMouseButtonUp(int b) const { return b == 0 && mouseUp_ && !pointerOverUi; }
     Vec2 mousePosition() const { return mousePos_; }
     bool GetKeyDown(Key k) const { return keysDown_.count(k) > 0; }
     // Takes this frame's key presses away from every later reader (something modal on top,
@@ -60,7 +60,10 @@ public:
         bool down;  // true: pressed; false: released
     };
     const std::vector<PointerChange>& pointerChanges() const { return pointerChanges_; }
-    // Taps the UI consumed this frame; the board ignores touches that began on UI.
+    // Whether the current press began on a UI element (set by the UI event system after
+    // BeginFrame). While it did, the press belongs to the UI: it is not in the touch list and
+    // the mouse buttons read as up, so nothing beneath the UI (the board) sees it.
+    void SetPressOverUi(bool overUi);
     bool pointerOverUi = false;
 
 private:

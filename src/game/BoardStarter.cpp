@@ -8,40 +8,12 @@
 #include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/ScriptCommands.h"
-#include "engine/ui/Widgets.h"
 #include "game/Blocks.h"
-#include "game/BoardRules.h"
 #include "game/GameControl.h"
 #include "game/UIManage.h"
-#include "platform/Log.h"
 #include "platform/Settings.h"
 #include "screens/UIGame.h"
-
-namespace {
-
-// The home screen's camera values for the window's width-to-height ratio.
-void computeCameraValues(UIManage& m, float ratio) {
-    if (ratio <= 0.51f) {
-        m.camerSize = 7, m.camerChange = 6, m.cameraOX = -0.6f, m.cameraOY = 0.3f, m.cameraOffectX = -0.4f, m.cameraOffectY = 0;
-    } else if (ratio <= 0.74f) {
-        m.camerSize = 6, m.camerChange = 5, m.cameraOX = -0.5f, m.cameraOY = 0.3f, m.cameraOffectX = -0.5f, m.cameraOffectY = 0;
-    } else {
-        m.camerSize = 6, m.camerChange = 5, m.cameraOX = -0.5f, m.cameraOY = 0.3f, m.cameraOffectX = -0.5f, m.cameraOffectY = 0.3f;
-    }
-}
-
-void frame(UIManage& m, engine::Camera& cam, int d, float ratio) {
-    if (d == 3) {
-        cam.orthographicSize = static_cast<float>(m.camerSize + 2 * m.camerChange);
-        cam.gameObject()->localPosition = {-1.3f, ratio > 0.74f ? 0.6f : 0.3f, -10};
-        return;
-    }
-    const int c = BoardRules::sizeFor(d).frame;
-    cam.orthographicSize = static_cast<float>(m.camerSize + c * m.camerChange);
-    cam.gameObject()->localPosition = {m.cameraOX + c * m.cameraOffectX, m.cameraOY + c * m.cameraOffectY, -10};
-}
-
-}  // namespace
+#include "screens/UIMenu.h"
 
 void registerBoardScriptCommands(engine::ScriptCommands& commands) {
     commands.add("startboard", [](engine::ScriptActions& a, const std::vector<std::string>& args, std::string& error) {
@@ -75,40 +47,13 @@ void registerBoardScriptCommands(engine::ScriptCommands& commands) {
     });
 }
 
-const char* BoardStarter::Caption(int d) {
-    switch (d) {
-        case 0: return "Base";
-        case 1: return "Easy";
-        case 2: return "Normal";
-        default: return "Hard";
-    }
-}
-
 bool BoardStarter::StartNewBoard(engine::Scene& scene, int d) {
+    // A testing aid goes straight to the board: whatever screen is open above it (loading,
+    // home, a finished board's level-complete screen) closes at once instead of covering it.
     UIManage* m = UIManage::selfInstance;
-    engine::GameObject* obj = scene.Find("GameControl");
-    GameControl* gc = obj ? obj->GetComponent<GameControl>() : nullptr;
-    if (!m || !gc) {
-        platform::Log::error("No board to start: the scene has no screen registry or no GameControl");
-        return false;
-    }
-    auto* screen = scene.services().find<engine::Screen>();
-    const float ratio = screen && screen->height > 0 ? screen->width / screen->height : 0.5625f;
-    if (m->camerSize == 0) computeCameraValues(*m, ratio);
-    if (m->uIGame && m->uIGame->difficultText) m->uIGame->difficultText->text = Caption(d);
-    engine::Camera* cam = m->bgCamera ? m->bgCamera : gc->mainCamera;
-    if (cam) frame(*m, *cam, d, ratio);
-    // A script may start a board over one still on show; its cells and clues go back to
-    // their pools first, as the in-game restart does, instead of staying on screen.
-    if (gc->boardBuilt()) {
-        gc->CleabBoard();
-        gc->ClearTip();
-    }
-    gc->CentertainTotal(d);
-    if (!gc->boardBuilt()) return false;
-    if (m->uIGame) m->uIGame->Show(true);
-    scene.markDirty();
-    return true;
+    for (UIDialog* open : scene.FindObjectsOfType<UIDialog>())
+        if (!m || open != static_cast<UIDialog*>(m->uIGame)) open->Close(false);
+    return UIMenu::StartGame(scene, d);
 }
 
 void BoardStarter::Update() {

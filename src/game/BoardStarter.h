@@ -1,7 +1,6 @@
-// BoardStarter.h: starts a new board the way the difficulty menu does — the in-game caption,
-// the board camera framed for the board size, GameControl.CentertainTotal, the in-game
-// screen shown — for the --start-board option (setting "startBoard") and the script
-// command "startboard D", until the home screen and its menu take over.
+// BoardStarter.h: testing aids that start a new board exactly as the difficulty menu does
+// (UIMenu::StartGame): the --start-board option (setting "startBoard") and the script
+// command "startboard D".
 #pragma once
 
 #include "engine/Component.h"
@@ -15,8 +14,6 @@ class BoardStarter : public engine::Component {
 public:
     // Starts a board of difficulty d; false (with a logged error) when none could be set up.
     static bool StartNewBoard(engine::Scene& scene, int d);
-    // The in-game caption for a difficulty: "Base", "Easy", "Normal", else "Hard".
-    static const char* Caption(int d);
 
     void Update() override;
 

@@ -1,6 +1,7 @@
 // ClueView.cpp: runs, labels and colours shared by both clue kinds.
 #include "game/ClueView.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/GameObject.h"
@@ -115,7 +116,67 @@ void ClueView::onDispose() {
     if (engine::GameObject* pool = poolObject()) gameObject()->SetParent(pool);
 }
 
-engine::GameObject* ClueView::makeLabel(int value, engine::Vec3 at) {
+float ClueView::LabelWidth(int value, float cs) {
+    // DejaVu Sans Bold digits advance 0.696 of the font size.
+    return static_cast<float>(std::to_string(value).size()) * 0.7f * cs;
+}
+
+ClueView::LabelLayout ClueView::RowLabels(const std::vector<int>& values, float length, float cs) {
+    LabelLayout out;
+    const size_t n = values.size();
+    if (n == 0) return out;
+    // The last run's number sits 0.24 in from the board side. Between one-digit numbers goes
+    // two thirds of a digit (on a 15-by-15 board a narrower gap reads "2 2" as 22), around a
+    // two-digit number more than a digit, so "2 12" never reads as 212.
+    const float digit = LabelWidth(1, cs);
+    const float narrowGap = 0.45f * cs, wideGap = 0.8f * cs;
+    const float start = 0.5f * length - 0.24f + digit / 2;  // right edge of the last run's number
+    const float room = start - (-0.5f * length + 0.1f);
+    std::vector<float> widths, gaps;
+    float total = 0;
+    for (size_t j = 0; j < n; ++j) {
+        widths.push_back(LabelWidth(values[j], cs));
+        total += widths.back();
+        if (j > 0) {
+            gaps.push_back(values[j] >= 10 || values[j - 1] >= 10 ? wideGap : narrowGap);
+            total += gaps.back();
+        }
+    }
+    out.scale = total > room && total > 0 ? room / total : 1.0f;
+    float right = start;
+    for (size_t j = 0; j < n; ++j) {
+        if (j > 0) right -= gaps[j - 1] * out.scale;
+        const float w = widths[j] * out.scale;
+        out.centres.push_back(right - w / 2);
+        right -= w;
+    }
+    return out;
+}
+
+ClueView::LabelLayout ClueView::ColumnLabels(int count, float length, float cs) {
+    LabelLayout out;
+    if (count <= 0) return out;
+    constexpr float kBottom = 0.2f, kStep = 0.46f;
+    // Digits stand about 0.73 of the font size tall; the top one keeps that much below the edge.
+    const float top = 0.5f * length - 0.45f * cs;
+    float step = kStep;
+    if (count > 1 && -0.5f * length + kBottom + (count - 1) * kStep > top) {
+        step = (top - (-0.5f * length + kBottom)) / static_cast<float>(count - 1);
+        // Numbers closer than their own height would touch: they shrink with the step.
+        const float minStep = 0.8f * cs;
+        if (step < minStep) out.scale = step / minStep;
+    }
+    for (int j = 0; j < count; ++j) out.centres.push_back(-0.5f * length + kBottom + step * static_cast<float>(j));
+    return out;
+}
+
+float ClueView::labelSize() const {
+    if (texttext)
+        if (auto* look = texttext->GetComponent<engine::TextMesh>()) return look->characterSize;
+    return 0.42f;
+}
+
+engine::GameObject* ClueView::makeLabel(int value, engine::Vec3 at, float scale) {
     engine::GameObject* label = scene().CreateObject(std::to_string(value), gameObject());
     auto* mesh = label->AddComponent<engine::TextMesh>();
     if (texttext) {
@@ -129,8 +190,7 @@ engine::GameObject* ClueView::makeLabel(int value, engine::Vec3 at) {
         label->localScale = texttext->localScale;
     }
     mesh->text = std::to_string(value);
-    // Two digits would touch the next label of a row clue; a lone label has room.
-    if (!isColumn() && value >= 10 && t > 1) mesh->characterSize *= 0.8f;
+    mesh->characterSize *= scale;
     label->SetActive(true);
     label->localPosition = at;
     return label;

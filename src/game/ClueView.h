@@ -57,13 +57,31 @@ public:
     void textColorDark();
     void onDispose();
 
+    // Where the numbers of one clue sit so that they stay legible: numbers a digit wide keep
+    // their usual spacing, a two-digit number gets a wider gap on either side (so "2 12" never
+    // reads as 212), and when the numbers would run past the clue's background they shrink
+    // together until they fit. `scale` multiplies the template's character size.
+    struct LabelLayout {
+        std::vector<float> centres;
+        float scale = 1;
+    };
+    // Row clue: centres along x (from the background's centre) of the numbers from the last
+    // run to the first, right to left, in a background `length` wide.
+    static LabelLayout RowLabels(const std::vector<int>& lastToFirst, float length, float characterSize);
+    // Column clue: centres along y, bottom to top, in a background `length` high.
+    static LabelLayout ColumnLabels(int count, float length, float characterSize);
+    // Width of a number's label: its digits' advance in the bold clue font.
+    static float LabelWidth(int value, float characterSize);
+
 protected:
     virtual bool isColumn() const = 0;
     virtual engine::SpriteRenderer* frame() const = 0;
     virtual engine::GameObject* poolObject() = 0;
     virtual const char* poolName() const = 0;
     // A shown number label with the template's look, under this clue.
-    engine::GameObject* makeLabel(int value, engine::Vec3 at);
+    engine::GameObject* makeLabel(int value, engine::Vec3 at, float scale = 1);
+    // The template label's character size.
+    float labelSize() const;
     void setLabelColor(engine::GameObject* label, engine::Color c);
     void setSize(float w, float h);
     void placeAt(engine::Vec2 v);

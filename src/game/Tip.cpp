@@ -23,8 +23,8 @@ void Tip::CretextPos(const std::vector<int>& list, float w, float h) {
     TestList(list);
     setSize(w, h);
     t = static_cast<int>(valueList.size());
-    for (int j = 0; j < t; ++j)
-        listText.push_back(makeLabel(textlist[j], {0, 0.46f * j - 0.5f * h + 0.2f, 0}));
+    LabelLayout at = ColumnLabels(t, h, labelSize());
+    for (int j = 0; j < t; ++j) listText.push_back(makeLabel(textlist[j], {0, at.centres[j], 0}, at.scale));
     textlist.clear();
 }
 

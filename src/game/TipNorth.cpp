@@ -26,8 +26,9 @@ void TipNorth::CretextPos(const std::vector<int>& list, float w, float h) {
     TestList(list);
     setSize(h, w);
     t = static_cast<int>(valueList.size());
-    for (int j = 0; j < t; ++j)
-        listText.push_back(makeLabel(textlist[t - 1 - j], {0.5f * h - (0.37f * j + 0.24f), 0, 0}));
+    std::vector<int> lastToFirst(textlist.rbegin(), textlist.rend());
+    LabelLayout at = RowLabels(lastToFirst, h, labelSize());
+    for (int j = 0; j < t; ++j) listText.push_back(makeLabel(lastToFirst[j], {at.centres[j], 0, 0}, at.scale));
     textlist.clear();
 }
 

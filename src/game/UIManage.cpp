@@ -1,7 +1,7 @@
 // UIManage.cpp: start-up, the level lists, picture pairs and names, and the screen fields.
 //
-// Screens land one by one; a screen class whose header is not in the tree yet cannot be
-// bound, so its field stays null and a layout that names it gets a logged note.
+// The calendar and the tutorial land separately; until their headers are in the tree their
+// fields stay null and a layout that names them gets a logged note.
 #include "game/UIManage.h"
 
 #include "engine/Input.h"
@@ -19,54 +19,24 @@
 #include "screens/UIFinishedGuide.h"
 #define UIMANAGE_HAS_UIFinishedGuide 1
 #endif
-#if __has_include("screens/UIHome.h")
 #include "screens/UIHome.h"
-#define UIMANAGE_HAS_UIHome 1
-#endif
-#if __has_include("screens/UIGame.h")
 #include "screens/UIGame.h"
-#define UIMANAGE_HAS_UIGame 1
-#endif
 #if __has_include("screens/UIDailyChallenge.h")
 #include "screens/UIDailyChallenge.h"
 #define UIMANAGE_HAS_UIDailyChallenge 1
 #endif
-#if __has_include("screens/UIOptions.h")
 #include "screens/UIOptions.h"
-#define UIMANAGE_HAS_UIOptions 1
-#endif
-#if __has_include("screens/UILoading.h")
 #include "screens/UILoading.h"
-#define UIMANAGE_HAS_UILoading 1
-#endif
-#if __has_include("screens/UILevelComplete.h")
 #include "screens/UILevelComplete.h"
-#define UIMANAGE_HAS_UILevelComplete 1
-#endif
-#if __has_include("screens/UIWindow.h")
 #include "screens/UIWindow.h"
-#define UIMANAGE_HAS_UIWindow 1
-#endif
-#if __has_include("screens/UIRate.h")
 #include "screens/UIRate.h"
-#define UIMANAGE_HAS_UIRate 1
-#endif
-#if __has_include("screens/UIMenu.h")
 #include "screens/UIMenu.h"
-#define UIMANAGE_HAS_UIMenu 1
-#endif
 #if __has_include("screens/UIGuide.h")
 #include "screens/UIGuide.h"
 #define UIMANAGE_HAS_UIGuide 1
 #endif
-#if __has_include("screens/UiRelife.h")
 #include "screens/UiRelife.h"
-#define UIMANAGE_HAS_UiRelife 1
-#endif
-#if __has_include("services/NotificationSender.h")
 #include "services/NotificationSender.h"
-#define UIMANAGE_HAS_NotificationSender 1
-#endif
 
 
 using platform::Log;
@@ -94,61 +64,25 @@ void UIManage::Deserialize(engine::LayoutReader& reader) {
 #else
     noteUnbuilt(reader, "uIFinishedGuide");
 #endif
-#ifdef UIMANAGE_HAS_UIHome
     reader.component("uIHome", uIHome);
-#else
-    noteUnbuilt(reader, "uIHome");
-#endif
-#ifdef UIMANAGE_HAS_UIGame
     reader.component("uIGame", uIGame);
-#else
-    noteUnbuilt(reader, "uIGame");
-#endif
 #ifdef UIMANAGE_HAS_UIDailyChallenge
     reader.component("uIDailyChallenge", uIDailyChallenge);
 #else
     noteUnbuilt(reader, "uIDailyChallenge");
 #endif
-#ifdef UIMANAGE_HAS_UIOptions
     reader.component("uIOptions", uIOptions);
-#else
-    noteUnbuilt(reader, "uIOptions");
-#endif
-#ifdef UIMANAGE_HAS_UILoading
     reader.component("uILoading", uILoading);
-#else
-    noteUnbuilt(reader, "uILoading");
-#endif
-#ifdef UIMANAGE_HAS_UILevelComplete
     reader.component("uILevelComplete", uILevelComplete);
-#else
-    noteUnbuilt(reader, "uILevelComplete");
-#endif
-#ifdef UIMANAGE_HAS_UIWindow
     reader.component("uIWindow", uIWindow);
-#else
-    noteUnbuilt(reader, "uIWindow");
-#endif
-#ifdef UIMANAGE_HAS_UIRate
     reader.component("uIRate", uIRate);
-#else
-    noteUnbuilt(reader, "uIRate");
-#endif
-#ifdef UIMANAGE_HAS_UIMenu
     reader.component("uIMenu", uIMenu);
-#else
-    noteUnbuilt(reader, "uIMenu");
-#endif
 #ifdef UIMANAGE_HAS_UIGuide
     reader.component("uIGuide", uIGuide);
 #else
     noteUnbuilt(reader, "uIGuide");
 #endif
-#ifdef UIMANAGE_HAS_UiRelife
     reader.component("uiRelife", uiRelife);
-#else
-    noteUnbuilt(reader, "uiRelife");
-#endif
     reader.component("uiLoadingAds", uiLoadingAds);
     reader.component("uITipRate", uITipRate);
     camerSize = reader.getInt("camerSize", camerSize);
@@ -174,20 +108,12 @@ void UIManage::Awake() {
     lineArray15 = loadList("level15");
     Log::info(std::to_string(lineArray15.size()) + "_____________15");
     lineArray5 = loadList("level5");
-#ifdef UIMANAGE_HAS_NotificationSender
     if (auto* sender = NotificationSender::Instance()) sender->Init();
-#else
-    Log::info("UIManage: no daily reminder built yet");
-#endif
 }
 
 void UIManage::OnEnable() {
     Log::info("6666");
-#ifdef UIMANAGE_HAS_UILoading
     showScreen(uILoading, "uILoading");
-#else
-    Log::info("UIManage: no uILoading to open");
-#endif
 }
 
 void UIManage::Update() {
@@ -205,19 +131,48 @@ void UIManage::OnDestroy() {
 }
 
 void UIManage::LoadFinish() {
+    // Start-up decides once; a second call would open the home screen over a running game.
+    if (loadFinished_) return;
+    loadFinished_ = true;
     if (GameUser::Instance.needGuide) {
 #ifdef UIMANAGE_HAS_UIGuide
         showScreen(uIGuide, "uIGuide");
 #else
-        Log::info("UIManage: no uIGuide to open");
+        // Until the tutorial exists a first-time player starts on the home screen too.
+        showScreen(uIHome, "uIHome");
 #endif
     } else {
-#ifdef UIMANAGE_HAS_UIHome
         showScreen(uIHome, "uIHome");
-#else
-        Log::info("UIManage: no uIHome to open");
-#endif
     }
+}
+
+bool UIManage::ShowDailyChallenge() {
+#ifdef UIMANAGE_HAS_UIDailyChallenge
+    if (uIDailyChallenge) {
+        static_cast<UIDialog*>(uIDailyChallenge)->Show(true);
+        return true;
+    }
+#endif
+    Log::info("UIManage: no uIDailyChallenge to open");
+    return false;
+}
+
+bool UIManage::PlayDailyChallenge() {
+#ifdef UIMANAGE_HAS_UIDailyChallenge
+    if (uIDailyChallenge) {
+        static_cast<UIDialog*>(uIDailyChallenge)->Show(true);
+        uIDailyChallenge->PlayDaily();
+        return true;
+    }
+#endif
+    Log::info("UIManage: no uIDailyChallenge to play");
+    return false;
+}
+
+void UIManage::CloseGuide() {
+#ifdef UIMANAGE_HAS_UIGuide
+    if (uIGuide) static_cast<UIDialog*>(uIGuide)->Close(true);
+#endif
 }
 
 std::vector<std::string> UIManage::SplitLines(const std::string& text) {

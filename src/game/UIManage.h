@@ -2,8 +2,8 @@
 // data start-up, fills the level tracks on a first run and loads the three level lists; it
 // turns a level index into the puzzle's picture pair and display name.
 //
-// Screen references and the board camera are layout settings naming scene objects. A screen
-// whose class is not built yet stays null: every use is checked and logged.
+// Screen references and the board camera are layout settings naming scene objects. Every use
+// of a screen is checked and logged when the layout leaves it out.
 //
 // Bad data (a missing list line, a picture that is missing, not a picture or not n by n
 // pixels) logs an error naming the list line or file; getTexture10/15 then return false.
@@ -86,8 +86,13 @@ public:
     void getName10(int s);
     void getName15(int s);
     void getName5(int s);
-    // Opens the tutorial for a first-time player, the home screen otherwise.
+    // Opens the tutorial for a first-time player, the home screen otherwise; only the first
+    // call acts.
     void LoadFinish();
+    // The daily calendar: shown (and today's puzzle started); false when there is none.
+    bool ShowDailyChallenge();
+    bool PlayDailyChallenge();
+    void CloseGuide();
 
     // The list split at line feeds only (a carriage return stays on its line).
     static std::vector<std::string> SplitLines(const std::string& text);
@@ -95,6 +100,7 @@ public:
     static std::string NameOfLine(const std::string& line);
 
 private:
+    bool loadFinished_ = false;
     bool loadPair(const std::vector<std::string>& lines, const char* list, int offset, int n, int s);
     std::optional<platform::Image> loadPicture(const std::string& resourcePath, const std::string& what, int n,
                                                bool& ok);

@@ -9,7 +9,13 @@
 #include "screens/UIActiveButton.h"
 #include "screens/UIDialog.h"
 #include "screens/UIGame.h"
+#include "screens/UIHome.h"
 #include "screens/UILevelComplete.h"
+#include "screens/UIListManager.h"
+#include "screens/UILoading.h"
+#include "screens/UIMenu.h"
+#include "screens/UIOptions.h"
+#include "screens/UIRate.h"
 #include "screens/UIStatusController.h"
 #include "screens/UIWindow.h"
 #include "screens/UiRelife.h"
@@ -22,7 +28,13 @@ void registerScreenComponents(engine::ComponentRegistry& reg) {
     reg.add<UIActiveButton>("UIActiveButton");
     reg.add<UIDialog>("UIDialog");
     reg.add<UIGame>("UIGame");
+    reg.add<UIHome>("UIHome");
     reg.add<UILevelComplete>("UILevelComplete");
+    reg.add<UIListManager>("UIListManager");
+    reg.add<UILoading>("UILoading");
+    reg.add<UIMenu>("UIMenu");
+    reg.add<UIOptions>("UIOptions");
+    reg.add<UIRate>("UIRate");
     reg.add<UIStatusController>("UIStatusController");
     reg.add<UIWindow>("UIWindow");
     reg.add<UiRelife>("UiRelife");

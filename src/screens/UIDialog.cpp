@@ -131,7 +131,24 @@ void UIDialog::settleOpenPose() {
 
 void UIDialog::Awake() {
     auto* snapshots = services().find<engine::SnapshotRegistry>();
-    if (snapshots) snapshots->add("dialogs", [] { return nlohmann::json(ActiveDialogNames()); });
+    if (snapshots) {
+        snapshots->add("dialogs", [] { return nlohmann::json(ActiveDialogNames()); });
+        snapshots->add("screens", [] { return DescribeActiveScreens(); });
+    }
+}
+
+bool UIDialog::settledOpen() const { return gameObject()->activeInHierarchy() && state_ == ReadyState::IDLE; }
+
+nlohmann::json UIDialog::DescribeActiveScreens() {
+    nlohmann::json out = nlohmann::json::object();
+    engine::Scene* scene = engine::Scene::current();
+    if (!scene) return out;
+    for (UIDialog* d : scene->FindObjectsOfType<UIDialog>()) {
+        nlohmann::json entry = {{"state", ReadyStateName(d->state())}};
+        d->describe(entry);
+        out[d->gameObject()->name()] = std::move(entry);
+    }
+    return out;
 }
 
 void UIDialog::LateUpdate() {

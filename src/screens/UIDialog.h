@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Animator.h"
 #include "engine/Component.h"
 
@@ -51,6 +53,8 @@ public:
     void UpdateState();
     void PlayOpenAnimation();
     void PlayCloseAnimation();
+    // Open and not moving: active, with no show or close under way. Buttons act only then.
+    bool settledOpen() const;
 
     void Awake() override;
     void LateUpdate() override;
@@ -58,12 +62,17 @@ public:
 
     // Names of the active game dialogs (and SDK dialogs) in the current scene, for snapshots.
     static std::vector<std::string> ActiveDialogNames();
+    // The "screens" snapshot member: for every active game dialog, its machine state and
+    // what it shows (describe).
+    static nlohmann::json DescribeActiveScreens();
 
 protected:
     virtual void BeforeShow() {}
     virtual void AfterShow() {}
     virtual void BeforeClose() {}
     virtual void AfterClose() {}
+    // Adds what the screen shows (texts, which buttons are on show) to its snapshot entry.
+    virtual void describe(nlohmann::json& /*out*/) const {}
 
 private:
     // Enters st: sets it and steps at once unless it is the state already.

@@ -1,14 +1,18 @@
 // UIGame.cpp: the in-game screen.
 #include "screens/UIGame.h"
 
-#include "audio/AudioSourcePool.h"
 #include "engine/GameObject.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"
 #include "engine/ui/Widgets.h"
+#include "game/Blocks.h"
 #include "game/GameControl.h"
+#include "game/GameUser.h"
+#include "game/UIManage.h"
 #include "game/life.h"
-
+#include "screens/ScreenButtons.h"
+#include "screens/UIHome.h"
+#include "screens/UIOptions.h"
 
 void UIGame::Deserialize(engine::LayoutReader& r) {
     UIDialog::Deserialize(r);
@@ -23,6 +27,8 @@ void UIGame::Deserialize(engine::LayoutReader& r) {
     r.component("fillButton", fillButton_);
     r.component("crossButton", crossButton_);
     r.component("hintButton", hintButton_);
+    r.component("optionButton", optionButton_);
+    r.component("homeButton", homeButton_);
 }
 
 void UIGame::Awake() {
@@ -32,9 +38,15 @@ void UIGame::Awake() {
     if (fillButton_) fillButton_->AddListener([this] { btnRight(); });
     if (crossButton_) crossButton_->AddListener([this] { btnClose(); });
     if (hintButton_) hintButton_->AddListener([this] { btnPromot(); });
+    screens::BindButton(optionButton_, this, [this] { btnOption(); });
+    screens::BindButton(homeButton_, this, [this] { backMenue(); });
+    if (toggle) toggle->onValueChanged.push_back([this](bool on) { GetState(on); });
 }
 
-void UIGame::OnEnable() { Init(); }
+void UIGame::OnEnable() {
+    screens::AskForBanner();
+    Init();
+}
 
 void UIGame::reText(const std::string& t) {
     if (text) text->text = t;
@@ -79,9 +91,7 @@ void UIGame::btnHidenPromot() { showOnly(btnOn); }
 
 bool UIGame::boardPaused() const { return !gameControl || gameControl->status == GameControl::PAUSE; }
 
-void UIGame::click() {
-    if (auto* pool = AudioSourcePool::Instance()) pool->PlaySound("ui_click.mp3");
-}
+void UIGame::click() { screens::PlayClick(); }
 
 void UIGame::btnRight() {
     if (boardPaused()) return;
@@ -110,4 +120,69 @@ void UIGame::btnPromot() {
     click();
     showOnly(btnTip);
     gameControl->prompt();
+}
+
+void UIGame::GetState(bool /*boo*/) {
+    if (!gameControl) return;
+    if (toggle && toggle->isOn()) {
+        showOnly(btnOn);
+        gameControl->btnright();
+    } else {
+        showOnly(btnoff);
+        gameControl->btnwrong();
+    }
+}
+
+void UIGame::btnOption() {
+    click();
+    if (UIManage* m = UIManage::selfInstance; m && m->uIOptions) m->uIOptions->Show(true);
+}
+
+void UIGame::keepPlayState() {
+    GameUser& user = GameUser::Instance;
+    user.LastLife = gameControl->life;
+    user.LastTip = gameControl->promptNumber;
+    user.LastDiff = gameControl->Diff;
+    user.LastLevel = gameControl->level;
+    UIManage* m = UIManage::selfInstance;
+    user.lastDaily = m && m->inDaily;
+}
+
+void UIGame::backMenue() {
+    if (!gameControl) return;
+    // A board still revealing its colours is already solved: nothing is left to continue.
+    if (gameControl->starFade || !gameControl->boardBuilt()) return;
+    screens::ShowInterstitial();
+    click();
+    keepPlayState();
+    GameUser& user = GameUser::Instance;
+    user.Data.clear();
+    for (int r = 0; r < gameControl->rowIndex; ++r)
+        for (int c = 0; c < gameControl->colIndex; ++c)
+            if (Blocks* b = gameControl->GetPiece(r, c, "BackMenue"); b && b->type == 2)
+                user.Data.push_back({static_cast<float>(r), static_cast<float>(c)});
+    user.LastData = true;
+    gameControl->CleabBoard();
+    gameControl->ClearTip();
+    gameControl->Pause();
+    UIManage* m = UIManage::selfInstance;
+    if (m && m->uIHome) m->uIHome->Show(true);
+    Close(true);
+    if (m) m->inDaily = false;
+    GameUser::Save();
+}
+
+void UIGame::OnApplicationPause(bool paused) {
+    if (paused && gameControl && gameObject()->activeInHierarchy()) keepPlayState();
+}
+
+void UIGame::describe(nlohmann::json& out) const {
+    out["difficultText"] = difficultText ? difficultText->text : "";
+    out["text"] = text ? text->text : "";
+    out["mode"] = btnOn && btnOn->activeSelf() ? "fill" : btnoff && btnoff->activeSelf() ? "cross" : btnTip && btnTip->activeSelf() ? "hint" : "";
+    int lives = 0;
+    for (engine::GameObject* icon : life)
+        if (icon && icon->activeSelf())
+            if (auto* view = icon->GetComponent<::life>(); view && view->lifeRed && view->lifeRed->activeSelf()) ++lives;
+    out["lifeIcons"] = lives;
 }

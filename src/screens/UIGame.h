@@ -1,5 +1,8 @@
 // UIGame.h: the in-game screen over the board: the life icons, the hint counter, the
-// difficulty caption and the fill / cross / hint mode buttons.
+// difficulty caption, the fill / cross / hint mode buttons, options, and the way home that
+// keeps the board for "continue".
+// Layout settings: the fields below, the buttons "fillButton", "crossButton", "hintButton",
+// "optionButton", "homeButton"; a "toggle" switch calls GetState.
 #pragma once
 
 #include <string>
@@ -30,6 +33,9 @@ public:
     void Deserialize(engine::LayoutReader& reader) override;
     void Awake() override;
     void OnEnable() override;
+    // Going to the background keeps lives, hints, track, level and the daily flag in the
+    // record (not stored, and no saved board).
+    void OnApplicationPause(bool paused) override;
 
     // Called by the board controller.
     void reText(const std::string& t);
@@ -44,12 +50,21 @@ public:
     void btnRight();
     void btnClose();
     void btnPromot();
+    void btnOption();
+    void backMenue();
+    void GetState(bool boo);
+
+protected:
+    void describe(nlohmann::json& out) const override;
 
 private:
+    void keepPlayState();
     void showOnly(engine::GameObject* shown);
     bool boardPaused() const;
     void click();
     engine::Button* fillButton_ = nullptr;
     engine::Button* crossButton_ = nullptr;
     engine::Button* hintButton_ = nullptr;
+    engine::Button* optionButton_ = nullptr;
+    engine::Button* homeButton_ = nullptr;
 };

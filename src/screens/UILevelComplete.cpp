@@ -1,15 +1,23 @@
 // UILevelComplete.cpp: the level-complete screen's picture grid and name label.
 #include "screens/UILevelComplete.h"
 
+#include "audio/AudioSourcePool.h"
 #include "engine/GameObject.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"
 #include "engine/ui/Widgets.h"
 #include "game/UIManage.h"
+#include "game/GameControl.h"
+#include "game/GameUser.h"
 #include "game/UIblcok.h"
+#include "platform/Log.h"
+#include "screens/DataDailyChallenge.h"
+#include "screens/ScreenButtons.h"
+#include "screens/UIGame.h"
+#include "screens/UIHome.h"
 #include "sdk/core/UIDialog.h"
 #include "sdk/rate/RateController.h"
-
+#include "services/NotificationSender.h"
 
 void UILevelComplete::Deserialize(engine::LayoutReader& r) {
     UIDialog::Deserialize(r);
@@ -21,11 +29,82 @@ void UILevelComplete::Deserialize(engine::LayoutReader& r) {
     r.object("btnHome", btnHome);
     r.component("ImageName", ImageName);
     r.component("baseText", baseText);
+    r.component("gameControl", gameControl);
+    r.component("nextButton", nextButton_);
+    r.component("homeButton", homeButton_);
+}
+
+void UILevelComplete::Awake() {
+    UIDialog::Awake();
+    if (!gameControl)
+        if (auto* o = scene().FindIncludingInactive("GameControl")) gameControl = o->GetComponent<GameControl>();
+    screens::BindButton(nextButton_, this, [this] { nextLevel(); });
+    screens::BindButton(homeButton_, this, [this] { backMenue(); });
 }
 
 void UILevelComplete::OnEnable() {
-    if (ImageName)
-        if (UIManage* m = UIManage::selfInstance) ImageName->text = m->imageName;
+    if (btnComplete) btnComplete->SetActive(false);
+    if (btnplay) btnplay->SetActive(true);
+    if (btnHome) btnHome->SetActive(true);
+    if (auto* pool = AudioSourcePool::Instance()) pool->PlaySound("won_new_cat_fireworks.mp3");
+    UIManage* m = UIManage::selfInstance;
+    if (ImageName && m) ImageName->text = m->imageName;
+    if (m && m->inDaily) {
+        if (DataDailyChallenge* daily = DataDailyChallenge::Instance()) daily->SetWinCurrentSelectedDaily();
+        if (btnplay) btnplay->SetActive(false);
+        if (NotificationSender* sender = NotificationSender::Instance()) sender->CancelAll();
+        m->inDaily = false;
+    }
+    GameUser::Instance.LastData = false;
+    scene().markDirty();
+}
+
+void UILevelComplete::nextLevel() {
+    screens::PlayClick();
+    platform::Log::info("ChangeTrue");
+    need = true;
+    if (UIManage* m = UIManage::selfInstance; m && m->uIGame) m->uIGame->closeLife();
+    Close(true);
+    screens::ShowInterstitial();
+}
+
+void UILevelComplete::AfterClose() {
+    if (!need) return;
+    need = false;
+    platform::Log::info("CentertainTotal");
+    if (gameControl) gameControl->CentertainTotal(gameControl->Diff);
+}
+
+void UILevelComplete::backMenue() {
+    GameUser& user = GameUser::Instance;
+    UIManage* m = UIManage::selfInstance;
+    screens::PlayClick();
+    const bool guide = user.needGuide;
+    if (!guide && gameControl) {
+        gameControl->CleabBoard();
+        gameControl->ClearTip();
+        gameControl->Pause();
+    }
+    if (m) {
+        m->CloseGuide();
+        Close(true);
+        if (m->uIGame) m->uIGame->Close(true);
+        if (m->uIHome) m->uIHome->Show(true);
+    }
+    if (guide)
+        user.needGuide = false;
+    else
+        screens::ShowInterstitial();
+    GameUser::Save();
+}
+
+void UILevelComplete::describe(nlohmann::json& out) const {
+    out["ImageName"] = ImageName ? ImageName->text : "";
+    out["baseText"] = baseText ? baseText->text : "";
+    out["btnplay"] = btnplay && btnplay->activeSelf();
+    out["btnHome"] = btnHome && btnHome->activeSelf();
+    out["row"] = row;
+    out["col"] = col;
 }
 
 void UILevelComplete::AfterShow() {

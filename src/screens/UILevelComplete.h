@@ -1,5 +1,8 @@
 // UILevelComplete.h: the level-complete screen: the finished picture as a grid of coloured
-// squares in a 460 by 460 frame, the picture's name and the board-size caption.
+// squares in a 460 by 460 frame, the picture's name and the board-size caption, fireworks,
+// and the next-level and home buttons. A won daily is recorded here and hides next level.
+// The next board starts only once the close animation has ended.
+// Layout settings: the fields below, the buttons "nextButton", "homeButton".
 #pragma once
 
 #include <string>
@@ -9,6 +12,7 @@
 #include "screens/UIDialog.h"
 
 namespace engine {
+class Button;
 class GameObject;
 class Text;
 }  // namespace engine
@@ -35,15 +39,22 @@ public:
     bool need = false;
 
     void Deserialize(engine::LayoutReader& reader) override;
+    void Awake() override;
     void OnEnable() override;
 
     void setList(const std::vector<engine::Color>& colors);
     void cre(int rowIndex, int colIndex);
+    void nextLevel();
+    void backMenue();
 
 protected:
+    void AfterClose() override;
+    void describe(nlohmann::json& out) const override;
     // Once the open animation has ended: the rating prompt, when it is due.
     void AfterShow() override;
 
 private:
+    engine::Button* nextButton_ = nullptr;
+    engine::Button* homeButton_ = nullptr;
     UIblcok* makeTile(int r, int c, engine::Color k);
 };

@@ -48,7 +48,7 @@ TEST_F(BoardFixture, ColumnLabelsRiseFromTheBoardAndRowLabelsEndNextToIt) {
     EXPECT_EQ(row->listText[0]->GetComponent<TextMesh>()->text, "1");
     EXPECT_EQ(row->listText[1]->GetComponent<TextMesh>()->text, "2");
     EXPECT_FLOAT_EQ(row->listText[0]->localPosition.x, 0.76f);
-    EXPECT_FLOAT_EQ(row->listText[1]->localPosition.x, 0.39f);
+    EXPECT_NEAR(row->listText[1]->localPosition.x, 0.76f - 0.7f * 0.42f - 0.45f * 0.42f, 1e-5);
     EXPECT_EQ(row->sprite->size, (engine::Vec2{2.0f, 1.0f}));
 }
 

@@ -112,4 +112,47 @@ TEST_F(TapFixture, TouchPhasesFollowTheFinger) {
     EXPECT_EQ(in.touchCount(), 0);
 }
 
+TEST_F(TapFixture, APressOnUiBelongsToTheUiUntilItsRelease) {
+    auto* panel = app->scene().CreateObject("Panel", canvas);
+    panel->rect.sizeDelta = {400, 400};
+    panel->AddComponent<engine::Image>();  // a shade or panel: no button, still UI
+    auto& in = app->input();
+    struct Step {
+        engine::InputEvent::Type type;
+        engine::Vec2 at;
+        int touches;
+        bool mouseHeld;
+    } steps[] = {
+        {engine::InputEvent::Type::PointerDown, {270, 480}, 0, false},  // on the panel
+        {engine::InputEvent::Type::PointerMove, {10, 10}, 0, false},    // dragged off it
+        {engine::InputEvent::Type::PointerUp, {10, 10}, 0, false},
+        {engine::InputEvent::Type::PointerDown, {10, 10}, 1, true},  // beside it: the board's
+        {engine::InputEvent::Type::PointerMove, {270, 480}, 1, true},
+    };
+    for (const Step& s : steps) {
+        app->Inject({s.type, 0, s.at});
+        app->Frame();
+        EXPECT_EQ(in.touchCount(), s.touches);
+        EXPECT_EQ(in.GetMouseButton(0), s.mouseHeld);
+    }
+}
+
+TEST_F(TapFixture, AnExpandingCanvasHoldsTheWholeReferenceInAnyWindow) {
+    auto* c = canvas->GetComponent<engine::Canvas>();
+    c->expand = true;
+    const struct {
+        engine::Vec2 window, canvas;
+    } cases[] = {
+        {{540, 960}, {1080, 1920}},
+        {{1280, 720}, {1280 * 1920 / 720.0f, 1920}},
+        {{540, 1170}, {1080, 2340}},
+        {{320, 480}, {1280, 1920}},
+    };
+    for (auto k : cases) {
+        engine::Vec2 size = c->canvasSize(k.window);
+        EXPECT_NEAR(size.x, k.canvas.x, 0.01f);
+        EXPECT_NEAR(size.y, k.canvas.y, 0.01f);
+    }
+}
+
 }  // namespace

@@ -79,11 +79,21 @@ void Canvas::Deserialize(LayoutReader& r) {
     Component::Deserialize(r);
     referenceResolution = r.getVec2("referenceResolution", referenceResolution);
     matchWidthOrHeight = r.getFloat("matchWidthOrHeight", matchWidthOrHeight);
+    if (r.has("screenMatchMode")) {
+        std::string mode = r.getString("screenMatchMode");
+        if (mode != "Expand" && mode != "MatchWidthOrHeight")
+            r.fail("'screenMatchMode' must be \"Expand\" or \"MatchWidthOrHeight\"");
+        expand = mode == "Expand";
+    }
     sortingOrder = r.getInt("sortingOrder", sortingOrder);
 }
 
 Vec2 Canvas::canvasSize(Vec2 px) const {
     if (px.x <= 0 || px.y <= 0) return referenceResolution;
+    if (expand && referenceResolution.x > 0 && referenceResolution.y > 0) {
+        float scale = std::min(px.x / referenceResolution.x, px.y / referenceResolution.y);
+        return {px.x / scale, px.y / scale};
+    }
     // Logarithmic blend of the width and height ratios: the same rule as common UI scalers.
     float lw = std::log2(px.x / referenceResolution.x);
     float lh = std::log2(px.y / referenceResolution.y);

@@ -74,11 +74,15 @@ public:
 };
 
 // The root of a UI tree. Its rectangle is the whole canvas: the reference resolution scaled
-// to the window's ratio (matching width and height half and half).
+// to the window's ratio (matching width and height half and half), or with "expand" the
+// smallest canvas of the window's ratio that holds the whole reference rectangle, so a
+// portrait layout keeps its places in a window of any shape (the extra room goes to the sides
+// or to the top and bottom).
 class Canvas : public Component {
 public:
     Vec2 referenceResolution{1080, 1920};
     float matchWidthOrHeight = 0.5f;
+    bool expand = false;  // layout setting "screenMatchMode": "Expand"
     int sortingOrder = 0;
     void Deserialize(LayoutReader& reader) override;
     // Canvas units for a window of this many pixels.

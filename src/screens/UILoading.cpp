@@ -1,0 +1,37 @@
+// UILoading.cpp: the loading counter.
+#include "screens/UILoading.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/Layout.h"
+#include "engine/Scene.h"
+#include "engine/ui/Widgets.h"
+
+void UILoading::Deserialize(engine::LayoutReader& r) {
+    UIDialog::Deserialize(r);
+    r.component("countText", countText);
+}
+
+void UILoading::Update() {
+    const float dt = static_cast<float>(scene().deltaTime());
+    auto percent = [this] { return static_cast<int>(std::floor(loadTime * 20)); };
+    std::string shown;
+    if (percent() < 80) {
+        loadTime += 2 * dt;
+        shown = std::to_string(percent()) + "%";
+    } else {
+        loadTime += dt;
+        shown = loadTime >= 5 ? std::string("100%") : std::to_string(percent()) + "%";
+    }
+    if (countText && countText->text != shown) {
+        countText->text = shown;
+        scene().markDirty();
+    }
+    if (loadTime > 5 && state() == ReadyState::IDLE) Close(true);
+}
+
+void UILoading::describe(nlohmann::json& out) const {
+    out["countText"] = countText ? countText->text : "";
+    out["loadTime"] = loadTime;
+}

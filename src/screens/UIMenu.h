@@ -1,0 +1,36 @@
+// UIMenu.h: the difficulty menu over the home screen: one button per track (Base, Easy,
+// Normal, Hard) and a cancel button.
+// Layout settings: "gameControl", "tracks" (four button objects, difficulty 0 to 3 in
+// order), "btnCancel".
+#pragma once
+
+#include <vector>
+
+#include "screens/UIDialog.h"
+
+namespace engine {
+class Button;
+class Scene;
+}  // namespace engine
+
+class GameControl;
+
+class UIMenu : public UIDialog {
+public:
+    GameControl* gameControl = nullptr;
+
+    // Caption, framing (the fixed one for Hard), a new game of difficulty d, then home and
+    // menu close and the in-game screen opens. False (nothing closed) when no board could be
+    // set up. The menu's buttons, --start-board and the script's "startboard" all start here.
+    static bool StartGame(engine::Scene& scene, int d);
+
+    void Deserialize(engine::LayoutReader& reader) override;
+    void Awake() override;
+
+    void btnStarGame(int difficult);
+    void btnCancel();
+
+private:
+    std::vector<engine::Button*> tracks_;
+    engine::Button* btnCancel_ = nullptr;
+};

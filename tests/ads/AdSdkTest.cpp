@@ -283,6 +283,9 @@ TEST_F(AdSdkTest, ResumeAfterALongPauseShowsAVideoOrElseAnInterstitial) {
         EXPECT_EQ(a.videoShows, c.videos) << c.minutes;
         EXPECT_EQ(a.interstitialShows, c.interstitials) << c.minutes;
         EXPECT_EQ(prefs.HasKey("lastDT"), c.videos > 0) << c.minutes;
+        if (c.minutes == 10.0) {
+            EXPECT_TRUE(sawLog("AdSdk OnResume ts.TotalMinutes: 10, ready to play video!"));
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "sdk/ads/AdSdk.h"
 
 #include <cstdio>
+#include <fmt/format.h>
 #include <optional>
 
 #include "engine/GameObject.h"
@@ -94,6 +95,7 @@ void AdSdk::InitAds(engine::GameObject* canvas) {
     }
     isAdInited = true;
     pauseDT = lastDT = now();
+    pausedAt_ = localSeconds();
     auto* host = services().find<platform::Host>();
     if (!host || host->platform() != platform::PlatformKind::Android) return;
     adConfig = std::make_unique<AdConfig>();
@@ -207,11 +209,13 @@ platform::DateTime AdSdk::now() const {
     return clock ? clock->localDateTime() : platform::DateTime{};
 }
 
-double AdSdk::minutesSince(const platform::DateTime& then) const {
+double AdSdk::localSeconds() const {
     auto* clock = services().find<platform::Clock>();
-    if (!clock) return 0;
-    double nowSeconds = clock->utcNow() + clock->utcOffsetSeconds();
-    return (nowSeconds - static_cast<double>(then.toUnix())) / 60.0;
+    return clock ? clock->utcNow() + clock->utcOffsetSeconds() : 0.0;
+}
+
+double AdSdk::minutesSince(const platform::DateTime& then) const {
+    return (localSeconds() - static_cast<double>(then.toUnix())) / 60.0;
 }
 
 void AdSdk::storeLastDT() {
@@ -449,16 +453,20 @@ void AdSdk::ShowSwitchMenuVideo() {
 
 void AdSdk::OnPause() {
     pauseDT = now();
+    pausedAt_ = localSeconds();
     DoHideBanner();
 }
 
 void AdSdk::OnResume() {
     DoShowBanner();
     if (!adConfig) return;
-    double minutes = minutesSince(pauseDT);
-    // Seconds resolution of the stored times: allow for rounding at the boundary.
+    // The pause time to the fraction of a second (pauseDT keeps whole seconds), unless
+    // pauseDT was set from outside since.
+    double minutes = pauseDT.toUnix() == static_cast<int64_t>(pausedAt_) ? (localSeconds() - pausedAt_) / 60.0
+                                                                         : minutesSince(pauseDT);
+    // Summed frame steps round: a pause of exactly the interval counts as reaching it.
     if (minutes + 1e-9 < adConfig->menuVideoInterval) return;
-    Utils::Log("AdSdk OnResume ts.TotalMinutes: " + std::to_string(minutes) + ", ready to play video!");
+    Utils::Log("AdSdk OnResume ts.TotalMinutes: " + fmt::format("{}", minutes) + ", ready to play video!");
     if (IsVideoReady()) {
         lastDT = now();
         storeLastDT();

@@ -142,10 +142,12 @@ private:
     void logBadState() const;
     void cancel();
     double minutesSince(const platform::DateTime& then) const;
+    double localSeconds() const;
     platform::DateTime now() const;
     void storeLastDT();
 
     AdBase::EventCallback eventEntry_;
+    double pausedAt_ = 0;  // local time of pauseDT, in seconds with fraction
 };
 
 }  // namespace VelmorSDK

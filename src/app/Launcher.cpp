@@ -203,6 +203,7 @@ int Launcher::Run(const LaunchOptions& o) {
 
     // 4. Script commands and snapshot members (the app's own follow once the app exists).
     registerBoardScriptCommands(commands);
+    registerScreenScriptCommands(commands);
     registerPlayerSnapshot(snapshot, services);
     app::registerAdScriptCommands(commands);
     app::registerPromoScriptCommands(commands);

@@ -1,7 +1,4 @@
 // UIManage.cpp: start-up, the level lists, picture pairs and names, and the screen fields.
-//
-// The calendar and the tutorial land separately; until their headers are in the tree their
-// fields stay null and a layout that names them gets a logged note.
 #include "game/UIManage.h"
 
 #include "engine/Input.h"
@@ -15,39 +12,25 @@
 #include "screens/UIDialog.h"
 #include "sdk/core/UIDialog.h"
 
-#if __has_include("screens/UIFinishedGuide.h")
 #include "screens/UIFinishedGuide.h"
-#define UIMANAGE_HAS_UIFinishedGuide 1
-#endif
 #include "screens/UIHome.h"
 #include "screens/UIGame.h"
-#if __has_include("screens/UIDailyChallenge.h")
 #include "screens/UIDailyChallenge.h"
-#define UIMANAGE_HAS_UIDailyChallenge 1
-#endif
 #include "screens/UIOptions.h"
 #include "screens/UILoading.h"
 #include "screens/UILevelComplete.h"
 #include "screens/UIWindow.h"
 #include "screens/UIRate.h"
 #include "screens/UIMenu.h"
-#if __has_include("screens/UIGuide.h")
 #include "screens/UIGuide.h"
-#define UIMANAGE_HAS_UIGuide 1
-#endif
 #include "screens/UiRelife.h"
 #include "services/NotificationSender.h"
-
 
 using platform::Log;
 
 namespace {
 
-void noteUnbuilt(engine::LayoutReader& reader, const char* field) {
-    if (reader.has(field)) Log::info(std::string("UIManage: '") + field + "' is not built yet; left empty");
-}
-
-// Showing needs the screen's full class, which exists only once the screen is built.
+// A screen the layout leaves out is logged rather than shown.
 template <class T>
 void showScreen(T* screen, const char* field) {
     if (screen)
@@ -59,29 +42,17 @@ void showScreen(T* screen, const char* field) {
 }  // namespace
 
 void UIManage::Deserialize(engine::LayoutReader& reader) {
-#ifdef UIMANAGE_HAS_UIFinishedGuide
     reader.component("uIFinishedGuide", uIFinishedGuide);
-#else
-    noteUnbuilt(reader, "uIFinishedGuide");
-#endif
     reader.component("uIHome", uIHome);
     reader.component("uIGame", uIGame);
-#ifdef UIMANAGE_HAS_UIDailyChallenge
     reader.component("uIDailyChallenge", uIDailyChallenge);
-#else
-    noteUnbuilt(reader, "uIDailyChallenge");
-#endif
     reader.component("uIOptions", uIOptions);
     reader.component("uILoading", uILoading);
     reader.component("uILevelComplete", uILevelComplete);
     reader.component("uIWindow", uIWindow);
     reader.component("uIRate", uIRate);
     reader.component("uIMenu", uIMenu);
-#ifdef UIMANAGE_HAS_UIGuide
     reader.component("uIGuide", uIGuide);
-#else
-    noteUnbuilt(reader, "uIGuide");
-#endif
     reader.component("uiRelife", uiRelife);
     reader.component("uiLoadingAds", uiLoadingAds);
     reader.component("uITipRate", uITipRate);
@@ -135,44 +106,33 @@ void UIManage::LoadFinish() {
     if (loadFinished_) return;
     loadFinished_ = true;
     if (GameUser::Instance.needGuide) {
-#ifdef UIMANAGE_HAS_UIGuide
         showScreen(uIGuide, "uIGuide");
-#else
-        // Until the tutorial exists a first-time player starts on the home screen too.
-        showScreen(uIHome, "uIHome");
-#endif
     } else {
         showScreen(uIHome, "uIHome");
     }
 }
 
 bool UIManage::ShowDailyChallenge() {
-#ifdef UIMANAGE_HAS_UIDailyChallenge
     if (uIDailyChallenge) {
         static_cast<UIDialog*>(uIDailyChallenge)->Show(true);
         return true;
     }
-#endif
     Log::info("UIManage: no uIDailyChallenge to open");
     return false;
 }
 
 bool UIManage::PlayDailyChallenge() {
-#ifdef UIMANAGE_HAS_UIDailyChallenge
     if (uIDailyChallenge) {
         static_cast<UIDialog*>(uIDailyChallenge)->Show(true);
         uIDailyChallenge->PlayDaily();
         return true;
     }
-#endif
     Log::info("UIManage: no uIDailyChallenge to play");
     return false;
 }
 
 void UIManage::CloseGuide() {
-#ifdef UIMANAGE_HAS_UIGuide
     if (uIGuide) static_cast<UIDialog*>(uIGuide)->Close(true);
-#endif
 }
 
 std::vector<std::string> UIManage::SplitLines(const std::string& text) {

@@ -18,6 +18,14 @@
 #include "screens/UIRate.h"
 #include "screens/UIStatusController.h"
 #include "screens/UIWindow.h"
+#include "screens/UIDaily.h"
+#include "screens/UIDailyChallenge.h"
+#include "screens/UIDailyItem.h"
+#include "screens/UIFinishedGuide.h"
+#include "screens/UIGuide.h"
+#include "screens/guideblock.h"
+#include "screens/guidetext.h"
+#include "screens/tweenText.h"
 #include "screens/UiRelife.h"
 
 void registerScreenComponents(engine::ComponentRegistry& reg) {
@@ -38,4 +46,12 @@ void registerScreenComponents(engine::ComponentRegistry& reg) {
     reg.add<UIStatusController>("UIStatusController");
     reg.add<UIWindow>("UIWindow");
     reg.add<UiRelife>("UiRelife");
+    reg.add<UIDaily>("UIDaily");
+    reg.add<UIDailyChallenge>("UIDailyChallenge");
+    reg.add<UIDailyItem>("UIDailyItem");
+    reg.add<UIFinishedGuide>("UIFinishedGuide");
+    reg.add<UIGuide>("UIGuide");
+    reg.add<guideblock>("guideblock");
+    reg.add<guidetext>("guidetext");
+    reg.add<tweenText>("tweenText");
 }

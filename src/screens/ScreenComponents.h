@@ -3,6 +3,10 @@
 
 namespace engine {
 class ComponentRegistry;
+class ScriptCommands;
 }
 
 void registerScreenComponents(engine::ComponentRegistry& registry);
+
+// "opendialog NAME": shows the screen on the object NAME, active or not, to check it alone.
+void registerScreenScriptCommands(engine::ScriptCommands& commands);

@@ -32,6 +32,7 @@ void UILevelComplete::Deserialize(engine::LayoutReader& r) {
     r.component("gameControl", gameControl);
     r.component("nextButton", nextButton_);
     r.component("homeButton", homeButton_);
+    r.component("completeButton", completeButton_);
 }
 
 void UILevelComplete::Awake() {
@@ -40,6 +41,8 @@ void UILevelComplete::Awake() {
         if (auto* o = scene().FindIncludingInactive("GameControl")) gameControl = o->GetComponent<GameControl>();
     screens::BindButton(nextButton_, this, [this] { nextLevel(); });
     screens::BindButton(homeButton_, this, [this] { backMenue(); });
+    // The tutorial leaves through the home path, which ends it for good.
+    screens::BindButton(completeButton_, this, [this] { backMenue(); });
 }
 
 void UILevelComplete::OnEnable() {
@@ -103,6 +106,7 @@ void UILevelComplete::describe(nlohmann::json& out) const {
     out["baseText"] = baseText ? baseText->text : "";
     out["btnplay"] = btnplay && btnplay->activeSelf();
     out["btnHome"] = btnHome && btnHome->activeSelf();
+    out["btnComplete"] = btnComplete && btnComplete->activeSelf();
     out["row"] = row;
     out["col"] = col;
 }

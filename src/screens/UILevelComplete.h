@@ -56,5 +56,6 @@ protected:
 private:
     engine::Button* nextButton_ = nullptr;
     engine::Button* homeButton_ = nullptr;
+    engine::Button* completeButton_ = nullptr;  // shown only under the tutorial's picture
     UIblcok* makeTile(int r, int c, engine::Color k);
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -65,7 +66,8 @@ class BoardFixture : public ::testing::Test {
 protected:
     BoardFixture()
         : overlayDir(std::filesystem::temp_directory_path() /
-                     ("board-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))),
+                     ("board-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                      std::to_string(getpid()))),
           resources(overlayDir, NONOGRAM_ASSETS_DIR) {
         std::filesystem::remove_all(overlayDir);
         std::filesystem::create_directories(overlayDir);
@@ -112,9 +114,15 @@ protected:
         scene->makeCurrent();
         clock.beginFrame();
         scene->LoadScene("scenes/main");
+        // The record is read while the scene loads; start-up picks the first screen in the
+        // first frame, where a first-time player is led into the tutorial.
+        if (returningPlayer) GameUser::Instance.needGuide = false;
         board = scene->FindIncludingInactive("GameControl")->GetComponent<GameControl>();
         frames(1);
     }
+
+    // Set before load() for a player who has finished the tutorial.
+    bool returningPlayer = false;
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) {

@@ -1,6 +1,7 @@
 // ScreenFlowsTest.cpp: whole games through the game executable as a player moves through the
 // screens (loading, home, menu, board, continue dialogs, level complete), checked in the dump.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -23,7 +24,8 @@ class ScreenFlows : public ::testing::Test {
 protected:
     ScreenFlows()
         : dir(fs::temp_directory_path() /
-              ("e2e-screens-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))) {
+              ("e2e-screens-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(getpid()))) {
         fs::remove_all(dir);
         fs::create_directories(dir / "data");
     }
@@ -36,6 +38,7 @@ protected:
     int run(const std::vector<std::string>& lines, const std::string& args = "--host http://127.0.0.1:9") {
         fs::remove_all(dir / "data");
         fs::create_directories(dir / "data");
+        if (int rc = finishTutorial(); rc != 0) return rc;
         std::ofstream script(dir / "script.txt");
         for (const std::string& l : lines)
             script << (l.rfind("dump ", 0) == 0 ? "dump " + path(l.substr(5)) : l) << "\n";
@@ -43,6 +46,27 @@ protected:
         std::string cmd = std::string("'") + NONOGRAM_EXE + "' --headless --log --assets '" + NONOGRAM_ASSETS_DIR +
                           "' --data-dir '" + (dir / "data").string() + "' --script '" + (dir / "script.txt").string() +
                           "' " + args + " > '" + (dir / "out.txt").string() + "' 2>&1";
+        int rc = std::system(cmd.c_str());
+        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    }
+    // These flows are a returning player's: a first launch plays the tutorial through on the
+    // data folder, so that the launch under test starts as any later one does.
+    int finishTutorial() {
+        auto cells = [](std::initializer_list<int> list) {
+            std::string s;
+            for (int i : list)
+                s += "press Canvas/UIGuide/Board/Row" + std::to_string(i / 5) + "/Cell" + std::to_string(i % 5) + "\nwait 2\n";
+            return s;
+        };
+        std::ofstream(dir / "tutorial.txt")
+            << "wait 200\npress Start\nwait 130\npress BtnRight\nwait 40\n" << cells({0, 1, 2, 3, 4}) << "wait 100\n"
+            << cells({6, 7, 8}) << "wait 100\n" << cells({10, 11, 13, 14}) << "wait 100\n" << cells({15, 17, 18, 19})
+            << "wait 60\npress BtnWrong\nwait 30\n" << cells({9, 12, 16, 20, 21, 23, 24})
+            << "wait 60\npress BtnRight\nwait 40\n" << cells({22}) << "wait 40\npress GotIt\nwait 20\n"
+            << "press btnComplete\nwait 60\n";
+        std::string cmd = std::string("'") + NONOGRAM_EXE + "' --headless --assets '" + NONOGRAM_ASSETS_DIR +
+                          "' --data-dir '" + (dir / "data").string() + "' --script '" + (dir / "tutorial.txt").string() +
+                          "' > '" + (dir / "out.txt").string() + "' 2>&1";
         int rc = std::system(cmd.c_str());
         return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     }

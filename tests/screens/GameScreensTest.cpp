@@ -30,6 +30,7 @@ namespace {
 
 class GameScreens : public BoardFixture {
 protected:
+    GameScreens() { returningPlayer = true; }
     template <class T>
     T* screenOf(const char* name) {
         auto* o = scene->FindIncludingInactive(std::string("Canvas/") + name);

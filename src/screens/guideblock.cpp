@@ -1,0 +1,40 @@
+// guideblock.cpp: a tutorial cell's marks and its tap.
+#include "screens/guideblock.h"
+
+#include "audio/AudioSourcePool.h"
+#include "engine/GameObject.h"
+#include "engine/Layout.h"
+#include "engine/Scene.h"
+#include "screens/UIGuide.h"
+
+void guideblock::Deserialize(engine::LayoutReader& r) {
+    engine::Component::Deserialize(r);
+    r.object("answerImage", answerImage);
+    r.object("wrongImage", wrongImage);
+    canClick = r.getBool("canClick", canClick);
+}
+
+UIGuide* guideblock::guide() const { return gameObject()->GetComponentInParent<UIGuide>(); }
+
+bool guideblock::filled() const { return answerImage && answerImage->activeSelf(); }
+bool guideblock::crossed() const { return wrongImage && wrongImage->activeSelf(); }
+
+void guideblock::change() {
+    if (!canClick || !answerImage || filled()) return;
+    if (auto* pool = AudioSourcePool::Instance()) pool->PlaySound("se_blockup.mp3");
+    answerImage->SetActive(true);
+    if (UIGuide* g = guide()) g->cellFilled();
+    scene().markDirty();
+}
+
+void guideblock::changeWrong() {
+    if (!canClick || !wrongImage || crossed()) return;
+    if (auto* pool = AudioSourcePool::Instance()) pool->PlaySound("se_blockup.mp3");
+    wrongImage->SetActive(true);
+    if (UIGuide* g = guide()) g->cellCrossed();
+    scene().markDirty();
+}
+
+void guideblock::OnPointerClick() {
+    if (UIGuide* g = guide()) g->cellTapped(this);
+}

@@ -17,12 +17,13 @@ class AdsGame : public ::testing::Test {
 protected:
     // Runs the game headless with a script; returns its exit code. Dumps named NAME in the
     // script are written to the test's folder as NAME.json.
-    int run(const std::string& host, std::string script) {
+    int run(const std::string& host, std::string script, const std::vector<std::string>& extra = {}) {
         for (size_t at; (at = script.find("@DIR@")) != std::string::npos;) script.replace(at, 5, dir.path.string());
         frontend_test::writeText(dir / "script.txt", script);
         std::vector<std::string> args{"--headless", "--assets", NONOGRAM_ASSETS_DIR, "--data-dir", (dir / "data").string(),
                                       "--script", (dir / "script.txt").string(), "--log"};
         if (!host.empty()) args.insert(args.end(), {"--host", host});
+        args.insert(args.end(), extra.begin(), extra.end());
         auto r = frontend_test::runGame(args, dir / "out.txt");
         output = r.out;
         return r.exitCode;
@@ -96,7 +97,8 @@ dump @DIR@/closed.json
 TEST_F(AdsGame, TheThirdNextLevelFromTheLevelCompleteScreenShowsAnInterstitial) {
     nettest::Backend backend;
     ASSERT_TRUE(backend.ok());
-    std::string script = "ad wait interstitial 15\nwait 200\npress BtnNewGame\nwait 30\npress Track1\nwait 30\n";
+    // Straight onto an Easy board (a first launch would otherwise play the tutorial).
+    std::string script = "wait 2\nad wait interstitial 15\n";
     for (int level = 1; level <= 3; ++level) {
         script += "solve\nwait 150\n";
         // The site's "rate_pop" 2 asks for a rating on the second solved board: dismiss it.
@@ -104,7 +106,7 @@ TEST_F(AdsGame, TheThirdNextLevelFromTheLevelCompleteScreenShowsAnInterstitial) 
         script += "press btnplay\n" + std::string(level < 3 ? "wait 330\ndump @DIR@/next" + std::to_string(level) + ".json\n" : "");
     }
     script += "ad wait fullscreen 15\nwait 1\ndump @DIR@/before.json\ntapcell 0 0\nkey escape\nwait 2\ndump @DIR@/shown.json\nad close\nwait 10\ndump @DIR@/after.json\n";
-    ASSERT_EQ(run(backend.url(), script), 0) << output;
+    ASSERT_EQ(run(backend.url(), script, {"--start-board", "1"}), 0) << output;
     for (int level : {1, 2}) {
         json next = dump("next" + std::to_string(level));
         EXPECT_EQ(next["ads"]["interstitialAttempts"], level);

@@ -178,6 +178,29 @@ TEST_F(SandboxTest, ARewardedVideoEarnsOnlyWhenWatchedToTheEnd) {
     EXPECT_FALSE(stage.fullScreen().has_value());
 }
 
+TEST_F(SandboxTest, AnAudienceInterstitialReportsATapOnItsPictureThenItsClose) {
+    nettest::Backend backend;
+    ASSERT_TRUE(backend.ok());
+    start(backend.url());
+    auto ad = networks->audience().CreateInterstitialAd("sandbox-fb-interstitial");
+    std::vector<std::string> events;
+    ad->InterstitialAdDidLoad = [&] { events.push_back("load"); };
+    ad->InterstitialAdDidClick = [&] { events.push_back("click"); };
+    ad->InterstitialAdDidClose = [&] { events.push_back("close"); };
+    ad->Register(this);
+    ad->LoadAd();
+    ASSERT_TRUE(runUntil([&] { return !events.empty(); }, "the interstitial's load"));
+    ASSERT_TRUE(ad->Show());
+    EXPECT_FALSE(ad->Show()) << "a shown ad is used up";
+    ASSERT_TRUE(stage.fullScreen().has_value() && stage.fullScreen()->hasPicture);
+    engine::GameObject* picture = engine::UiLayout::HitTest(*scene, {270, 500}, {540, 960});
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->name(), "Picture");
+    engine::UiLayout::HandlerFor(picture)->OnPointerClick();
+    stage.CloseFullScreen();
+    EXPECT_EQ(events, (std::vector<std::string>{"load", "click", "close"}));
+}
+
 TEST_F(SandboxTest, TheThirdNetworkReportsFinishedOrSkippedAndFetchesTheNextAd) {
     nettest::Backend backend;
     ASSERT_TRUE(backend.ok());

@@ -27,6 +27,16 @@ public:
     void OnDestroy() override {
         if (stage) stage->SceneGone();
     }
+    // A routine that waits marks the scene busy, so a windowed loop that sleeps while nothing
+    // moves keeps stepping frames (and the countdown) until the video has played.
+    void StayAwakeWhilePlaying() { StartCoroutine(stayAwake()); }
+
+private:
+    // The condition captures only `this`: a co_await operand holding a capture that owns
+    // memory is destroyed twice by this compiler's coroutine lowering.
+    engine::Routine stayAwake() {
+        co_await engine::WaitUntil{[this] { return !stage || !stage->playing(); }};
+    }
 };
 
 engine::GameObject* makeUi(engine::GameObject* parent, const std::string& name, engine::Vec2 anchorMin,
@@ -139,10 +149,11 @@ bool AdStage::ShowFullScreen(FullScreenAd ad) {
     line("Placement", ad.placement, 580, 40);
     if (!ad.title.empty()) line("Title", ad.title, -520, 52);
     if (ad.picture) {
-        auto* pic = makeUi(a.object, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {760, 760}, {0, 20, 0})
-                        ->AddComponent<engine::RawImage>();
-        pic->SetTexture(ad.picture);
-        pic->raycastTarget = false;
+        auto* picture = makeUi(a.object, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {760, 760}, {0, 20, 0});
+        picture->AddComponent<engine::RawImage>()->SetTexture(ad.picture);
+        picture->AddComponent<engine::Button>()->AddListener([this] {
+            if (full_ && full_->ad.onClicked) full_->ad.onClicked();
+        });
     }
     if (ad.playSeconds > 0) a.countdown = line("Countdown", "", -660, 48);
     auto* close = makeUi(a.object, "CloseButton", {1, 1}, {1, 1}, {1, 1}, {150, 150}, {-30, -30, 0});
@@ -157,6 +168,9 @@ bool AdStage::ShowFullScreen(FullScreenAd ad) {
         if (full_->ad.onWatched) full_->ad.onWatched();
     }
     updateCountdown();
+    if (!full_->watched)
+        if (auto* driver = parent->GetComponent<AdOverlayDriver>())
+            driver->StayAwakeWhilePlaying();
     parent->scene().markDirty();
     return true;
 }

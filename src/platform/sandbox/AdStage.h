@@ -32,6 +32,7 @@ public:
         double playSeconds = 0;
         std::function<void()> onWatched;          // when the playing time is over
         std::function<void(bool watched)> onClosed;  // after the overlay is gone
+        std::function<void()> onClicked = nullptr;  // a tap on the creative's picture
     };
 
     AdStage() = default;
@@ -49,6 +50,8 @@ public:
     bool CloseFullScreen() override;
     bool WatchFullScreenToEnd() override;
 
+    // A full-screen ad is on and has not played to its end yet.
+    bool playing() const { return full_ && !full_->watched; }
     // Called by the overlay's driver every frame, before any other component's Update.
     void Tick(double deltaTime);
     // The driver's object went away with its scene; start from nothing in the next one.

@@ -259,6 +259,9 @@ public:
         AdStage::FullScreenAd ad{"fb", "interstitial", id_, creative_->title, creative_->picture, 0, nullptr,
                                  guarded(alive_, [this](bool) {
                                      if (InterstitialAdDidClose) InterstitialAdDidClose();
+                                 }),
+                                 guarded(alive_, [this] {
+                                     if (InterstitialAdDidClick) InterstitialAdDidClick();
                                  })};
         if (!env_.stage.ShowFullScreen(std::move(ad))) return false;
         creative_.reset();
@@ -301,6 +304,9 @@ public:
                                  }),
                                  guarded(alive_, [this](bool) {
                                      if (RewardedVideoAdDidClose) RewardedVideoAdDidClose();
+                                 }),
+                                 guarded(alive_, [this] {
+                                     if (RewardedVideoAdDidClick) RewardedVideoAdDidClick();
                                  })};
         if (!env_.stage.ShowFullScreen(std::move(ad))) return false;
         creative_.reset();

@@ -98,7 +98,8 @@ TEST_F(AdsGame, TheThirdNextLevelFromTheLevelCompleteScreenShowsAnInterstitial) 
     nettest::Backend backend;
     ASSERT_TRUE(backend.ok());
     // Straight onto an Easy board (a first launch would otherwise play the tutorial).
-    std::string script = "wait 2\nad wait interstitial 15\n";
+    // The rating prompt counts its asks only once self ads can show.
+    std::string script = "wait 2\nad wait interstitial 15\npromo wait selfad 15\n";
     for (int level = 1; level <= 3; ++level) {
         script += "solve\nwait 150\n";
         // The site's "rate_pop" 2 asks for a rating on the second solved board: dismiss it.

@@ -72,7 +72,8 @@ TEST_F(PromoGame, CataloguePicturesQuitPromptAndRatingThenARunWithoutTheServers)
         host = backend.url();
         const std::string script =
             "ad wait config 20\npromo wait catalogue 30\npromo wait board 10\ndump " + at("loaded") +
-            "\nkey escape\npromo wait dialog UIAdQuit 10\ndump " + at("quit") + "\npress More\nwait 2\ndump " + at("stayed") +
+            // A first launch opens the tutorial; the quit prompt belongs to the home screen.
+            "\nopendialog UIHome\nwait 30\nkey escape\npromo wait dialog UIAdQuit 10\ndump " + at("quit") + "\npress More\nwait 2\ndump " + at("stayed") +
             "\nstartboard 0\nwait 30\nsolve\nwait 400\ndump " + at("first") +
             "\nstartboard 0\nwait 30\nsolve\nwait 400\npromo wait dialog UITipRate 5\ndump " + at("second") +
             // The fifth star of the rating dialog, in window pixels.
@@ -106,7 +107,7 @@ TEST_F(PromoGame, CataloguePicturesQuitPromptAndRatingThenARunWithoutTheServers)
     // catalogue itself is never cached; the back key gives the plain prompt.
     auto before = fs::directory_iterator(dir / "data");
     size_t files = std::distance(before, fs::directory_iterator());
-    ASSERT_EQ(run(host, "wait 60\nkey escape\npromo wait dialog UIQuitWindow 5\ndump " + at("offline") + "\n"), 0) << output();
+    ASSERT_EQ(run(host, "wait 60\nopendialog UIHome\nwait 30\nkey escape\npromo wait dialog UIQuitWindow 5\ndump " + at("offline") + "\n"), 0) << output();
     json offline = dump("offline");
     EXPECT_FALSE(offline["selfAd"]["inited"].get<bool>());
     EXPECT_TRUE(has(offline["dialogs"], "UIQuitWindow"));

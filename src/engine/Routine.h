@@ -7,6 +7,10 @@
 //   co_await Subroutine(...);      run another routine to its end
 // Every routine has an owner (a component); the owner's disabling or destruction destroys the
 // coroutine frame, so cleanup belongs in RAII guards, not after the last co_await.
+// GCC 12 destroys a lambda temporary that is created inside a co_await expression twice when
+// the lambda owns memory (captures a string or a function by value): name such a lambda in a
+// local first (`auto done = [s] {...}; co_await WaitUntil{done};`). Capturing only `this` or
+// references is safe.
 #pragma once
 
 #include <coroutine>

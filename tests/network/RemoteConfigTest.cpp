@@ -2,6 +2,7 @@
 // fetches the CSV fallback from nonogram-backend, the platform's remote-settings service and
 // the packaged SDK configuration.
 #include <cmath>
+#include <memory>
 
 #include "NetworkFixture.h"
 #include "engine/Component.h"
@@ -25,8 +26,12 @@ public:
         auto it = map.find(key);
         return it == map.end() ? "" : it->second;
     }
-    ListenerId AddUpdatedListener(Listener) override { return static_cast<ListenerId>(++listeners); }
-    void RemoveUpdatedListener(ListenerId) override {}
+    ListenerId AddUpdatedListener(Listener) override {
+        ++listeners;
+        return ++lastId;
+    }
+    void RemoveUpdatedListener(ListenerId) override { --listeners; }
+    ListenerId lastId = 0;
     std::map<std::string, std::string> values() override { return map; }
 };
 
@@ -110,6 +115,16 @@ TEST_F(RemoteConfigTest, NotReadyGivesNothingAndAnAnswerStopsTheCounting) {
     answered.GetValue("ad_provider");
     EXPECT_EQ(RemoteSettingsConfig::retryTimes, 1) << "an instance that read a provider list counts no more";
     EXPECT_FALSE(VelmorSDK::RemoteConfigProvider::isFromCDN());
+}
+
+TEST_F(RemoteConfigTest, SourcesMadeAtEveryPollLeaveOneListenerEachWhileTheyLive) {
+    for (int i = 0; i < 50; ++i) {
+        auto poll = std::make_unique<RemoteSettingsConfig>();
+        poll->Init();
+        poll->Init();  // a repeated Init replaces its own listener
+        EXPECT_EQ(fixed.listeners, 1);
+    }
+    EXPECT_EQ(fixed.listeners, 0);
 }
 
 TEST_F(RemoteConfigTest, ACsvWithoutHeaderKeepsThePreviousTable) {

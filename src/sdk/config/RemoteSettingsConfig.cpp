@@ -21,9 +21,20 @@ T* sceneService() {
 
 }  // namespace
 
+RemoteSettingsConfig::~RemoteSettingsConfig() { dropListener(); }
+
+void RemoteSettingsConfig::dropListener() {
+    // Only while the service it listened to is still the running scene's (and so alive).
+    if (listenedTo_ && sceneService<platform::RemoteSettings>() == listenedTo_) listenedTo_->RemoveUpdatedListener(listenerId_);
+    listenedTo_ = nullptr;
+}
+
 void RemoteSettingsConfig::Init() {
-    if (auto* service = sceneService<platform::RemoteSettings>())
-        service->AddUpdatedListener([] { Utils::Log("RemoteSettingsConfig: remote settings updated"); });
+    dropListener();
+    if (auto* service = sceneService<platform::RemoteSettings>()) {
+        listenerId_ = service->AddUpdatedListener([] { Utils::Log("RemoteSettingsConfig: remote settings updated"); });
+        listenedTo_ = service;
+    }
     ready_ = true;
 }
 

@@ -4,14 +4,25 @@
 // it is parsed it answers every key for the rest of the run.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "sdk/config/RemoteConfigProvider.h"
+
+namespace platform {
+class RemoteSettings;
+}
 
 namespace VelmorSDK {
 
 class RemoteSettingsConfig : public RemoteConfigProvider {
 public:
+    RemoteSettingsConfig() = default;
+    RemoteSettingsConfig(const RemoteSettingsConfig&) = delete;
+    RemoteSettingsConfig& operator=(const RemoteSettingsConfig&) = delete;
+    // The ad configuration makes a new source at every poll; each takes its listener with it,
+    // so polling for a provider list that never comes does not pile listeners up.
+    ~RemoteSettingsConfig() override;
     void Init() override;
     std::string GetValue(const std::string& key) override;
     void Check(const std::string& value);
@@ -26,6 +37,11 @@ public:
         retryTimes = 0;
         retryStartTime = 0;
     }
+
+private:
+    void dropListener();
+    platform::RemoteSettings* listenedTo_ = nullptr;
+    uint64_t listenerId_ = 0;
 };
 
 }  // namespace VelmorSDK

@@ -33,14 +33,20 @@ namespace pack {
 
 namespace {
 
+// The artwork sets, in the order they are tried: Fluent first (its artwork is the more even in
+// weight), the others fill in what an earlier set lacks or what does not make a good grid or a
+// recognisable twin in its drawing. A set's position is its tier in the keep order.
+constexpr std::array<const char*, 7> kSets{"fluent",   "twemoji",    "noto",   "fxemoji",
+                                           "emojione", "streamline", "noto-v1"};
+
 // ---- curation rules --------------------------------------------------------------------------
 
 // Lines of the curation file: "exclude-category C", "exclude-word W" (a dash-separated word of
 // the source name), "exclude-suffix S", "exclude NAME", "allow NAME" (overrides the three
 // category and word rules), "rename NAME DISPLAY NAME", "drop NAME [10|15]" (curated out after
 // looking at the pictures, in one size or both; NAME is the source name or the display name
-// with dashes, and means the Fluent picture unless written "SET:NAME" with SET twemoji, noto or
-// fxemoji), "shorten FROM TO" (text replaced in names), "family NAME WORD..." (display names
+// with dashes, and means the Fluent picture unless written "SET:NAME" with SET one of the later
+// sets of kSets), "shorten FROM TO" (text replaced in names), "family NAME WORD..." (display names
 // holding one of the words belong to family NAME, of which a list holds at most two),
 // "smiley-word W" (a word that makes a Smileys & Emotion picture a yellow smiley face),
 // "opener TRACK NAME" (the next of the first five puzzles of track easy, normal, hard or daily,
@@ -191,10 +197,8 @@ bool isSmiley(const std::string& source, const std::string& category, const Cura
 
 std::vector<Candidate> loadCandidates(const std::string& sources, const Curation& curation) {
   std::vector<Candidate> out;
-  // Fluent first: its artwork is the more even in weight; the other sets fill in what Fluent
-  // lacks or what does not make a good grid in Fluent's drawing.
   int rank = 0;
-  for (const char* set : {"fluent", "twemoji", "noto", "fxemoji"}) {
+  for (const char* set : kSets) {
     ++rank;
     std::ifstream in(fs::path(sources) / set / "index.tsv");
     std::string line;
@@ -403,7 +407,7 @@ std::vector<Puzzle> variants(const Image& image, int n) {
 // Within a tier, outlines with arms and holes (long perimeter for their area) come first: at this
 // size a plain blob reads as nothing, a distinctive outline as its object.
 int keepRank(const Candidate& c, const std::vector<bool>& grid, int n) {
-  const int tier = c.smiley ? 4 : c.setRank;
+  const int tier = c.smiley ? static_cast<int>(kSets.size()) : c.setRank;
   int perimeter = 0, area = 0;
   auto filled = [&](int r, int col) { return r >= 0 && r < n && col >= 0 && col < n && grid[static_cast<size_t>(r * n + col)]; };
   for (int r = 0; r < n; ++r)
@@ -565,11 +569,21 @@ bool layOut10(std::vector<const Puzzle*> pool, const Curation& curation, std::ve
     return false;
   const size_t easyCount = kEasy.slots().size(), normalCount = kNormal.slots().size();
   const int smileyCap = smileyCapOf(kEasy) + smileyCapOf(kNormal);
-  // Normal first: it needs puzzles of at least three sweeps, the scarcer kind.
+  // Normal first: it needs puzzles of at least three sweeps, the scarcer kind. It takes first the
+  // recognised pictures whose recognised drawing Easy cannot play (Easy's range is 2 to 4
+  // sweeps), so the recognised ones of three or four sweeps are left for Easy instead of Easy
+  // falling back on pictures nobody named.
+  auto easyCanPlayRecognised = [](const Puzzle& q) {
+    const Puzzle* gentle = asGentle(&q);
+    return gentle->recognised && gentle->difficulty.sweeps >= 2 && gentle->difficulty.sweeps <= 4;
+  };
+  auto normalRecognised = [](const Puzzle& q) {
+    return asHarder(&q)->recognised && normalFloor(asHarder(&q)->difficulty).empty();
+  };
   Order normal;
   while (normal.size() + normalOpen.size() < normalCount) {
-    const Puzzle* p = picker.first(
-        [](const Puzzle& q) { return asHarder(&q)->recognised && normalFloor(asHarder(&q)->difficulty).empty(); }, smileyCap);
+    const Puzzle* p = picker.first([&](const Puzzle& q) { return normalRecognised(q) && !easyCanPlayRecognised(q); }, smileyCap);
+    if (!p) p = picker.first(normalRecognised, smileyCap);
     if (!p) p = picker.first([](const Puzzle& q) { return normalFloor(asHarder(&q)->difficulty).empty(); }, smileyCap);
     if (!p) {
       std::cerr << "puzzlepack: too few puzzles of three sweeps or more for Normal\n";
@@ -581,7 +595,10 @@ bool layOut10(std::vector<const Puzzle*> pool, const Curation& curation, std::ve
   while (easy.size() + easyOpen.size() < easyCount) {
     // Gentle to medium: two to four sweeps, recognised pictures first.
     auto gentle = [](const Puzzle& q) { return asGentle(&q)->difficulty.sweeps; };
+    // A recognised picture solved in one sweep still beats one nobody could name: the rise
+    // starts a little lower, the first ten keep their floor.
     const Puzzle* p = picker.first([&](const Puzzle& q) { return asGentle(&q)->recognised && gentle(q) >= 2 && gentle(q) <= 4; }, smileyCap);
+    if (!p) p = picker.first([&](const Puzzle& q) { return asGentle(&q)->recognised && gentle(q) == 1; }, smileyCap);
     if (!p) p = picker.first([&](const Puzzle& q) { return gentle(q) >= 2 && gentle(q) <= 4; }, smileyCap);
     if (!p) p = picker.first([&](const Puzzle& q) { return gentle(q) >= 2; }, smileyCap);
     if (!p) p = picker.first([](const Puzzle&) { return true; }, smileyCap);
@@ -939,10 +956,13 @@ bool buildPack(const BuildOptions& options) {
     std::vector<const Puzzle*> pool;
     for (const auto& p : accepted) pool.push_back(&p);
     std::stable_sort(pool.begin(), pool.end(), [](const Puzzle* a, const Puzzle* b) { return a->keep < b->keep; });
-    std::array<int, 5> tiers{};
+    std::array<int, kSets.size() + 1> tiers{};
     for (const auto* p : pool) ++tiers[static_cast<size_t>(p->keep / 1'000'000)];
-    std::printf("%s: accepted by tier (Fluent, Twemoji, Noto, Firefox OS, smileys): %d %d %d %d %d\n", spec.list, tiers[0],
-                tiers[1], tiers[2], tiers[3], tiers[4]);
+    std::printf("%s: accepted by set (", spec.list);
+    for (const char* set : kSets) std::printf("%s, ", set);
+    std::printf("smileys):");
+    for (int t : tiers) std::printf(" %d", t);
+    std::printf("\n");
     // Every usable picture with its figures, for choosing openers and reviewing; not part of the pack.
     // The twins go to <list>-pool/<name>.png for blind review (puzzlepack --blind-files).
     {

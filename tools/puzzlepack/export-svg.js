@@ -55,13 +55,23 @@ for (const file of fs.readdirSync(twemojiIn).filter((f) => f.endsWith('.svg')).s
 }
 writeIndex(twemojiOut, twemojiRows);
 
-// Further Iconify sets (Noto, Firefox OS): each picture takes the Fluent name of its code points.
-// Firefox OS ships no code-point table and keys its pictures by the name with the dashes taken
-// out ("aerialtramway"), so a key that spells a Fluent name that way takes that name. Pictures
-// matched neither way are left out.
+// Further Iconify sets: each picture takes the Fluent name of its code points. Firefox OS ships
+// no code-point table and keys its pictures by the name with the dashes taken out
+// ("aerialtramway"), so a key that spells a Fluent name that way takes that name. Emoji One,
+// Streamline and the first Noto ship empty code-point tables and key their pictures by dashed
+// names, which take the Fluent name they spell once the dashes are taken out on both sides
+// ("aerial-tramway"); only for them, so the older sets keep exactly the pictures they had.
+// Pictures matched no way are left out.
 const nameOfJoined = {};
 for (const name of Object.values(chars)) nameOfJoined[name.split('-').join('')] = name;
-for (const [pkg, set] of [['noto', 'noto'], ['fxemoji', 'fxemoji']]) {
+const joinedKey = (key, dashedKeys) => (dashedKeys ? key.split('-').join('') : key);
+for (const [pkg, set, dashedKeys] of [
+  ['noto', 'noto', false],
+  ['fxemoji', 'fxemoji', false],
+  ['emojione', 'emojione', true],
+  ['streamline-emojis', 'streamline', true],
+  ['noto-v1', 'noto-v1', true],
+]) {
   const dir = path.join(modules, '@iconify-json', pkg);
   const setIcons = JSON.parse(fs.readFileSync(path.join(dir, 'icons.json'), 'utf8'));
   const setChars = JSON.parse(fs.readFileSync(path.join(dir, 'chars.json'), 'utf8'));
@@ -74,7 +84,7 @@ for (const [pkg, set] of [['noto', 'noto'], ['fxemoji', 'fxemoji']]) {
   const rows = [];
   const taken = new Set();
   for (const key of Object.keys(setIcons.icons).sort()) {
-    const name = (codeOfKey[key] && nameOfCode[codeOfKey[key]]) || nameOfJoined[key];
+    const name = (codeOfKey[key] && nameOfCode[codeOfKey[key]]) || nameOfJoined[joinedKey(key, dashedKeys)];
     const bare = name ? codeOf[name] : '';
     if (!name || taken.has(name)) continue;
     taken.add(name);

@@ -11,6 +11,7 @@
 
 #include "app/AdsState.h"
 #include "app/DemoBoard.h"
+#include "app/PromoCommands.h"
 #include "app/ScriptRunner.h"
 #include "audio/AudioComponents.h"
 #include "engine/App.h"
@@ -44,6 +45,7 @@
 #include "screens/UIDialog.h"
 #include "sdk/SdkComponents.h"
 #include "sdk/core/UIDialog.h"
+#include "sdk/promo/PromoSnapshot.h"
 #include "services/ServiceComponents.h"
 
 namespace app {
@@ -214,7 +216,9 @@ int Launcher::Run(const LaunchOptions& o) {
     registerScreenScriptCommands(commands);
     registerPlayerSnapshot(snapshot, services);
     app::registerAdScriptCommands(commands);
+    app::registerPromoScriptCommands(commands);
     app::registerAdSnapshot(snapshot, services);
+    VelmorSDK::registerPromoSnapshot(snapshot, services);
 
     auto& prefs = services.get<platform::PreferenceStore>();
     engine::Display* display = services.find<engine::Display>();

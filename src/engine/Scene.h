@@ -97,9 +97,10 @@ public:
 
     // Whether anything animates or waits (the windowed loop may sleep when not).
     bool busy() const;
-    // Something that works frame by frame outside routines and tweens (a countdown, a
-    // loading bar, a dialog's state machine) asks for the next frame here, every frame.
-    void RequestFrame() { frameRequested_ = true; }
+    // Asks for the next frame: for what works frame by frame outside routines and tweens (a
+    // loading bar, a dialog's state machine: asked every frame) and for changes whose effects
+    // the next frame's updates carry on. Drawing still draws only what changed.
+    void markDirty() { frameRequested_ = true; }
     // Something that must run at a time while nothing else happens (a due reminder) asks for
     // a frame then; the idle loop sleeps until input or the soonest such time (scene seconds).
     void WakeAt(double sceneTime);

@@ -137,7 +137,7 @@ void UIActionManager::Awake() { ResetQueue(); }
 
 void UIActionManager::LateUpdate() {
     if (!queue_.empty() && current_) {
-        scene().RequestFrame();  // queued steps run on the next frames
+        scene().markDirty();  // queued steps run on the next frames
         UpdateState();
     }
 }

@@ -153,7 +153,7 @@ nlohmann::json UIDialog::DescribeActiveScreens() {
 
 void UIDialog::LateUpdate() {
     if (gameObject()->activeInHierarchy() && state_ != ReadyState::IDLE) {
-        scene().RequestFrame();  // an opening or closing dialog steps on every frame
+        scene().markDirty();  // an opening or closing dialog steps on every frame
         UpdateState();
     }
 }

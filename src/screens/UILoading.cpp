@@ -14,7 +14,7 @@ void UILoading::Deserialize(engine::LayoutReader& r) {
 }
 
 void UILoading::Update() {
-    scene().RequestFrame();  // the bar fills frame by frame
+    scene().markDirty();  // the bar fills frame by frame
     const float dt = static_cast<float>(scene().deltaTime());
     auto percent = [this] { return static_cast<int>(std::floor(loadTime * 20)); };
     std::string shown;

@@ -113,7 +113,7 @@ bool UIDialog::GetDialogActiveSelf() const { return gameObject()->activeSelf(); 
 
 void UIDialog::Update() {
     if (state != ReadyState::IDLE) {
-        scene().RequestFrame();  // an opening or closing dialog steps on every frame
+        scene().markDirty();  // an opening or closing dialog steps on every frame
         UpdateState();
     }
 }

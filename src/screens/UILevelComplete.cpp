@@ -15,6 +15,8 @@
 #include "screens/ScreenButtons.h"
 #include "screens/UIGame.h"
 #include "screens/UIHome.h"
+#include "sdk/core/UIDialog.h"
+#include "sdk/rate/RateController.h"
 #include "services/NotificationSender.h"
 
 void UILevelComplete::Deserialize(engine::LayoutReader& r) {
@@ -57,7 +59,6 @@ void UILevelComplete::OnEnable() {
         m->inDaily = false;
     }
     GameUser::Instance.LastData = false;
-    scene().markDirty();
 }
 
 void UILevelComplete::nextLevel() {
@@ -109,6 +110,12 @@ void UILevelComplete::describe(nlohmann::json& out) const {
     out["col"] = col;
 }
 
+void UILevelComplete::AfterShow() {
+    VelmorSDK::RateController* rate = VelmorSDK::RateController::Instance();
+    if (!rate || !rate->IsShowRate()) return;
+    if (UIManage* m = UIManage::selfInstance; m && m->uITipRate) m->uITipRate->Show();
+}
+
 void UILevelComplete::setList(const std::vector<engine::Color>& colors) { useColor = colors; }
 
 void UILevelComplete::cre(int rowIndex, int colIndex) {
@@ -129,7 +136,6 @@ void UILevelComplete::cre(int rowIndex, int colIndex) {
         }
         board.push_back(std::move(line));
     }
-    scene().markDirty();
 }
 
 UIblcok* UILevelComplete::makeTile(int r, int c, engine::Color k) {

@@ -35,7 +35,7 @@ std::string PictureLoader::PathOf(const std::string& address) {
     if (at == std::string::npos) return address;
     std::string rest = address.substr(at + scheme.size());
     size_t firstNonSlash = rest.find_first_not_of('/');
-    return "/" + (firstNonSlash == std::string::npos ? std::string() : rest.substr(firstNonSlash));
+    return std::string("/").append(firstNonSlash == std::string::npos ? std::string() : rest.substr(firstNonSlash));
 }
 
 PictureLoader::PictureLoader(const std::string& address)

@@ -1,6 +1,10 @@
 // ReplayMain.cpp: runs a fuzz target without libFuzzer: every file of the corpus folders,
-// then a seeded stream of mutations of them (byte flips, insertions, deletions, splices),
-// so a parser that crashes or hangs on odd input fails its ctest.
+// then a seeded stream of mutations (byte flips, insertions, deletions, splices, cuts). Each
+// mutant joins the pool it is drawn from, so later mutations build on earlier ones and walk
+// further from the corpus than one step. A parser that crashes or hangs on odd input fails
+// its ctest; `--seed N` picks another stream (the seed is printed first, so a failing run
+// can be repeated exactly).
+//   fuzz_<area> [--iterations N] [--seed N] CORPUS_DIR...
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -54,10 +58,16 @@ std::vector<uint8_t> mutate(std::vector<uint8_t> in, const std::vector<std::vect
 
 int main(int argc, char** argv) {
     long iterations = 1000;
+    uint64_t seed = 0x9e3779b97f4a7c15ULL;
     std::vector<std::vector<uint8_t>> pool;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--iterations") == 0 && i + 1 < argc) {
             iterations = std::strtol(argv[++i], nullptr, 10);
+            continue;
+        }
+        if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
+            seed = std::strtoull(argv[++i], nullptr, 10);
+            if (seed == 0) seed = 1;  // the generator's one stuck state
             continue;
         }
         std::error_code ec;
@@ -66,12 +76,20 @@ int main(int argc, char** argv) {
             pool.emplace_back((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
         }
     }
+    gState = seed;
+    std::printf("fuzz replay: seed %llu\n", static_cast<unsigned long long>(seed));
+    std::fflush(stdout);
     if (pool.empty()) pool.emplace_back();
+    const size_t corpusSize = pool.size();
     for (auto& input : pool) LLVMFuzzerTestOneInput(input.data(), input.size());
+    constexpr size_t kPoolLimit = 4096;
     for (long i = 0; i < iterations; ++i) {
         auto m = mutate(pool[next() % pool.size()], pool);
         LLVMFuzzerTestOneInput(m.data(), m.size());
+        // Kept as a parent for later mutations; the corpus itself is never pushed out.
+        if (pool.size() < kPoolLimit) pool.push_back(std::move(m));
+        else if (corpusSize < kPoolLimit) pool[corpusSize + next() % (kPoolLimit - corpusSize)] = std::move(m);
     }
-    std::printf("fuzz replay: %zu corpus inputs, %ld mutations, no crash\n", pool.size(), iterations);
+    std::printf("fuzz replay: %zu corpus inputs, %ld mutations, no crash\n", corpusSize, iterations);
     return 0;
 }

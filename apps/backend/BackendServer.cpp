@@ -25,6 +25,10 @@ using nlohmann::json;
 namespace {
 
 constexpr size_t kMaxRemembered = 10000;
+// Analytics batches are a few kilobytes; anything far larger is refused before it is kept.
+constexpr size_t kMaxPostBytes = 1u << 20;
+// What the analytics store keeps in memory at most, oldest events dropped first.
+constexpr size_t kMaxKeptEventBytes = 16u << 20;
 
 std::string readFile(const fs::path& p, bool* ok) {
     std::ifstream in(p, std::ios::binary);
@@ -34,13 +38,29 @@ std::string readFile(const fs::path& p, bool* ok) {
     return ss.str();
 }
 
-// A file of the site for a request path, refusing anything that leaves the folder.
+// A file of the site for a request path (already percent-decoded), refusing anything that
+// resolves outside the folder: absolute paths ("//etc/passwd", "/%2Fetc/passwd"), "..", and
+// symbolic links that point out of it.
 std::optional<fs::path> siteFile(const fs::path& root, const std::string& path) {
-    if (path.empty() || path[0] != '/' || path.find("..") != std::string::npos) return std::nullopt;
-    fs::path p = root / path.substr(1);
+    if (path.size() < 2 || path[0] != '/' || path[1] == '/' || path.find('\0') != std::string::npos) return std::nullopt;
+    fs::path relative(path.substr(1));
+    if (relative.is_absolute() || relative.has_root_name()) return std::nullopt;
     std::error_code ec;
+    fs::path base = fs::weakly_canonical(root, ec);
+    if (ec) return std::nullopt;
+    fs::path p = fs::weakly_canonical(base / relative, ec);
+    if (ec) return std::nullopt;
+    auto [rootEnd, pathAt] = std::mismatch(base.begin(), base.end(), p.begin(), p.end());
+    if (rootEnd != base.end() || pathAt == p.end()) return std::nullopt;
     if (!fs::is_regular_file(p, ec)) return std::nullopt;
     return p;
+}
+
+// Only this machine's own address and port: a page elsewhere that rebinds its name to
+// 127.0.0.1 (DNS rebinding) sends its own host name and is refused.
+bool loopbackHost(const std::string& host, int port) {
+    std::string p = ":" + std::to_string(port);
+    return host == "127.0.0.1" + p || host == "localhost" + p;
 }
 
 // Cuts the connection that carries this request without answering: httplib hands handlers
@@ -80,6 +100,7 @@ struct BackendServer::Impl {
     std::mutex mutex;
     std::deque<json> requests;
     std::deque<json> events;
+    size_t eventBytes = 0;
     std::map<std::string, uint64_t> adRequests;  // per "network/kind": how many were asked
 
     void remember(std::deque<json>& list, json value) {
@@ -226,10 +247,21 @@ struct BackendServer::Impl {
         std::ofstream out;
         if (!analyticsFile.empty()) out.open(analyticsFile, std::ios::app);
         for (auto& e : received) {
-            if (out) out << e.dump() << "\n";
-            remember(events, e);
+            std::string text = e.dump();
+            if (out) out << text << "\n";
+            keepEvent(std::move(e), text.size());
         }
         res.set_content(json{{"stored", received.size()}}.dump(), "application/json");
+    }
+
+    void keepEvent(json event, size_t bytes) {
+        std::lock_guard<std::mutex> lock(mutex);
+        events.push_back(std::move(event));
+        eventBytes += bytes;
+        while (!events.empty() && (events.size() > kMaxRemembered || eventBytes > kMaxKeptEventBytes)) {
+            eventBytes -= std::min(eventBytes, events.front().dump().size());
+            events.pop_front();
+        }
     }
 
     json listOf(const std::deque<json>& list) {
@@ -245,7 +277,13 @@ BackendServer::BackendServer(fs::path root, std::vector<FaultSpec> faults, std::
     impl_->analyticsFile = std::move(analyticsFile);
     Impl* im = impl_.get();
     httplib::Server& s = im->server;
+    s.set_payload_max_length(kMaxPostBytes);
     s.set_pre_routing_handler([im](const httplib::Request& req, httplib::Response& res) {
+        if (!loopbackHost(req.get_header_value("Host"), im->port)) {
+            res.status = 403;
+            res.set_content("refused: the Host must be 127.0.0.1:" + std::to_string(im->port), "text/plain");
+            return httplib::Server::HandlerResponse::Handled;
+        }
         if (req.path.rfind("/_", 0) != 0)
             im->remember(im->requests, json{{"method", req.method}, {"path", req.path}, {"target", req.target}});
         if (const FaultSpec* f = im->faultFor(req.path)) return im->applyFault(*f, req, res);

@@ -11,6 +11,9 @@
 //   GET  /_requests                      every request seen so far (method, path, target)
 //   POST /_requests/clear                forgets them
 // Faults (see FaultSpec.h) apply to every path except the control ones starting with "/_".
+// Requests whose Host is not 127.0.0.1:PORT or localhost:PORT are refused (403); paths that
+// resolve outside the site folder are not found (404); POST bodies over 1 MiB are refused
+// (413); the analytics store keeps the newest 16 MiB of events.
 #pragma once
 
 #include <filesystem>

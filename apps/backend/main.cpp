@@ -25,7 +25,14 @@ int main(int argc, char** argv) {
     cli.add_option("--root", root, "site folder to serve");
     cli.add_option("--fault", faultTexts, "misbehave: status:CODE, delay:MS, drop, truncate, garbage, endless [@PATH]");
     cli.add_option("--analytics-file", analyticsFile, "also append received analytics events to this JSON-lines file");
-    CLI11_PARSE(cli, argc, argv);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::Success& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "error: " << e.what() << "\n";
+        return 2;
+    }
 
     std::vector<backend::FaultSpec> faults;
     for (const std::string& t : faultTexts) {

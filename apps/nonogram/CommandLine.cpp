@@ -1,6 +1,8 @@
 // CommandLine.cpp: the flags of the game executable.
 #include "CommandLine.h"
 
+#include <cstdio>
+
 #include <CLI/CLI.hpp>
 
 int parseCommandLine(int argc, char** argv, app::LaunchOptions& o) {
@@ -21,8 +23,12 @@ int parseCommandLine(int argc, char** argv, app::LaunchOptions& o) {
         ->check(CLI::Range(0, 4));
     try {
         cli.parse(argc, argv);
+    } catch (const CLI::Success& e) {
+        return cli.exit(e);  // the help text, exit 0
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
+        // A bad command line is a failed start-up: exit 2 with one error line.
+        std::fprintf(stderr, "error: %s\n", e.what());
+        return 2;
     }
     return -1;
 }

@@ -11,6 +11,7 @@
 
 #include "app/AdsState.h"
 #include "app/DemoBoard.h"
+#include "app/PromoCommands.h"
 #include "app/ScriptRunner.h"
 #include "audio/AudioComponents.h"
 #include "engine/App.h"
@@ -44,6 +45,7 @@
 #include "screens/UIDialog.h"
 #include "sdk/SdkComponents.h"
 #include "sdk/core/UIDialog.h"
+#include "sdk/promo/PromoSnapshot.h"
 #include "services/ServiceComponents.h"
 
 namespace app {
@@ -125,8 +127,13 @@ int Launcher::Run(const LaunchOptions& o) {
 
     platform::Settings settings;
     std::string why;
-    if (!settings.LoadFile((assets / "settings.json").string(), &why))
+    const std::filesystem::path settingsFile = assets / "settings.json";
+    if (!settings.LoadFile(settingsFile.string(), &why)) {
+        // A damaged file would silently drop every setting, the signing text of the player
+        // record among them: stop instead. Only a package without the file runs on defaults.
+        if (std::filesystem::exists(settingsFile, ec)) return startupError(why);
         platform::Log::warning("settings not read, using the defaults: " + why);
+    }
     settings.ApplyEnvironment();
     if (!o.platform.empty()) settings.set("platform", o.platform);
     if (!o.window.empty()) settings.set("window", o.window);
@@ -150,11 +157,12 @@ int Launcher::Run(const LaunchOptions& o) {
 
     std::string scriptText;
     if (!o.script.empty()) {
-        std::ifstream in(o.script, std::ios::binary);
-        if (!in) return startupError("script file not found: " + o.script);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        scriptText = ss.str();
+        if (!std::filesystem::exists(o.script, ec)) return startupError("script file not found: " + o.script);
+        // A folder or a device (/dev/zero) is no script: refuse it before reading.
+        if (!std::filesystem::is_regular_file(o.script, ec)) return startupError("script is not a regular file: " + o.script);
+        std::string readError;
+        if (!platform::readTextCapped(o.script, platform::kMaxTextFileBytes, scriptText, readError))
+            return startupError("script " + readError);
     }
 
     // ---- Start-up, in order. Everything the game is made of is wired here and nowhere else.
@@ -204,7 +212,9 @@ int Launcher::Run(const LaunchOptions& o) {
     registerScreenScriptCommands(commands);
     registerPlayerSnapshot(snapshot, services);
     app::registerAdScriptCommands(commands);
+    app::registerPromoScriptCommands(commands);
     app::registerAdSnapshot(snapshot, services);
+    VelmorSDK::registerPromoSnapshot(snapshot, services);
 
     auto& prefs = services.get<platform::PreferenceStore>();
     engine::Display* display = services.find<engine::Display>();
@@ -225,6 +235,10 @@ int Launcher::Run(const LaunchOptions& o) {
             nlohmann::json out = nlohmann::json::object();
             for (auto& [k, v] : prefs.Snapshot()) out[k] = v;
             return out;
+        });
+        snapshot.add("storage", [&prefs] {
+            std::string why = prefs.unsavedReason();
+            return nlohmann::json{{"saving", why.empty()}, {"reason", why}};
         });
         snapshot.add("sounds", [&services] {
             auto* rec = services.find<platform::RecordingAudio>();

@@ -2,6 +2,7 @@
 #include "engine/App.h"
 
 #include "platform/Clock.h"
+#include "platform/PreferenceStore.h"
 
 namespace engine {
 
@@ -50,6 +51,8 @@ void App::Frame() {
     input_.SetPressOverUi(events_.pressOverUi());
     if (!events.empty()) scene_->markDirty();
     scene_->Frame();
+    // What this frame saved is durable before the next one starts: one commit per frame.
+    if (auto* prefs = services_.find<platform::PreferenceStore>()) prefs->Save();
     if (frontEnd_) frontEnd_->Render(*scene_);
     ++frames_;
 }

@@ -28,7 +28,7 @@ public:
     // Events that a script or a test feeds in as if the window had sent them.
     void Inject(InputEvent e) { injected_.push_back(e); }
 
-    // One whole frame.
+    // One whole frame; it ends by committing what the frame wrote to the preference store.
     void Frame();
     // Runs frames until quit; with `frames` > 0, that many and no more. The windowed loop
     // sleeps while nothing animates, waits or is touched.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/Ref.h"
 #include "engine/Routine.h"
 
 namespace engine {
@@ -59,6 +60,9 @@ public:
     // Class name without namespace ("AdSdk").
     std::string typeName() const;
 
+    // Ends when the component is destroyed (its OnDestroy ran); Ref<T> watches it.
+    const Lifetime& lifetime() const { return lifetime_; }
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -69,6 +73,7 @@ private:
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyed_ = false;
     uint64_t id_ = 0;
+    Lifetime lifetime_;
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Ref.h"
 
 namespace engine {
 
@@ -122,6 +123,9 @@ public:
     // "name (GameObject)", the object's text form in log lines.
     std::string toString() const;
 
+    // Ends when the object is destroyed (its destroy hooks ran); Ref<GameObject> watches it.
+    const Lifetime& lifetime() const { return lifetime_; }
+
 private:
     friend class Scene;
     Component* attach(std::unique_ptr<Component> c);
@@ -136,6 +140,7 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    Lifetime lifetime_;
 };
 
 }  // namespace engine

@@ -1,7 +1,11 @@
 // Layout.cpp: building scene objects from layout files.
 #include "engine/Layout.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <limits>
+#include <type_traits>
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Scene.h"
@@ -29,7 +33,7 @@ using nlohmann::json;
 json parseFile(const std::string& text, const std::string& fileName) {
     try {
         return json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // out_of_range too: a number beyond a double
         throw LayoutError(fileName + ": JSON syntax error: " + e.what());
     }
 }
@@ -42,17 +46,43 @@ json loadTemplateJson(Scene& scene, const std::string& path) {
     return parseFile(*text, path);
 }
 
+// Numbers in layouts are finite and fit a float; anything else would turn into infinities or
+// undefined conversions further in.
+bool finiteFloat(const json& v) {
+    if (!v.is_number()) return false;
+    double d = v.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
+}
+
+float floatOf(const json& v, const std::string& where, const char* key) {
+    if (!finiteFloat(v)) throw LayoutError(where + ": '" + key + "' must be a finite number");
+    return v.get<float>();
+}
+
+template <class T>
+T memberOf(const json& j, const char* key, const std::string& where, const char* what) {
+    const json& v = j[key];
+    bool ok = false;
+    if constexpr (std::is_same_v<T, std::string>) ok = v.is_string();
+    else if constexpr (std::is_same_v<T, bool>) ok = v.is_boolean();
+    if (!ok) throw LayoutError(where + ": '" + key + "' must be " + what);
+    return v.get<T>();
+}
+
 Vec2 vec2Of(const json& v, const std::string& where, const char* key) {
-    if (!v.is_array() || v.size() < 2 || !v[0].is_number() || !v[1].is_number())
-        throw LayoutError(where + ": '" + key + "' must be [x, y]");
+    if (!v.is_array() || v.size() < 2 || !finiteFloat(v[0]) || !finiteFloat(v[1]))
+        throw LayoutError(where + ": '" + key + "' must be [x, y] of finite numbers");
     return {v[0].get<float>(), v[1].get<float>()};
 }
 
 Vec3 vec3Of(const json& v, const std::string& where, const char* key, float defZ) {
-    if (v.is_number()) return {v.get<float>(), v.get<float>(), v.get<float>()};
+    if (v.is_number()) {
+        float f = floatOf(v, where, key);
+        return {f, f, f};
+    }
     if (!v.is_array() || v.size() < 2) throw LayoutError(where + ": '" + key + "' must be [x, y] or [x, y, z]");
     for (auto& x : v)
-        if (!x.is_number()) throw LayoutError(where + ": '" + key + "' must hold numbers");
+        if (!finiteFloat(x)) throw LayoutError(where + ": '" + key + "' must hold finite numbers");
     return {v[0].get<float>(), v[1].get<float>(), v.size() > 2 ? v[2].get<float>() : defZ};
 }
 
@@ -80,15 +110,15 @@ void applyAnchorPreset(RectData& r, const std::string& preset, const std::string
 }
 
 void applyObjectFields(GameObject* obj, const json& j, const std::string& where) {
-    if (j.contains("name")) obj->setName(j["name"].get<std::string>());
+    if (j.contains("name")) obj->setName(memberOf<std::string>(j, "name", where, "text"));
     if (j.contains("position")) obj->localPosition = vec3Of(j["position"], where, "position", 0);
     if (j.contains("scale")) obj->localScale = vec3Of(j["scale"], where, "scale", 1);
-    if (j.contains("rotation")) obj->localRotationZ = j["rotation"].get<float>();
-    if (j.contains("anchor")) applyAnchorPreset(obj->rect, j["anchor"].get<std::string>(), where);
+    if (j.contains("rotation")) obj->localRotationZ = floatOf(j["rotation"], where, "rotation");
+    if (j.contains("anchor")) applyAnchorPreset(obj->rect, memberOf<std::string>(j, "anchor", where, "text"), where);
     if (j.contains("rect")) {
         const json& r = j["rect"];
         if (!r.is_object()) throw LayoutError(where + ": 'rect' must be an object");
-        if (r.contains("anchor")) applyAnchorPreset(obj->rect, r["anchor"].get<std::string>(), where);
+        if (r.contains("anchor")) applyAnchorPreset(obj->rect, memberOf<std::string>(r, "anchor", where, "text"), where);
         if (r.contains("anchorMin")) obj->rect.anchorMin = vec2Of(r["anchorMin"], where, "anchorMin");
         if (r.contains("anchorMax")) obj->rect.anchorMax = vec2Of(r["anchorMax"], where, "anchorMax");
         if (r.contains("pivot")) obj->rect.pivot = vec2Of(r["pivot"], where, "pivot");
@@ -128,13 +158,13 @@ void buildBody(LayoutBuild& b, GameObject* obj, const json& j, const std::string
         for (const json& cj : j["children"]) buildObject(b, cj, obj, file);
     }
     // Activity last, so a hidden object's children are still built normally.
-    if (j.contains("active")) obj->SetActive(j["active"].get<bool>());
+    if (j.contains("active")) obj->SetActive(memberOf<bool>(j, "active", where, "true or false"));
 }
 
 GameObject* buildObject(LayoutBuild& b, const json& j, GameObject* parent, const std::string& file) {
     if (!j.is_object()) throw LayoutError(file + ": every object must be a JSON object");
     if (j.contains("prefab")) {
-        std::string path = j["prefab"].get<std::string>();
+        std::string path = memberOf<std::string>(j, "prefab", file + ": an object", "a template path");
         if (++b.depth > 16) throw LayoutError(file + ": templates nest too deeply at '" + path + "'");
         json t = loadTemplateJson(b.scene, path);
         GameObject* obj = buildObject(b, t, parent, path);
@@ -142,7 +172,7 @@ GameObject* buildObject(LayoutBuild& b, const json& j, GameObject* parent, const
         buildBody(b, obj, j, file);  // overrides, extra components and children
         return obj;
     }
-    std::string name = j.value("name", std::string("GameObject"));
+    std::string name = j.contains("name") ? memberOf<std::string>(j, "name", file + ": an object", "text") : "GameObject";
     GameObject* obj = b.scene.CreateObject(name, parent);
     if (parent == b.topParent) b.made.push_back(obj);
     buildBody(b, obj, j, file);
@@ -186,13 +216,18 @@ std::vector<GameObject*> build(Scene& scene, const json& root, const std::string
 
 float LayoutReader::getFloat(const char* key, float def) const {
     if (!has(key)) return def;
-    if (!json_[key].is_number()) fail(std::string("'") + key + "' must be a number");
-    return json_[key].get<float>();
+    return floatOf(json_[key], where_, key);
 }
 int LayoutReader::getInt(const char* key, int def) const {
     if (!has(key)) return def;
-    if (!json_[key].is_number()) fail(std::string("'") + key + "' must be a number");
-    return json_[key].get<int>();
+    const nlohmann::json& v = json_[key];
+    if (!v.is_number()) fail(std::string("'") + key + "' must be a number");
+    double d = v.get<double>();
+    if (!std::isfinite(d) || d != std::floor(d) || d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
+        fail(std::string("'") + key + "' must be a whole number that fits an int");
+    if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max()))
+        fail(std::string("'") + key + "' must be a whole number that fits an int");
+    return static_cast<int>(d);
 }
 bool LayoutReader::getBool(const char* key, bool def) const {
     if (!has(key)) return def;
@@ -218,7 +253,7 @@ Color LayoutReader::getColor(const char* key, Color def) const {
         if (!c) fail(std::string("'") + key + "' must be \"#rrggbb\" or \"#rrggbbaa\"");
         return *c;
     }
-    if (v.is_array() && (v.size() == 3 || v.size() == 4))
+    if (v.is_array() && (v.size() == 3 || v.size() == 4) && std::all_of(v.begin(), v.end(), finiteFloat))
         return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f};
     fail(std::string("'") + key + "' must be a colour");
 }
@@ -226,7 +261,10 @@ std::vector<std::string> LayoutReader::getStrings(const char* key) const {
     std::vector<std::string> out;
     if (!has(key)) return out;
     if (!json_[key].is_array()) fail(std::string("'") + key + "' must be a list");
-    for (auto& v : json_[key]) out.push_back(v.get<std::string>());
+    for (auto& v : json_[key]) {
+        if (!v.is_string()) fail(std::string("'") + key + "' must be a list of texts");
+        out.push_back(v.get<std::string>());
+    }
     return out;
 }
 
@@ -251,6 +289,12 @@ GameObject* LayoutReader::resolveIn(LayoutBuild& b, const std::string& where, co
 }
 
 void LayoutReader::object(const char* key, GameObject*& out) {
+    if (!has(key) || json_[key].is_null()) return;
+    std::string name = refName(key, json_[key]);
+    later([b = &build_, w = where_, name, &out, k = std::string(key)] { out = resolveIn(*b, w, name, k); });
+}
+
+void LayoutReader::object(const char* key, Ref<GameObject>& out) {
     if (!has(key) || json_[key].is_null()) return;
     std::string name = refName(key, json_[key]);
     later([b = &build_, w = where_, name, &out, k = std::string(key)] { out = resolveIn(*b, w, name, k); });

@@ -49,20 +49,46 @@ public:
     std::vector<std::string> getStrings(const char* key) const;
 
     // References by name, filled once the whole layout is built.
+    // `out` is a plain pointer or a Ref (for targets kept across frames).
     void object(const char* key, GameObject*& out);
+    void object(const char* key, Ref<GameObject>& out);
     void objects(const char* key, std::vector<GameObject*>& out);
     template <class T>
     void component(const char* key, T*& out) {
+        componentInto<T>(key, out);
+    }
+    template <class T>
+    void component(const char* key, Ref<T>& out) {
+        componentInto<T>(key, out);
+    }
+    template <class T>
+    void components(const char* key, std::vector<T*>& out) {
+        componentsInto<T>(key, out);
+    }
+    template <class T>
+    void components(const char* key, std::vector<Ref<T>>& out) {
+        componentsInto<T>(key, out);
+    }
+    // Runs after every reference of the layout is bound (before any lifecycle hook).
+    void later(std::function<void()> fn);
+
+    [[noreturn]] void fail(const std::string& message) const;
+    const std::string& where() const { return where_; }
+
+private:
+    template <class T, class Out>
+    void componentInto(const char* key, Out& out) {
         if (!has(key) || json_[key].is_null()) return;
         std::string name = refName(key, json_[key]);
         later([b = &build_, w = where_, name, &out, key = std::string(key)] {
             GameObject* o = resolveIn(*b, w, name, key);
-            out = o->GetComponent<T>();
-            if (!out) failAt(w, "object '" + name + "' named by '" + key + "' has no component of the wanted type");
+            T* found = o->GetComponent<T>();
+            if (!found) failAt(w, "object '" + name + "' named by '" + key + "' has no component of the wanted type");
+            out = found;
         });
     }
-    template <class T>
-    void components(const char* key, std::vector<T*>& out) {
+    template <class T, class Out>
+    void componentsInto(const char* key, std::vector<Out>& out) {
         if (!has(key)) return;
         if (!json_[key].is_array()) fail(std::string("'") + key + "' must be a list of object names");
         std::vector<std::string> names;
@@ -77,13 +103,6 @@ public:
             }
         });
     }
-    // Runs after every reference of the layout is bound (before any lifecycle hook).
-    void later(std::function<void()> fn);
-
-    [[noreturn]] void fail(const std::string& message) const;
-    const std::string& where() const { return where_; }
-
-private:
     std::string refName(const char* key, const nlohmann::json& v) const;
     // Binding runs after this reader is gone, so these take what they need by value.
     static GameObject* resolveIn(class LayoutBuild& b, const std::string& where, const std::string& name,

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/Scene.h"
 #include "platform/Log.h"
 
 namespace engine {
@@ -94,9 +95,9 @@ bool RoutineScheduler::advance(Entry& e) {
             try {
                 std::rethrow_exception(p.error);
             } catch (const std::exception& ex) {
-                platform::Log::error(std::string("routine failed: ") + ex.what());
+                platform::Log::error("routine of " + Scene::describe(e.owner) + " failed: " + ex.what());
             } catch (...) {
-                platform::Log::error("routine failed");
+                platform::Log::error("routine of " + Scene::describe(e.owner) + " failed");
             }
             return false;
         }

@@ -153,16 +153,19 @@ void Scene::runDestroyHooks(GameObject* obj) {
     for (auto& ch : obj->children_) runDestroyHooks(ch.get());
     for (auto& c : obj->components_) {
         if (c->destroyed_) continue;
+        Component* raw = c.get();
         if (c->enableCalled_) {
             c->enableCalled_ = false;
-            routines_->stopAll(c.get());
-            c->OnDisable();
+            routines_->stopAll(raw);
+            guarded(raw, "OnDisable", [raw] { raw->OnDisable(); }, false);
         }
-        routines_->stopAll(c.get());
+        routines_->stopAll(raw);
         c->destroyed_ = true;
-        if (c->awoken_) c->OnDestroy();
+        c->lifetime_.end();
+        if (c->awoken_) guarded(raw, "OnDestroy", [raw] { raw->OnDestroy(); }, false);
     }
     tweens_->killAll(obj);
+    obj->lifetime_.end();
 }
 
 void Scene::destroyNow(GameObject* obj) {
@@ -200,11 +203,12 @@ void Scene::DestroyPhase() {
         if (c->enableCalled_) {
             c->enableCalled_ = false;
             routines_->stopAll(c);
-            c->OnDisable();
+            guarded(c, "OnDisable", [c] { c->OnDisable(); }, false);
         }
         routines_->stopAll(c);
         c->destroyed_ = true;
-        if (c->awoken_) c->OnDestroy();
+        c->lifetime_.end();
+        if (c->awoken_) guarded(c, "OnDestroy", [c] { c->OnDestroy(); }, false);
         GameObject* owner = c->gameObject();
         unregisterComponent(c);
         auto& comps = owner->components_;
@@ -232,6 +236,29 @@ void Scene::LoadScene(const std::string& resourcePath) {
     LayoutLoader::LoadSceneFile(*this, resourcePath);
 }
 
+std::string Scene::describe(const GameObject* obj) {
+    if (!obj) return "(no object)";
+    std::string path = obj->name();
+    for (const GameObject* p = obj->parent(); p; p = p->parent()) path = p->name() + "/" + path;
+    return path;
+}
+
+std::string Scene::describe(const Component* c) {
+    return c ? describe(c->gameObject()) + " " + c->fullTypeName() : "(no component)";
+}
+
+void Scene::contain(Component* c, const char* phase, const char* what, bool disable) {
+    platform::Log::error(describe(c) + ": " + phase + " failed: " + what + (disable ? "; the component is disabled" : ""));
+    if (!disable || !c || !c->enabled_) return;
+    // Its OnDisable may fail the same way; the component is off either way.
+    try {
+        c->setEnabled(false);
+    } catch (...) {
+        c->enabled_ = false;
+    }
+    markDirty();
+}
+
 void Scene::activateBuilt(GameObject* obj) {
     if (obj->activeInHierarchy()) obj->propagateActivation(true);
 }
@@ -256,14 +283,14 @@ void Scene::StartPhase() {
         Component* c = live_[i];
         if (!c || c->started_ || !c->isActiveAndEnabled() || !c->awoken_) continue;
         c->started_ = true;
-        c->Start();
+        guarded(c, "Start", [c] { c->Start(); });
     }
     iterating_ = false;
     mergePending();
 }
 
 void Scene::UpdatePhase() {
-    forLiveStarted([](Component* c) { c->Update(); });
+    forLiveStarted([this](Component* c) { guarded(c, "Update", [c] { c->Update(); }); });
 }
 
 void Scene::RoutinePhase() {
@@ -283,12 +310,12 @@ void Scene::TweenPhase() {
     size_t n = animators_.size();
     for (size_t i = 0; i < n; ++i) {
         Animator* a = animators_[i];
-        if (a && a->isActiveAndEnabled()) a->Advance(deltaTime());
+        if (a && a->isActiveAndEnabled()) guarded(a, "animation", [&] { a->Advance(deltaTime()); });
     }
 }
 
 void Scene::LatePhase() {
-    forLiveStarted([](Component* c) { c->LateUpdate(); });
+    forLiveStarted([this](Component* c) { guarded(c, "LateUpdate", [c] { c->LateUpdate(); }); });
 }
 
 void Scene::Frame() {
@@ -303,13 +330,13 @@ void Scene::Frame() {
 void Scene::ApplicationPause(bool paused) {
     std::vector<Component*> snapshot(live_.begin(), live_.end());
     for (Component* c : snapshot)
-        if (c && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+        if (c && c->isActiveAndEnabled()) guarded(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
 }
 
 void Scene::ApplicationQuit() {
     std::vector<Component*> snapshot(live_.begin(), live_.end());
     for (Component* c : snapshot)
-        if (c && c->isActiveAndEnabled()) c->OnApplicationQuit();
+        if (c && c->isActiveAndEnabled()) guarded(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); }, false);
 }
 
 bool Scene::busy() const {

@@ -2,6 +2,7 @@
 // phases, the routine scheduler, the tweens and the deferred destroys.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -107,7 +108,27 @@ public:
     void activateBuilt(GameObject* obj);
     static constexpr double kFixedStep = 0.02;
 
+    // Runs one lifecycle call of c. What escapes it is logged with the object and the
+    // component, and the component is disabled so that the rest of the game goes on; false
+    // then. `disable` is off for calls made while the component goes away anyway.
+    template <class Fn>
+    bool guarded(Component* c, const char* phase, Fn&& fn, bool disable = true) {
+        try {
+            fn();
+            return true;
+        } catch (const std::exception& e) {
+            contain(c, phase, e.what(), disable);
+        } catch (...) {
+            contain(c, phase, "unknown exception", disable);
+        }
+        return false;
+    }
+    // "Parent/Child" path of an object and "path Namespace.Type" of a component, for logs.
+    static std::string describe(const GameObject* obj);
+    static std::string describe(const Component* c);
+
 private:
+    void contain(Component* c, const char* phase, const char* what, bool disable);
     void destroyNow(GameObject* obj);
     void runDestroyHooks(GameObject* obj);
     template <class Fn>

@@ -10,6 +10,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/Graphic.h"
 #include "platform/Clock.h"
+#include "platform/Log.h"
 
 namespace engine {
 namespace {
@@ -141,6 +142,12 @@ void TweenManager::advance(TweenCore& t, double dt) {
     }
 }
 
+// A handler that throws stops its tween; the others and the frame go on.
+void TweenManager::fail(TweenCore& t, const char* what) {
+    t.killed = true;
+    platform::Log::error("tween on " + Scene::describe(t.target) + " failed and is stopped: " + what);
+}
+
 void TweenManager::step(double dt, int64_t frame) {
     size_t n = tweens_.size();  // tweens started by handlers wait for the next frame
     for (size_t i = 0; i < n; ++i) {
@@ -150,7 +157,13 @@ void TweenManager::step(double dt, int64_t frame) {
             t->killed = true;
             continue;
         }
-        advance(*t, dt);
+        try {
+            advance(*t, dt);
+        } catch (const std::exception& e) {
+            fail(*t, e.what());
+        } catch (...) {
+            fail(*t, "unknown exception");
+        }
     }
     tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(),
                                  [](const std::shared_ptr<TweenCore>& t) { return t->killed || t->finished; }),

@@ -87,6 +87,7 @@ public:
 
 private:
     void advance(TweenCore& t, double dt);
+    void fail(TweenCore& t, const char* what);
     Scene& scene_;
     std::vector<std::shared_ptr<TweenCore>> tweens_;
 };

@@ -71,7 +71,9 @@ void Blocks::ChangeType(int ty) {
 void Blocks::shineWrong() {
     if (!redBlock) return;
     redBlock->SetActive(true);
-    engine::tween::ScaleTo(redBlock, Vec3::one(), 1.0f).OnComplete([this] { shineWrongEnd(); });
+    engine::tween::ScaleTo(redBlock, Vec3::one(), 1.0f).OnComplete([self = engine::Ref<Blocks>(this)] {
+        if (self) self->shineWrongEnd();
+    });
 }
 
 void Blocks::shineWrongEnd() {
@@ -86,7 +88,9 @@ void Blocks::shineWrongEnd() {
 
 void Blocks::TweenDeepBlue(float delayTime) {
     if (auto* fill = fillSprite())
-        engine::tween::ColorTo(fill, spriteDeepBlue, 0.16f).SetDelay(delayTime).OnComplete([this] { blueColorEnd(); });
+        engine::tween::ColorTo(fill, spriteDeepBlue, 0.16f).SetDelay(delayTime).OnComplete([self = engine::Ref<Blocks>(this)] {
+            if (self) self->blueColorEnd();
+        });
 }
 
 void Blocks::blueColorEnd() { BackBlue(); }
@@ -105,7 +109,9 @@ void Blocks::tweenToColor(float delayTime) {
         colorEnd();
         return;
     }
-    engine::tween::ColorTo(sprite, targetColor, 0.6f).SetDelay(delayTime).OnComplete([this] { colorEnd(); });
+    engine::tween::ColorTo(sprite, targetColor, 0.6f).SetDelay(delayTime).OnComplete([self = engine::Ref<Blocks>(this)] {
+        if (self) self->colorEnd();
+    });
 }
 
 void Blocks::colorEnd() { fadeEnd = true; }

@@ -95,7 +95,9 @@ void ClueView::tweenToOri() {
 
 void ClueView::tweenToBlue() {
     if (!sprite) return;
-    engine::tween::ColorTo(sprite, blue, 0.1f).OnComplete([this] { blueColorEnd(); });
+    engine::tween::ColorTo(sprite, blue, 0.1f).OnComplete([self = engine::Ref<ClueView>(this)] {
+        if (self) self->blueColorEnd();
+    });
 }
 
 void ClueView::blueColorEnd() { tweenToGray(); }

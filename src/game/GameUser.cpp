@@ -1,6 +1,13 @@
 // GameUser.cpp: the player record's JSON and its round trip through the signed store.
 #include "game/GameUser.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
+
 #include "engine/Services.h"
 #include "engine/SnapshotRegistry.h"
 #include "game/InitScript.h"
@@ -9,6 +16,38 @@
 #include "platform/PreferenceStore.h"
 
 GameUser GameUser::Instance;
+
+namespace {
+
+// A stored number lands in its member only when the member can hold it: a huge literal
+// would read as infinity (written back as null, so the next read loses the record) or
+// overflow an integer member. Lists are checked element by element.
+template <class Member>
+bool fits(const nlohmann::ordered_json& v, const Member& member) {
+    if constexpr (std::is_same_v<Member, bool> || std::is_same_v<Member, std::string>) {
+        (void)member;
+        return true;
+    } else if constexpr (std::is_arithmetic_v<Member>) {
+        (void)member;
+        if (!v.is_number()) return true;  // the type check of get_to reports it
+        if (v.is_number_integer() && std::is_integral_v<Member>) {
+            if (v.is_number_unsigned()) return v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<Member>::max());
+            int64_t i = v.get<int64_t>();
+            return i >= static_cast<int64_t>(std::numeric_limits<Member>::lowest()) &&
+                   i <= static_cast<int64_t>(std::numeric_limits<Member>::max());
+        }
+        double d = v.get<double>();
+        return std::isfinite(d) && d >= static_cast<double>(std::numeric_limits<Member>::lowest()) &&
+               d <= static_cast<double>(std::numeric_limits<Member>::max());
+    } else {
+        if (!v.is_array()) return true;
+        for (const auto& e : v)
+            if (!fits(e, typename Member::value_type{})) return false;
+        return true;
+    }
+}
+
+}  // namespace
 
 nlohmann::ordered_json GameUser::ToJson() const {
     nlohmann::ordered_json cells = nlohmann::ordered_json::array();
@@ -27,7 +66,10 @@ std::optional<GameUser> GameUser::FromJson(const std::string& text) {
     GameUser u;
     try {
         auto read = [&j](const char* name, auto& member) {
-            if (j.contains(name)) j.at(name).get_to(member);
+            if (!j.contains(name)) return;
+            const auto& v = j.at(name);
+            if (!fits(v, member)) throw std::out_of_range(std::string(name) + " is out of range");
+            v.get_to(member);
         };
         read("curLevel", u.curLevel);
         read("needGuide", u.needGuide);
@@ -41,8 +83,17 @@ std::optional<GameUser> GameUser::FromJson(const std::string& text) {
         read("lastDaily", u.lastDaily);
         if (j.contains("Data")) {
             u.Data.clear();
-            for (const auto& cell : j.at("Data"))
-                u.Data.push_back({cell.value("x", 0.0f), cell.value("y", 0.0f)});
+            if (!j.at("Data").is_array()) return std::nullopt;
+            for (const auto& cell : j.at("Data")) {
+                if (!cell.is_object()) return std::nullopt;
+                float x = 0, y = 0;
+                for (auto [key, out] : {std::pair{"x", &x}, std::pair{"y", &y}}) {
+                    if (!cell.contains(key)) continue;
+                    if (!fits(cell.at(key), *out)) throw std::out_of_range("a cell coordinate is out of range");
+                    *out = cell.at(key).get<float>();
+                }
+                u.Data.push_back({x, y});
+            }
         }
         read("dateStr", u.dateStr);
         read("keepPlayTims", u.keepPlayTims);
@@ -50,6 +101,8 @@ std::optional<GameUser> GameUser::FromJson(const std::string& text) {
         read("bestRecord", u.bestRecord);
         read("version", u.version);
     } catch (const nlohmann::ordered_json::exception&) {
+        return std::nullopt;
+    } catch (const std::out_of_range&) {
         return std::nullopt;
     }
     return u;

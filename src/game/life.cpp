@@ -44,7 +44,9 @@ void life::shakeLife() {
     // ease-out exponential curve of every other tween, so the swings come at the start.
     engine::tween::ShakePosition(lifeBg, 0.4f, Vec3{20, 0, 0})
         .SetEase(engine::Ease::OutExpo)
-        .OnComplete([this] { AnimationEnd(); });
+        .OnComplete([self = engine::Ref<life>(this)] {
+            if (self) self->AnimationEnd();
+        });
 }
 
 void life::AnimationEnd() { Hiden(); }

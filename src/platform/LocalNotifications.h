@@ -18,6 +18,7 @@ struct LocalNotification {
     std::string profile;
     int badgeNumber = -1;  // -1 leaves the badge as it is
     std::vector<std::string> buttons;
+    bool handedOff = false;  // the user's own scheduler shows it (the game does not)
 };
 
 class LocalNotifications {

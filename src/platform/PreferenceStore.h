@@ -29,6 +29,10 @@ public:
 
     // Every key with its value as text, for state snapshots.
     virtual std::map<std::string, std::string> Snapshot() const = 0;
+
+    // Why changes cannot be made durable in this run (the file cannot be written); empty
+    // while saving works.
+    virtual std::string unsavedReason() const { return {}; }
 };
 
 // A store that lives in memory only (tests, and the fallback when no file can be opened).

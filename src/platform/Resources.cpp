@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/Log.h"
+
 namespace platform {
 
 std::optional<Image> Resources::LoadImage(const std::string& path) const {
@@ -18,6 +20,30 @@ std::optional<std::vector<uint8_t>> readFileBytes(const std::filesystem::path& p
     std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return std::nullopt;
     return data;
+}
+
+bool readTextCapped(const std::filesystem::path& path, size_t maxBytes, std::string& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path.string();
+        return false;
+    }
+    out.clear();
+    char buf[65536];
+    while (in) {
+        in.read(buf, sizeof buf);
+        out.append(buf, static_cast<size_t>(in.gcount()));
+        if (out.size() > maxBytes) {
+            out.clear();
+            error = path.string() + " is larger than " + std::to_string(maxBytes) + " bytes";
+            return false;
+        }
+    }
+    if (in.bad()) {
+        error = "cannot read " + path.string();
+        return false;
+    }
+    return true;
 }
 
 std::optional<std::filesystem::path> FileResources::Locate(const std::string& path) const {
@@ -39,9 +65,14 @@ std::optional<std::vector<uint8_t>> FileResources::LoadBytes(const std::string& 
 }
 
 std::optional<std::string> FileResources::LoadText(const std::string& path) const {
-    auto bytes = LoadBytes(path);
-    if (!bytes) return std::nullopt;
-    return std::string(bytes->begin(), bytes->end());
+    auto p = Locate(path);
+    if (!p) return std::nullopt;
+    std::string text, error;
+    if (!readTextCapped(*p, kMaxTextFileBytes, text, error)) {
+        Log::error("resource " + path + ": " + error + "; not read");
+        return std::nullopt;
+    }
+    return text;
 }
 
 }  // namespace platform

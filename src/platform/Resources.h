@@ -39,4 +39,11 @@ private:
 // Reads a whole file; nullopt when it cannot be read.
 std::optional<std::vector<uint8_t>> readFileBytes(const std::filesystem::path& path);
 
+// Text files from outside (layouts, level lists, settings, scripts) are small; a larger one
+// is damage or an attack, and is refused before it is read into memory.
+constexpr size_t kMaxTextFileBytes = 4u << 20;
+// Reads at most maxBytes of a file into out; false with the reason when it cannot be read or
+// is larger than that.
+bool readTextCapped(const std::filesystem::path& path, size_t maxBytes, std::string& out, std::string& error);
+
 }  // namespace platform

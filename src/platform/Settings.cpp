@@ -1,24 +1,45 @@
 // Settings.cpp: reading and overriding settings.
 #include "platform/Settings.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "platform/Resources.h"
+
 namespace platform {
 
 bool Settings::LoadFile(const std::string& path, std::string* error) {
-    std::ifstream in(path);
-    if (!in) {
-        if (error) *error = "cannot read " + path;
+    std::string text, why;
+    if (!readTextCapped(path, kMaxSettingsBytes, text, why)) {
+        if (error) *error = why;
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto j = nlohmann::json::parse(ss.str(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        if (error) *error = path + " is not a JSON object";
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        // Line and column of the byte where reading stopped, as an editor shows them (a number
+        // beyond a double reports no position: the end of the text).
+        const auto* syntax = dynamic_cast<const nlohmann::json::parse_error*>(&e);
+        size_t byte = syntax ? static_cast<size_t>(syntax->byte) : text.size() + 1;
+        size_t at = std::min(text.size(), byte > 0 ? byte - 1 : size_t{0});
+        size_t line = 1, column = 1;
+        for (size_t i = 0; i < at; ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        if (error) *error = path + ": not valid JSON at line " + std::to_string(line) + ", column " + std::to_string(column);
+        return false;
+    }
+    if (!j.is_object()) {
+        if (error) *error = path + ": not a JSON object";
         return false;
     }
     for (auto& [k, v] : j.items()) values_[k] = v;

@@ -13,9 +13,11 @@ public:
     Settings() = default;
     explicit Settings(nlohmann::json values) : values_(std::move(values)) {}
 
-    // Reads a settings file; a missing or broken file leaves the built-in defaults and
-    // returns false with the reason in `error`.
+    // Reads a settings file; a missing, oversized or broken file leaves the built-in defaults
+    // and returns false with the reason in `error` (naming the file, and the line and column
+    // of a syntax error).
     bool LoadFile(const std::string& path, std::string* error = nullptr);
+    static constexpr size_t kMaxSettingsBytes = 1u << 20;
     // Environment variables NONOGRAM_<KEY> override keys already present.
     void ApplyEnvironment();
 

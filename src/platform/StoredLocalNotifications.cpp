@@ -14,7 +14,7 @@ namespace {
 nlohmann::json toJson(const LocalNotification& n) {
     return {{"id", n.id},         {"title", n.title},     {"text", n.text},
             {"fireAt", n.fireAtUtc}, {"userData", n.userData}, {"profile", n.profile},
-            {"badge", n.badgeNumber}, {"buttons", n.buttons}};
+            {"badge", n.badgeNumber}, {"buttons", n.buttons}, {"handedOff", n.handedOff}};
 }
 
 LocalNotification fromJson(const nlohmann::json& j) {
@@ -27,6 +27,7 @@ LocalNotification fromJson(const nlohmann::json& j) {
     n.profile = j.value("profile", "");
     n.badgeNumber = j.value("badge", -1);
     n.buttons = j.value("buttons", std::vector<std::string>{});
+    n.handedOff = j.value("handedOff", false);
     return n;
 }
 
@@ -45,12 +46,14 @@ void StoredLocalNotifications::Schedule(const LocalNotification& notification, d
     list.erase(std::remove_if(list.begin(), list.end(), [&](auto& n) { return n.id == notification.id; }), list.end());
     LocalNotification n = notification;
     n.fireAtUtc = clock_.utcNow() + secondsFromNow;
+    n.handedOff = handoff_.schedule && handoff_.schedule(n, secondsFromNow);
     list.push_back(n);
     store(list);
 }
 
 void StoredLocalNotifications::Cancel(int id) {
     auto list = load();
+    if (handoff_.cancel) handoff_.cancel(id);
     auto end = std::remove_if(list.begin(), list.end(), [&](auto& n) { return n.id == id; });
     if (end == list.end()) return;
     list.erase(end, list.end());
@@ -58,6 +61,7 @@ void StoredLocalNotifications::Cancel(int id) {
 }
 
 void StoredLocalNotifications::CancelAll() {
+    if (handoff_.cancelAll) handoff_.cancelAll();
     if (!store_.HasKey(kStoreKey)) return;
     store({});
 }
@@ -78,6 +82,7 @@ int StoredLocalNotifications::Poll() {
     // Stored before showing, so a notification is never shown twice.
     store(later);
     for (auto& n : due) {
+        if (n.handedOff) continue;  // the system has shown it
         if (deliver_ && !deliver_(n)) Log::error("notification " + std::to_string(n.id) + " could not be shown");
         delivered_.push_back(n);
     }

@@ -1,6 +1,8 @@
 // StoredLocalNotifications.h: local notifications kept in the preference store (so they
 // survive restarts) and shown, while the game runs, by a deliverer that the back end gives
-// (the desktop's notification command). Poll, once a second or so, shows what is due.
+// (the desktop's notification command). Poll, once a second or so, shows what is due. With a
+// hand-off (the user's own scheduler), a notification it accepts is shown by the system even
+// while the game is closed, and the game does not show it again.
 #pragma once
 
 #include <functional>
@@ -22,6 +24,13 @@ public:
 
     StoredLocalNotifications(PreferenceStore& store, const Clock& clock, Deliverer deliver = {});
 
+    struct Handoff {
+        std::function<bool(const LocalNotification&, double secondsFromNow)> schedule;  // false: not taken
+        std::function<void(int id)> cancel;
+        std::function<void()> cancelAll;
+    };
+    void setHandoff(Handoff handoff) { handoff_ = std::move(handoff); }
+
     void Initialize(bool handleReceived, int startId, bool incrementalId) override;
     void Schedule(const LocalNotification& notification, double secondsFromNow) override;
     void Cancel(int id) override;
@@ -42,6 +51,7 @@ private:
     PreferenceStore& store_;
     const Clock& clock_;
     Deliverer deliver_;
+    Handoff handoff_;
     std::vector<ClickHandler> clicked_;
     std::vector<LocalNotification> delivered_;
     bool handleReceived_ = false;

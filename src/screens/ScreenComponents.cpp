@@ -2,6 +2,7 @@
 #include "screens/ScreenComponents.h"
 
 #include "engine/ComponentRegistry.h"
+#include "screens/BackKeyQuit.h"
 #include "screens/DataDailyChallenge.h"
 #include "screens/UIActionManager.h"
 #include "screens/UIActionQueue.h"
@@ -28,6 +29,7 @@
 #include "screens/UiRelife.h"
 
 void registerScreenComponents(engine::ComponentRegistry& reg) {
+    reg.add<BackKeyQuit>("BackKeyQuit");
     reg.add<DataDailyChallenge>("DataDailyChallenge");
     reg.add<UIActionManager>("UIActionManager");
     reg.add<UIActionQueue>("UIActionQueue");

@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "engine/Ref.h"
+
 namespace engine {
 class Animator;
 }
@@ -38,9 +40,11 @@ public:
 
     ActionType type = ActionType::DIALOG_OPEN;
     ActionStatus status = ActionStatus::ACTION_IDLE;
-    UIDialog* dialog = nullptr;
-    engine::Animator* animator = nullptr;
-    UIStatusController* stController = nullptr;
+    // Targets read as null once destroyed: a step whose target went away while it waited
+    // never completes instead of reading freed memory.
+    engine::Ref<UIDialog> dialog;
+    engine::Ref<engine::Animator> animator;
+    engine::Ref<UIStatusController> stController;
     std::string arg;
     float startTime = 0;
 

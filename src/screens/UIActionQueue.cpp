@@ -2,6 +2,9 @@
 #include "screens/UIActionQueue.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "engine/Animator.h"
 #include "engine/Layout.h"
@@ -58,15 +61,20 @@ void UIActionQueue::Deserialize(engine::LayoutReader& reader) {
         const nlohmann::json& rec = list[i];
         if (!rec.is_object()) reader.fail("every entry of 'actions' must be an object");
         UIActionConfig& c = actions[i];
-        std::string type = rec.contains("type") ? (rec["type"].is_number_integer() ? std::to_string(rec["type"].get<int>())
-                                                                                   : rec["type"].get<std::string>())
-                                                : "";
+        std::string type;
+        if (rec.contains("type")) {
+            if (rec["type"].is_number_integer()) type = std::to_string(rec["type"].get<int64_t>());
+            else if (rec["type"].is_string()) type = rec["type"].get<std::string>();
+            else reader.fail("'type' must be an action name or number");
+        }
         if (!UIAction::ParseActionType(type, c.type)) reader.fail("unknown action type '" + type + "'");
         if (rec.contains("arg")) {
             if (rec["arg"].is_string()) c.arg = rec["arg"].get<std::string>();
-            else if (rec["arg"].is_number_integer()) c.arg = UIAction::FormatInt(rec["arg"].get<int>());
-            else if (rec["arg"].is_number()) c.arg = UIAction::FormatFloat(rec["arg"].get<float>());
-            else reader.fail("'arg' must be text or a number");
+            else if (rec["arg"].is_number_integer() && std::abs(rec["arg"].get<double>()) <= std::numeric_limits<int>::max())
+                c.arg = UIAction::FormatInt(rec["arg"].get<int>());
+            else if (rec["arg"].is_number() && std::abs(rec["arg"].get<double>()) <= std::numeric_limits<float>::max())
+                c.arg = UIAction::FormatFloat(rec["arg"].get<float>());
+            else reader.fail("'arg' must be text or a number that fits a float");
         }
         if (c.type == UIAction::ActionType::STATUS_CHANGE && UIAction::ParseInt(c.arg) < 0)
             reader.fail("STATUS_CHANGE needs a status number in 'arg', not '" + c.arg + "'");

@@ -20,9 +20,9 @@ class UIActionQueue : public engine::Component, public engine::PointerClickHandl
 public:
     struct UIActionConfig {
         UIAction::ActionType type = UIAction::ActionType::DIALOG_OPEN;
-        UIDialog* dialog = nullptr;
-        engine::Animator* animator = nullptr;
-        UIStatusController* stController = nullptr;
+        engine::Ref<UIDialog> dialog;
+        engine::Ref<engine::Animator> animator;
+        engine::Ref<UIStatusController> stController;
         std::string arg;
     };
 

@@ -43,24 +43,26 @@ inline std::vector<std::string> namesAt(engine::LayoutReader& reader, const nloh
     return out;
 }
 
-// Binds `out` to the named object after the build; `out` must keep its address until then.
-inline void bindObject(engine::LayoutReader& reader, engine::GameObject& self, const std::string& name,
-                       engine::GameObject*& out) {
+// Binds `out` (a pointer or a Ref) to the named object after the build; `out` must keep its
+// address until then.
+template <class Out>
+void bindObject(engine::LayoutReader& reader, engine::GameObject& self, const std::string& name, Out& out) {
     if (name.empty()) return;
     reader.later([&self, &out, name, where = reader.where()] {
         out = findNamed(self, name);
-        if (!out) throw engine::LayoutError(where + ": no object named '" + name + "'");
+        if (!static_cast<engine::GameObject*>(out)) throw engine::LayoutError(where + ": no object named '" + name + "'");
     });
 }
 
 template <class T>
-void bindComponent(engine::LayoutReader& reader, engine::GameObject& self, const std::string& name, T*& out) {
+void bindComponent(engine::LayoutReader& reader, engine::GameObject& self, const std::string& name, engine::Ref<T>& out) {
     if (name.empty()) return;
     reader.later([&self, &out, name, where = reader.where()] {
         engine::GameObject* o = findNamed(self, name);
         if (!o) throw engine::LayoutError(where + ": no object named '" + name + "'");
-        out = o->GetComponent<T>();
-        if (!out) throw engine::LayoutError(where + ": object '" + name + "' has no component of the wanted type");
+        T* found = o->GetComponent<T>();
+        if (!found) throw engine::LayoutError(where + ": object '" + name + "' has no component of the wanted type");
+        out = found;
     });
 }
 

@@ -27,9 +27,9 @@ public:
         std::vector<std::function<void()>> listeners_;
     };
 
-    std::vector<UIDialog*> from;
-    std::vector<UIDialog*> to;
-    UIDialog* loading = nullptr;
+    std::vector<engine::Ref<UIDialog>> from;
+    std::vector<engine::Ref<UIDialog>> to;
+    engine::Ref<UIDialog> loading;
     bool interactable = true;
 
     ButtonClickedEvent& onClick() { return ClickEvent; }

@@ -15,6 +15,8 @@
 #include "screens/ScreenButtons.h"
 #include "screens/UIGame.h"
 #include "screens/UIHome.h"
+#include "sdk/core/UIDialog.h"
+#include "sdk/rate/RateController.h"
 #include "services/NotificationSender.h"
 
 void UILevelComplete::Deserialize(engine::LayoutReader& r) {
@@ -107,6 +109,12 @@ void UILevelComplete::describe(nlohmann::json& out) const {
     out["btnComplete"] = btnComplete && btnComplete->activeSelf();
     out["row"] = row;
     out["col"] = col;
+}
+
+void UILevelComplete::AfterShow() {
+    VelmorSDK::RateController* rate = VelmorSDK::RateController::Instance();
+    if (!rate || !rate->IsShowRate()) return;
+    if (UIManage* m = UIManage::selfInstance; m && m->uITipRate) m->uITipRate->Show();
 }
 
 void UILevelComplete::setList(const std::vector<engine::Color>& colors) { useColor = colors; }

@@ -50,6 +50,8 @@ public:
 protected:
     void AfterClose() override;
     void describe(nlohmann::json& out) const override;
+    // Once the open animation has ended: the rating prompt, when it is due.
+    void AfterShow() override;
 
 private:
     engine::Button* nextButton_ = nullptr;

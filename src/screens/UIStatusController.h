@@ -17,17 +17,17 @@ class UIDialog;
 class UIStatusController : public engine::Component, public engine::PointerClickHandler {
 public:
     struct UIStatusConfig {
-        std::vector<engine::GameObject*> objShow;
-        std::vector<engine::GameObject*> objHide;
-        UIDialog* from = nullptr;
-        UIDialog* loading = nullptr;
-        UIDialog* to = nullptr;
+        std::vector<engine::Ref<engine::GameObject>> objShow;
+        std::vector<engine::Ref<engine::GameObject>> objHide;
+        engine::Ref<UIDialog> from;
+        engine::Ref<UIDialog> loading;
+        engine::Ref<UIDialog> to;
         int status = 0;
     };
 
     bool interactable = true;
     int currentStatus = 0;
-    engine::GameObject* uiIndex = nullptr;
+    engine::Ref<engine::GameObject> uiIndex;
     std::vector<UIStatusConfig> statusConfigs;
 
     // A status outside the configurations changes nothing.

@@ -2,6 +2,8 @@
 // weighted choice, pacing, videos, pause and resume, and the remote switches.
 #include "AdsFixture.h"
 #include "sdk/core/GameSaveData.h"
+#include "sdk/promo/UIQuitWindow.h"
+#include "sdk/rate/RateController.h"
 
 namespace adstest {
 namespace {
@@ -101,7 +103,8 @@ TEST_F(AdSdkTest, BannersWaitForTheRatingWhenConfiguredSo) {
     sdk.adAfterRate = 1;
     sdk.ShowBanner();
     EXPECT_EQ(sdk.currentBanner, nullptr);
-    prefs.SetString("RateCtrlSaveDate", R"({"askedRateTime":2,"isRated":true})");
+    VelmorSDK::RateController::Instance()->SetIsRated(true);
+    EXPECT_EQ(prefs.GetString("RateCtrlSaveDate"), R"({"askedRateTime":0,"isRated":true})");
     sdk.ShowBanner();
     EXPECT_EQ(sdk.currentBanner, &a);
 }
@@ -436,8 +439,12 @@ TEST_F(AdSdkTest, SendingToTheBackgroundNeedsTheHostActivity) {
     sdk->InitWidgets(nullptr);
     sdk->SentToBack();
     EXPECT_EQ(host.movedToBack, 1);
-    // With no self ad and no quit template, the quit prompt sends the app to the background.
+    // With no self ad the quit prompt is the plain window; the app stays until its exit.
     sdk->ShowQuit();
+    EXPECT_EQ(host.movedToBack, 1);
+    auto windows = scene->FindObjectsOfType<VelmorSDK::UIQuitWindow>();
+    ASSERT_EQ(windows.size(), 1u);
+    windows[0]->Exit();
     EXPECT_EQ(host.movedToBack, 2);
     EXPECT_FALSE(sdk->IsShowSelfAd());
     EXPECT_FALSE(sdk->IsShowRewardBoard());

@@ -70,7 +70,7 @@ dump @DIR@/closed.json
     ASSERT_FALSE(banner["onScreen"]["banners"].empty());
     EXPECT_EQ(banner["onScreen"]["banners"][0]["edge"], "bottom");
     EXPECT_TRUE(banner["configured"]);
-    EXPECT_EQ(banner["adList"].size(), 3u) << "admob, fb and u3d; \"own\" has no adapter yet";
+    EXPECT_EQ(banner["adList"].size(), 4u) << "admob, fb, u3d and the cross-promotion's own";
     EXPECT_FALSE(dump("banner")["board"].is_null());
     // The strip is drawn at the bottom edge, above the board's screen.
     auto shot = frontend_test::readPng(dir / "banner.png");
@@ -98,9 +98,14 @@ TEST_F(AdsGame, TheThirdNextLevelFromTheLevelCompleteScreenShowsAnInterstitial) 
     nettest::Backend backend;
     ASSERT_TRUE(backend.ok());
     // Straight onto an Easy board (a first launch would otherwise play the tutorial).
-    std::string script = "wait 2\nad wait interstitial 15\n";
-    for (int level = 1; level <= 3; ++level)
-        script += "solve\nwait 150\npress btnplay\n" + std::string(level < 3 ? "wait 330\ndump @DIR@/next" + std::to_string(level) + ".json\n" : "");
+    // The rating prompt counts its asks only once self ads can show.
+    std::string script = "wait 2\nad wait interstitial 15\npromo wait selfad 15\n";
+    for (int level = 1; level <= 3; ++level) {
+        script += "solve\nwait 150\n";
+        // The site's "rate_pop" 2 asks for a rating on the second solved board: dismiss it.
+        if (level == 2) script += "promo wait dialog UITipRate 5\npress Close\nwait 2\n";
+        script += "press btnplay\n" + std::string(level < 3 ? "wait 330\ndump @DIR@/next" + std::to_string(level) + ".json\n" : "");
+    }
     script += "ad wait fullscreen 15\nwait 1\ndump @DIR@/before.json\ntapcell 0 0\nkey escape\nwait 2\ndump @DIR@/shown.json\nad close\nwait 10\ndump @DIR@/after.json\n";
     ASSERT_EQ(run(backend.url(), script, {"--start-board", "1"}), 0) << output;
     for (int level : {1, 2}) {

@@ -61,7 +61,9 @@ TEST_F(GameSaveDataTest, MissingEmptyOrBrokenTextLoadsAsNothing) {
     prefs().SetString("empty", "");
     prefs().SetString("broken", "{\"count\":");
     prefs().SetString("wrongType", R"({"count":"many"})");
-    for (const char* key : {"missing", "empty", "broken", "wrongType"})
+    prefs().SetString("infinite", R"({"count":1,"list":[1e999]})");
+    prefs().SetString("huge", R"({"count":1e50})");
+    for (const char* key : {"missing", "empty", "broken", "wrongType", "infinite", "huge"})
         EXPECT_FALSE(store->Load<Sample>(key)) << key;
     EXPECT_TRUE(store->Exist("empty"));
     EXPECT_FALSE(store->Exist("missing"));

@@ -108,6 +108,10 @@ TEST_F(PlayerRecordTest, UnusableStoredRecordsReadAsDefaults) {
         {"signed, cells are not objects", R"({"Data":[5]})", sign(R"({"Data":[5]})")},
         {"signed, cell member is text", R"({"Data":[{"x":"a","y":1}]})", sign(R"({"Data":[{"x":"a","y":1}]})")},
         {"signed but an array", "[1,2]", sign("[1,2]")},
+        {"signed, coordinate overflows", R"({"needGuide":false,"Data":[{"x":1e50,"y":1}]})",
+         sign(R"({"needGuide":false,"Data":[{"x":1e50,"y":1}]})")},
+        {"signed, level overflows an int", R"({"needGuide":false,"curLevel":1e12})", sign(R"({"needGuide":false,"curLevel":1e12})")},
+        {"signed, infinite literal", R"({"needGuide":false,"Record":[1e999]})", sign(R"({"needGuide":false,"Record":[1e999]})")},
     };
     for (const auto& c : cases) {
         GameUser::ResetForTests();

@@ -1,5 +1,6 @@
 // LayoutTest.cpp: building objects from layout files, binding references, failing loudly.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -83,8 +84,40 @@ TEST_F(Layout, FaultsNameTheFileAndTheObject) {
     }
 }
 
+TEST_F(Layout, WrongTypesAndRangesNameTheFileTheObjectAndTheMember) {
+    struct Case {
+        const char* object;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"name": 5})", "scenes/test.json: an object: 'name' must be text"},
+        {R"({"prefab": 7})", "scenes/test.json: an object: 'prefab' must be"},
+        {R"({"name": "A", "active": "yes"})", "object 'A': 'active' must be true or false"},
+        {R"({"name": "A", "rotation": "left"})", "object 'A': 'rotation' must be a finite number"},
+        {R"({"name": "A", "position": [1e300, 0]})", "object 'A': 'position' must hold finite numbers"},
+        {R"({"name": "A", "scale": 1e39})", "object 'A': 'scale' must be a finite number"},
+        {R"({"name": "A", "anchor": 3})", "object 'A': 'anchor' must be text"},
+        {R"({"name": "A", "rect": {"anchor": []}})", "object 'A': 'anchor' must be text"},
+        {R"({"name": "A", "rect": {"pivot": [0, 1e40]}})", "object 'A': 'pivot' must be [x, y] of finite numbers"},
+        {R"({"name": "A", "components": [{"type": "Image", "color": [1, "x", 0]}]})",
+         "object 'A' component 'Image': 'color' must be a colour"},
+        {R"({"name": "A", "components": [{"type": "Text", "fontSize": 1e20}]})",
+         "object 'A' component 'Text': 'fontSize' must be a whole number"},
+        {R"({"name": "A", "components": [{"type": "Text", "fontSize": 2.5}]})",
+         "object 'A' component 'Text': 'fontSize' must be a whole number"},
+        {R"({"name": "A", "components": [{"type": "Image", "raycastTarget": 1}]})",
+         "object 'A' component 'Image': 'raycastTarget' must be true or false"},
+    };
+    for (const auto& c : cases) {
+        std::string err;
+        EXPECT_NO_THROW(err = load(std::string(R"({"objects": [)") + c.object + "]}")) << c.object;
+        EXPECT_NE(err.find(c.expected), std::string::npos) << c.object << " gave: " << err;
+        EXPECT_EQ(scene->FindIncludingInactive("A"), nullptr);
+    }
+}
+
 TEST_F(Layout, TemplatesInstantiateUnderAParent) {
-    auto dir = std::filesystem::temp_directory_path() / "nonogram-layout-test";
+    auto dir = std::filesystem::temp_directory_path() / ("nonogram-layout-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "Prefabs");
     std::ofstream(dir / "Prefabs" / "Item.json") << R"({"name": "Item", "children": [{"name": "Label",
         "components": [{"type": "Text", "text": "hi"}]}]})";

@@ -1,13 +1,19 @@
-// LifecycleTest.cpp: the order of component hooks, activity, finding and destroying.
+// LifecycleTest.cpp: the order of component hooks, activity, finding and destroying, and what
+// happens to a component whose hook fails.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <stdexcept>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "EngineFixture.h"
 #include "engine/GameObject.h"
+#include "engine/Tween.h"
+#include "platform/Log.h"
 
 namespace {
 
@@ -140,7 +146,7 @@ TEST_F(Lifecycle, FindObjectsOfTypeSkipsInactiveObjects) {
 }
 
 TEST_F(Lifecycle, PersistentObjectsSurviveSceneLoads) {
-    auto dir = std::filesystem::temp_directory_path() / "nonogram-engine-scene";
+    auto dir = std::filesystem::temp_directory_path() / ("nonogram-engine-scene-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "scenes");
     std::ofstream(dir / "scenes" / "next.json") << R"({"objects": [{"name": "Fresh"}]})";
     platform::FileResources local(dir);
@@ -157,6 +163,96 @@ TEST_F(Lifecycle, PersistentObjectsSurviveSceneLoads) {
     EXPECT_EQ(scene->Find("Gone"), nullptr);
     EXPECT_EQ(gLog, (std::vector<std::string>{"gone.OnDisable", "gone.OnDestroy"}));
     services.provide<platform::Resources>(&resources);
+}
+
+}  // namespace
+
+namespace {
+
+// Throws from one hook; the frame must go on without it.
+class Faulty : public engine::Component {
+public:
+    std::string where;
+    int calls = 0;
+    void Start() override { fail("Start"); }
+    void Update() override {
+        fail("Update");
+        if (where == "routine" && calls++ == 0) StartCoroutine(failLater());
+        if (where == "tween" && calls++ == 0)
+            engine::tween::ScaleTo(gameObject(), {2, 2, 2}, 0.05f).OnComplete([] { throw std::runtime_error("broken template"); });
+    }
+    void LateUpdate() override { fail("LateUpdate"); }
+    engine::Routine failLater() {
+        co_await engine::NextFrame{};
+        throw std::runtime_error("broken template");
+    }
+    void fail(const char* hook) {
+        if (where != hook) return;
+        ++calls;
+        throw std::runtime_error("broken template");
+    }
+};
+
+class Counter : public engine::Component {
+public:
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+
+class FrameFailure : public ::testing::TestWithParam<std::string>, public EngineFixture {};
+
+TEST_P(FrameFailure, IsLoggedWithObjectAndComponentAndTheFrameGoesOn) {
+    platform::Log::clearRecent();
+    auto* faulty = scene->CreateObject("Broken")->AddComponent<Faulty>();
+    faulty->where = GetParam();
+    auto* counter = scene->CreateObject("Healthy")->AddComponent<Counter>();
+    ASSERT_NO_THROW(frames(10));
+    EXPECT_EQ(counter->updates, 10);
+    bool named = false;
+    for (auto& line : platform::Log::recent())
+        named = named || (line.find("Broken") != std::string::npos && line.find("broken template") != std::string::npos);
+    EXPECT_TRUE(named);
+    if (GetParam() == "Start" || GetParam() == "Update" || GetParam() == "LateUpdate") {
+        EXPECT_EQ(faulty->calls, 1) << "the failing component is disabled";
+        EXPECT_FALSE(faulty->enabled());
+        EXPECT_NE(platform::Log::recent().back().find("Faulty"), std::string::npos) << platform::Log::recent().back();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, FrameFailure, ::testing::Values("Start", "Update", "LateUpdate", "routine", "tween"),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
+
+namespace {
+
+struct Refs : ::testing::Test, EngineFixture {};
+
+TEST_F(Refs, ReadAsNullOnceTheirTargetIsDestroyed) {
+    struct Case {
+        const char* how;
+        std::function<void(engine::Scene&, engine::GameObject*, Probe*)> destroy;
+        int frames;
+    };
+    const Case cases[] = {
+        {"component", [](engine::Scene& s, engine::GameObject*, Probe* p) { s.Destroy(p); }, 1},
+        {"object", [](engine::Scene& s, engine::GameObject* o, Probe*) { s.Destroy(o); }, 1},
+        {"parent", [](engine::Scene& s, engine::GameObject* o, Probe*) { s.DestroyImmediate(o->parent()); }, 0},
+    };
+    for (const Case& c : cases) {
+        auto* parent = scene->CreateObject("Parent");
+        auto* obj = scene->CreateObject("Child", parent);
+        auto* probe = obj->AddComponent<Probe>();
+        engine::Ref<Probe> probeRef = probe;
+        engine::Ref<engine::GameObject> objRef = obj;
+        EXPECT_EQ(probeRef.get(), probe);
+        c.destroy(*scene, obj, probe);
+        frames(c.frames);
+        EXPECT_EQ(probeRef.get(), nullptr) << c.how;
+        if (std::string(c.how) != "component") EXPECT_EQ(objRef.get(), nullptr) << c.how;
+        else EXPECT_EQ(objRef.get(), obj);
+        scene->DestroyImmediate(scene->FindIncludingInactive("Parent"));
+    }
 }
 
 }  // namespace

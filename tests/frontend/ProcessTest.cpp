@@ -177,8 +177,24 @@ TEST_F(GameRun, LogFlagKeepsTheLogOnStandardOutputAndInTheSnapshot) {
     EXPECT_LT(nlohmann::json::parse(readText(dir / "quiet.json"))["log"].size(), remembered.size());
 }
 
+// A package like the real one (links to its files) in which one file is replaced.
+fs::path packageWith(const TempDir& dir, const std::string& relative, const std::string& content) {
+    fs::path copy = dir / "assets";
+    fs::remove_all(copy);
+    fs::path source = NONOGRAM_ASSETS_DIR;
+    for (auto it = fs::recursive_directory_iterator(source); it != fs::recursive_directory_iterator(); ++it) {
+        fs::path rel = fs::relative(it->path(), source);
+        if (it->is_directory()) fs::create_directories(copy / rel);
+        else if (rel != relative) fs::create_symlink(it->path(), copy / rel);
+    }
+    std::ofstream(copy / relative, std::ios::binary) << content;
+    return copy;
+}
+
 TEST_F(GameRun, MissingRequiredFilesGiveOneErrorLineNamingThePath) {
     const std::string missing = (dir / "no-such-assets").string();
+    const std::string settingsFile = (dir / "assets" / "settings.json").string();
+    const std::string brokenSettings = packageWith(dir, "settings.json", "{\n  \"displayName\": \"Nonogram\",\n  oops\n}\n").string();
     struct Case {
         std::vector<std::string> args;
         std::string named;
@@ -188,6 +204,13 @@ TEST_F(GameRun, MissingRequiredFilesGiveOneErrorLineNamingThePath) {
         {{"--headless", "--assets", NONOGRAM_ASSETS_DIR, "--scene", "scenes/nowhere"}, "scene file not found: "},
         {{"--headless", "--assets", NONOGRAM_ASSETS_DIR, "--script", missing}, "script file not found: " + missing},
         {{"--headless", "--assets", NONOGRAM_ASSETS_DIR, "--window", "0x100"}, "window size '0x100'"},
+        {{"--headless", "--assets", NONOGRAM_ASSETS_DIR, "--script", "/dev/zero"}, "script is not a regular file: /dev/zero"},
+        {{"--headless", "--assets", NONOGRAM_ASSETS_DIR, "--script", dir.path.string()}, "script is not a regular file: "},
+        {{"--headless", "--assets", brokenSettings}, settingsFile + ": not valid JSON at line 3, column 3"},
+        {{"--headless", "--frames", "many"}, "--frames"},
+        {{"--headless", "--no-such-flag"}, "The following argument was not expected: --no-such-flag"},
+        {{"--headless", "--start-board", "9"}, "--start-board"},
+        {{"--headless", "--frames"}, "--frames"},
     };
     for (const Case& c : cases) {
         auto args = c.args;
@@ -197,6 +220,27 @@ TEST_F(GameRun, MissingRequiredFilesGiveOneErrorLineNamingThePath) {
         EXPECT_NE(r.out.find("error: " + c.named), std::string::npos) << r.out;
         EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
     }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace frontend_test;
+
+TEST_F(GameRun, ADamagedTemplateIsLoggedAndTheGameGoesOn) {
+    std::string whole = readText(fs::path(NONOGRAM_ASSETS_DIR) / "Prefabs" / "UIblcok.json");
+    fs::path package = packageWith(dir, "Prefabs/UIblcok.json", whole.substr(0, whole.size() / 3));
+    writeText(dir / "script.txt", "wait 2\nsolve\nwait 120\n");
+    std::vector<std::string> args = {"--headless", "--log", "--start-board", "0", "--script", (dir / "script.txt").string(), "--dump",
+                                     (dir / "end.json").string(), "--data-dir", (dir / "data").string(),
+                                     "--assets", package.string()};
+    auto r = runGame(args, dir / "output.txt");
+    EXPECT_EQ(r.exitCode, 0) << r.out.substr(r.out.size() > 2000 ? r.out.size() - 2000 : 0);
+    EXPECT_NE(r.out.find("Prefabs/UIblcok: JSON syntax error"), std::string::npos) << r.out.substr(0, 3000);
+    auto end = nlohmann::json::parse(readText(dir / "end.json"), nullptr, false);
+    ASSERT_TRUE(end.is_object());
+    EXPECT_GT(end["frame"].get<int>(), 122) << "every frame of the script ran";
 }
 
 }  // namespace

@@ -1,5 +1,12 @@
 // BackendTest.cpp: the local backend refuses fault options it cannot read instead of serving
-// without the fault a test asked for.
+// without the fault a test asked for, serves nothing outside its site folder, answers only
+// requests addressed to the loopback host and refuses oversized posts.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <cstdlib>
+
 #include "NetworkFixture.h"
 
 namespace {
@@ -15,6 +22,98 @@ TEST(BackendOptions, UnreadableFaultsAreRefused) {
         nettest::Backend backend({"--fault", fault});
         EXPECT_TRUE(backend.ok()) << fault;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Sends one request exactly as written and returns the whole answer ("" when none).
+std::string rawAnswer(int port, const std::string& request) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        close(fd);
+        return "";
+    }
+    size_t sent = 0;
+    while (sent < request.size()) {
+        ssize_t n = send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) break;  // the server may answer and close before reading it all
+        sent += static_cast<size_t>(n);
+    }
+    std::string answer;
+    char buf[4096];
+    ssize_t n;
+    while ((n = recv(fd, buf, sizeof buf, 0)) > 0) answer.append(buf, static_cast<size_t>(n));
+    close(fd);
+    return answer;
+}
+
+// The status code of the answer (0: no answer).
+int rawStatus(int port, const std::string& request) {
+    std::string answer = rawAnswer(port, request);
+    return answer.rfind("HTTP/1.1 ", 0) == 0 ? std::atoi(answer.c_str() + 9) : 0;
+}
+
+std::string get(const std::string& target, const std::string& host) {
+    return "GET " + target + " HTTP/1.1\r\nHost: " + host + "\r\nConnection: close\r\n\r\n";
+}
+
+TEST(BackendSafety, ServesOnlyTheSiteFolderToLoopbackHosts) {
+    namespace fs = std::filesystem;
+    fs::path site = fs::temp_directory_path() / ("backend-site-" + std::to_string(getpid()));
+    fs::remove_all(site);
+    fs::create_directories(site / "pics");
+    std::ofstream(site / "pics" / "a.json") << "{}";
+    std::ofstream(site.string() + "-secret.txt") << "secret";
+    fs::create_symlink("/etc/passwd", site / "pics" / "passwd");
+    fs::create_symlink(site.string() + "-secret.txt", site / "secret.txt");
+    nettest::Backend backend({}, site.string());
+    ASSERT_TRUE(backend.ok());
+    const std::string self = "127.0.0.1:" + std::to_string(backend.port());
+    struct Case {
+        std::string target;
+        std::string host;
+        int status;
+    };
+    const Case cases[] = {
+        {"/pics/a.json", self, 200},
+        {"/pics/a.json", "localhost:" + std::to_string(backend.port()), 200},
+        {"/pics/./a.json", self, 200},
+        {"//etc/passwd", self, 404},
+        {"/%2Fetc/passwd", self, 404},
+        {"/%2fproc/self/environ", self, 404},
+        {"//proc/self/environ", self, 404},
+        {"/../" + site.filename().string() + "-secret.txt", self, 404},
+        {"/pics/%2e%2e/%2e%2e/etc/passwd", self, 404},
+        {"/pics/passwd", self, 404},
+        {"/secret.txt", self, 404},
+        {"/pics/a.json", "evil.example:" + std::to_string(backend.port()), 403},
+        {"/pics/a.json", "127.0.0.1:1", 403},
+        {"/_requests", "evil.example", 403},
+        {"/pics/a.json", "", 403},
+    };
+    for (const Case& c : cases) EXPECT_EQ(rawStatus(backend.port(), get(c.target, c.host)), c.status) << c.target << " Host " << c.host;
+    fs::remove_all(site);
+    fs::remove(site.string() + "-secret.txt");
+}
+
+TEST(BackendSafety, OversizedPostsAreRefusedAndNotKept) {
+    nettest::Backend backend;
+    ASSERT_TRUE(backend.ok());
+    const std::string host = "127.0.0.1:" + std::to_string(backend.port());
+    auto post = [&](const std::string& body) {
+        return "POST /analytics/collect HTTP/1.1\r\nHost: " + host + "\r\nContent-Type: application/json\r\nContent-Length: " +
+               std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    };
+    EXPECT_EQ(rawStatus(backend.port(), post(R"([{"name":"small"}])")), 200);
+    EXPECT_EQ(rawStatus(backend.port(), post("[\"" + std::string(8u << 20, 'x') + "\"]")), 413);
+    std::string kept = rawAnswer(backend.port(), get("/analytics/events", host));
+    EXPECT_EQ(kept.substr(kept.find("\r\n\r\n") + 4), R"([{"name":"small"}])");
 }
 
 }  // namespace

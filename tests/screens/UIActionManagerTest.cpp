@@ -2,6 +2,8 @@
 // callback, the missing-target errors, and the buttons and lists that feed the queue.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -313,6 +315,52 @@ TEST_F(UIActionManagerTest, ActionListRejectsBadEntries) {
                            action + "]}]}";
         EXPECT_THROW(load(text), engine::LayoutError) << action;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UIActionManagerTest, TargetsDestroyedWhileTheQueueWaitsReadAsMissingAndNeverComplete) {
+    load(kDialogs);
+    auto* spinner = scene->CreateObject("Spinner")->AddComponent<engine::Animator>();
+    spinner->states["Spin"] = engine::AnimationClip{};
+    auto* button = component<UIActiveButton>("Go");
+    frame();
+    struct Case {
+        const char* destroyed;
+        std::function<void()> start;
+    };
+    const Case cases[] = {
+        {"A", [&] { button->OnPointerClick(); }},  // A's animated close is under way
+        {"Spinner", [&] { manager.AppendQueue(spinner, AT::ANIMATOR_PLAY, "Spin").RunQueue(); }},
+    };
+    for (const Case& c : cases) {
+        manager.ResetQueue();
+        c.start();
+        ASSERT_TRUE(manager.IsQueueRunning()) << c.destroyed;
+        std::shared_ptr<UIAction> waiting = manager.currentQueueItem()->action;
+        scene->Destroy(scene->FindIncludingInactive(c.destroyed));
+        for (int i = 0; i < 30; ++i) frame();
+        EXPECT_EQ(waiting->dialog.get(), nullptr) << c.destroyed;
+        EXPECT_EQ(waiting->animator.get(), nullptr) << c.destroyed;
+        EXPECT_FALSE(waiting->CheckComplete()) << c.destroyed;
+    }
+    EXPECT_EQ(button->from[0].get(), nullptr) << "the button's own list sees the dialog gone";
+}
+
+TEST_F(UIActionManagerTest, StatusControllerSeesDestroyedObjectsAndDialogsAsMissing) {
+    load(kStatusLayout);
+    auto* cell = component<UIStatusController>("Cell");
+    for (const char* name : {"Lock", "From", "Count"}) scene->Destroy(scene->FindIncludingInactive(name));
+    frame();
+    EXPECT_EQ(cell->statusConfigs[0].objShow[0].get(), nullptr);
+    EXPECT_EQ(cell->statusConfigs[0].from.get(), nullptr);
+    EXPECT_EQ(cell->uiIndex.get(), nullptr);
+    cell->SetStatus(0);
+    cell->SetIndexText(3);
+    cell->OnPointerClick();  // From is gone: only To opens
+    EXPECT_EQ(events, (Events{"To.BeforeShow(off)", "To.AfterShow(on)"}));
 }
 
 }  // namespace

@@ -115,6 +115,28 @@ TEST_F(UIDialogTest, ChangeReadyStateWithoutUpdateActsOnTheNextFrame) {
     EXPECT_FALSE(d->GetDialogActiveSelf());
 }
 
+TEST_F(UIDialogTest, APendingStateOnAHiddenDialogIsCarriedOutOnTheNextFrame) {
+    struct Case {
+        const char* name;
+        bool showAfterwards;  // Show in the same frame finds the show already pending
+    };
+    for (const Case& c : {Case{"pending only", false}, Case{"then Show", true}}) {
+        calls.clear();
+        auto* d = makeDialog(false);
+        frame();
+        d->ChangeReadyState(State::READY, false);
+        if (c.showAfterwards) d->Show();
+        EXPECT_TRUE(calls.empty()) << c.name;
+        frame();
+        EXPECT_EQ(calls, showOrder) << c.name;
+        EXPECT_TRUE(d->GetDialogActiveSelf()) << c.name;
+        EXPECT_EQ(d->state, State::IDLE) << c.name;
+        frame();
+        EXPECT_EQ(calls, showOrder) << c.name << ": carried out once";
+        scene->DestroyImmediate(d->gameObject());
+    }
+}
+
 TEST_F(UIDialogTest, ChangeReadyStateWithUpdateActsAtOnceAndSameStateDoesNothing) {
     auto* d = makeDialog(false);
     d->ChangeReadyState(State::IDLE, true);

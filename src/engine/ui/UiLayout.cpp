@@ -154,7 +154,10 @@ bool EventSystem::Process(Scene& scene, const std::vector<std::pair<Vec2, bool>>
                 bool interactable = true;
                 for (GameObject* o = hit; o; o = o->parent())
                     if (auto* g = o->GetComponent<CanvasGroup>(); g && g->enabled() && !g->interactable) interactable = false;
-                if (interactable) h->OnPointerClick();
+                if (interactable) {
+                    auto* owner = dynamic_cast<Component*>(h);
+                    scene.guarded(owner, "click", [h] { h->OnPointerClick(); });
+                }
                 scene.markDirty();
             }
         }

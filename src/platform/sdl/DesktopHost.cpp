@@ -76,6 +76,7 @@ void DesktopHost::reapOpeners() {
 }
 
 void DesktopHost::moveTaskToBack() {
+    Log::info("sent to the background (window minimised; the game keeps running)");
     if (onMoveTaskToBack) onMoveTaskToBack();
 }
 

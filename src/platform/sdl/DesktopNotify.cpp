@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <memory>
 
@@ -18,6 +19,7 @@
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/StoredLocalNotifications.h"
+#include "platform/sdl/SystemdUserTimers.h"
 
 extern char** environ;
 
@@ -102,6 +104,21 @@ void installDesktopNotifications(engine::AppContext& c) {
     }
     auto service = std::make_shared<StoredLocalNotifications>(*prefs, *clock, deliver);
     c.own(service);
+    if (!c.headless) {
+        // Reminders are for a player who is away: the user's scheduler shows them while the
+        // game is closed.
+        std::string app = c.settings.getString("displayName", "Nonogram");
+        std::string unit = c.settings.getString("applicationIdentifier", "com.velmor.nonogram");
+        for (char& ch : unit)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '-';
+        auto timers = std::make_shared<SystemdUserTimers>(unit + "-reminder",
+                                                          std::vector<std::string>{"notify-send", "--app-name=" + app, "--"});
+        c.own(timers);
+        if (!timers->available()) Log::info("reminders: no user scheduler (systemd-run); a reminder is shown only while the game runs");
+        auto* t = timers.get();
+        service->setHandoff({[t](const LocalNotification& n, double s) { return t->Schedule(n, s); },
+                             [t](int id) { t->Cancel(id); }, [t] { t->CancelAll(); }});
+    }
     c.services.provide<LocalNotifications>(service.get());
     c.services.provide<StoredLocalNotifications>(service.get());
     if (auto* snapshot = c.services.find<engine::SnapshotRegistry>())

@@ -4,14 +4,12 @@
 #include <memory>
 
 #include "engine/AppContext.h"
-#include "platform/Log.h"
 #include "platform/sqlite/SqlitePreferenceStore.h"
 
 namespace platform {
 
 void installSqlitePreferences(engine::AppContext& c) {
     auto store = std::make_shared<SqlitePreferenceStore>(c.dataDir / "prefs.sqlite");
-    if (!store->ok()) Log::error("preference store cannot be opened: " + (c.dataDir / "prefs.sqlite").string());
     c.own(store);
     c.services.provide<PreferenceStore>(store.get());
 }

@@ -9,49 +9,118 @@
 #include "platform/Log.h"
 
 namespace platform {
+namespace {
 
-SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file) : file_(std::move(file)) {
+// Only these say the bytes themselves are wrong; everything else (a full disk, a lock, no
+// permission, an I/O error) is about the surroundings and the file must stay as it is.
+bool damaged(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+bool busy(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+}  // namespace
+
+SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file, Options options)
+    : file_(std::move(file)), options_(options) {
     std::error_code ec;
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
-    if (!open()) {
-        moveAside(db_ ? sqlite3_errmsg(db_) : "cannot open");
-        if (db_) sqlite3_close(db_);
-        db_ = nullptr;
-        if (!open()) {
-            Log::error("preference store: cannot create " + file_.string() + "; keeping preferences in memory only");
-            if (db_) sqlite3_close(db_);
-            db_ = nullptr;
+    std::string why;
+    Opened r = open(true, why);
+    if (r == Opened::NotAStore) {
+        if (moveAside(why)) {
+            r = open(true, why);
+        } else {
+            cannotSave("it is unreadable (" + why + ") and could not be moved aside");
+            return;
         }
+    }
+    if (r != Opened::Ok) {
+        closeDb();
+        cache_.clear();
+        // Read what the file holds, if another process or the folder lets us, so that the
+        // player at least sees the progress that is there.
+        std::string readWhy;
+        if (open(false, readWhy) != Opened::Ok) cache_.clear();
+        closeDb();
+        cannotSave("it cannot be opened for writing (" + why + ")");
     }
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
+    busySkips_ = 0;  // the last chance: try even right after a busy save
     Save();
-    if (db_) sqlite3_close(db_);
+    closeDb();
 }
 
-bool SqlitePreferenceStore::exec(const char* sql) {
+void SqlitePreferenceStore::closeDb() {
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+void SqlitePreferenceStore::cannotSave(const std::string& why) {
+    if (!unsaved_.empty()) return;
+    unsaved_ = why;
+    Log::error("preference store: " + file_.string() + ": " + why +
+               "; the file is left as it is and progress made in this run cannot be saved");
+}
+
+bool SqlitePreferenceStore::exec(const char* sql, std::string* why) {
     char* err = nullptr;
     int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
-        Log::error(std::string("preference store: ") + (err ? err : sqlite3_errstr(rc)) + " in " + file_.string());
+        if (why) *why = err ? err : sqlite3_errstr(rc);
         sqlite3_free(err);
         return false;
     }
     return true;
 }
 
-bool SqlitePreferenceStore::open() {
+SqlitePreferenceStore::Opened SqlitePreferenceStore::open(bool forWriting, std::string& why) {
     cache_.clear();
-    if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) return false;
-    sqlite3_busy_timeout(db_, 2000);
-    // Any failure below means the file is no store of ours (or is damaged).
-    if (!exec("PRAGMA journal_mode=WAL;") || !exec("PRAGMA synchronous=NORMAL;") ||
-        !exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value TEXT NOT NULL);"))
-        return false;
+    int flags = forWriting && !options_.readOnly ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+    auto fail = [&](int rc) {
+        if (why.empty()) why = sqlite3_errstr(rc);
+        cache_.clear();
+        return damaged(rc) ? Opened::NotAStore : Opened::Unavailable;
+    };
+    why.clear();
+    int rc = sqlite3_open_v2(file_.c_str(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        if (db_) why = sqlite3_errmsg(db_);
+        return fail(rc);
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
+    if (forWriting && sqlite3_db_readonly(db_, "main") == 1) {
+        why = "the file is read-only";
+        return Opened::Unavailable;
+    }
+    auto step = [&](const char* sql) {
+        if (exec(sql, &why)) return SQLITE_OK;
+        int code = sqlite3_extended_errcode(db_);
+        return code == SQLITE_OK ? SQLITE_ERROR : code;
+    };
+    if (forWriting) {
+        if (options_.maxPageCount > 0) {
+            std::string pragma = "PRAGMA max_page_count=" + std::to_string(options_.maxPageCount) + ";";
+            if ((rc = step(pragma.c_str())) != SQLITE_OK) return fail(rc);
+        }
+        if ((rc = step("PRAGMA journal_mode=WAL;")) != SQLITE_OK || (rc = step("PRAGMA synchronous=NORMAL;")) != SQLITE_OK ||
+            (rc = step("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value TEXT NOT NULL);")) !=
+                SQLITE_OK)
+            return fail(rc);
+    }
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs;", -1, &st, nullptr) != SQLITE_OK) return false;
-    int rc;
+    if ((rc = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs;", -1, &st, nullptr)) != SQLITE_OK) {
+        why = sqlite3_errmsg(db_);
+        // A store without our table is no store of ours only when it could be written to.
+        return forWriting ? fail(rc) : Opened::Unavailable;
+    }
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         auto text = [&](int col) {
             const unsigned char* t = sqlite3_column_text(st, col);
@@ -62,75 +131,69 @@ bool SqlitePreferenceStore::open() {
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) {
-        cache_.clear();
-        return false;
+        why = sqlite3_errmsg(db_);
+        return fail(rc);
     }
     // A damaged page elsewhere would surface later as lost writes; find it now.
-    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check;", -1, &st, nullptr) != SQLITE_OK) return false;
-    bool healthy = sqlite3_step(st) == SQLITE_ROW && std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
+    if ((rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check;", -1, &st, nullptr)) != SQLITE_OK) {
+        why = sqlite3_errmsg(db_);
+        return fail(rc);
+    }
+    rc = sqlite3_step(st);
+    const unsigned char* verdict = rc == SQLITE_ROW ? sqlite3_column_text(st, 0) : nullptr;
+    std::string result = verdict ? reinterpret_cast<const char*>(verdict) : "";
     sqlite3_finalize(st);
-    if (!healthy) cache_.clear();
-    return healthy;
+    if (rc != SQLITE_ROW) {
+        why = sqlite3_errmsg(db_);
+        return fail(rc);
+    }
+    if (result != "ok") {
+        why = "quick check: " + result;
+        cache_.clear();
+        return Opened::NotAStore;
+    }
+    return Opened::Ok;
 }
 
-void SqlitePreferenceStore::moveAside(const std::string& reason) {
-    if (db_) {
-        sqlite3_close(db_);
-        db_ = nullptr;
-    }
+bool SqlitePreferenceStore::moveAside(const std::string& reason) {
+    closeDb();
     auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     std::filesystem::path aside = file_;
     aside += ".corrupt-" + std::to_string(stamp);
     std::error_code ec;
     std::filesystem::rename(file_, aside, ec);
+    if (ec) {
+        Log::error("preference store: " + file_.string() + " is unreadable (" + reason + ") but moving it to " +
+                   aside.string() + " failed: " + ec.message());
+        return false;
+    }
     for (const char* suffix : {"-wal", "-shm"}) {
         std::filesystem::path side = file_;
         side += suffix;
         std::filesystem::path sideAside = aside;
         sideAside += suffix;
-        std::filesystem::rename(side, sideAside, ec);
+        std::error_code sideEc;
+        if (std::filesystem::exists(side, sideEc)) std::filesystem::rename(side, sideAside, sideEc);
     }
     Log::error("preference store: " + file_.string() + " is unreadable (" + reason + "); moved it to " + aside.string() +
                " and started a fresh store");
-}
-
-void SqlitePreferenceStore::beginIfNeeded() {
-    if (!db_ || inTransaction_) return;
-    inTransaction_ = exec("BEGIN;");
+    return true;
 }
 
 void SqlitePreferenceStore::put(const std::string& key, int kind, const std::string& text) {
     cache_[key] = Value{kind, text};
-    if (!db_) return;
-    beginIfNeeded();
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3);", -1, &st, nullptr) != SQLITE_OK) {
-        Log::error(std::string("preference store: ") + sqlite3_errmsg(db_));
-        return;
-    }
-    sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(st, 2, kind);
-    sqlite3_bind_text(st, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(st) != SQLITE_DONE) Log::error(std::string("preference store: write failed: ") + sqlite3_errmsg(db_));
-    sqlite3_finalize(st);
+    dirty_[key] = Value{kind, text};
 }
 
 void SqlitePreferenceStore::DeleteKey(const std::string& key) {
     cache_.erase(key);
-    if (!db_) return;
-    beginIfNeeded();
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1;", -1, &st, nullptr) != SQLITE_OK) return;
-    sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_step(st);
-    sqlite3_finalize(st);
+    dirty_[key] = std::nullopt;
 }
 
 void SqlitePreferenceStore::DeleteAll() {
     cache_.clear();
-    if (!db_) return;
-    beginIfNeeded();
-    exec("DELETE FROM prefs;");
+    dirty_.clear();
+    clearAll_ = true;
 }
 
 std::string SqlitePreferenceStore::GetString(const std::string& key, const std::string& def) const {
@@ -166,10 +229,60 @@ void SqlitePreferenceStore::SetFloat(const std::string& key, float value) {
     put(key, kFloat, buf);
 }
 
+bool SqlitePreferenceStore::writeDirty(std::string& why) {
+    if (!exec("BEGIN IMMEDIATE;", &why)) return false;
+    bool ok = !clearAll_ || exec("DELETE FROM prefs;", &why);
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    ok = ok &&
+         sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3);", -1, &upsert, nullptr) ==
+             SQLITE_OK &&
+         sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1;", -1, &remove, nullptr) == SQLITE_OK;
+    for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
+        const std::string& key = it->first;
+        sqlite3_stmt* st = it->second ? upsert : remove;
+        sqlite3_reset(st);
+        sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        if (it->second) {
+            sqlite3_bind_int(st, 2, it->second->kind);
+            sqlite3_bind_text(st, 3, it->second->text.data(), static_cast<int>(it->second->text.size()), SQLITE_TRANSIENT);
+        }
+        ok = sqlite3_step(st) == SQLITE_DONE;
+    }
+    if (!ok && why.empty()) why = sqlite3_errmsg(db_);
+    sqlite3_finalize(upsert);
+    sqlite3_finalize(remove);
+    if (ok && exec("COMMIT;", &why)) return true;
+    if (sqlite3_get_autocommit(db_) == 0) exec("ROLLBACK;");
+    return false;
+}
+
 void SqlitePreferenceStore::Save() {
-    if (!db_ || !inTransaction_) return;
-    inTransaction_ = false;
-    exec("COMMIT;");
+    if (!db_ || (dirty_.empty() && !clearAll_)) return;
+    if (busySkips_ > 0) {
+        --busySkips_;
+        return;
+    }
+    std::string why;
+    if (writeDirty(why)) {
+        dirty_.clear();
+        clearAll_ = false;
+        busyNoted_ = false;
+        return;
+    }
+    int code = sqlite3_extended_errcode(db_);
+    // Another process writing right now: keep the changes and try again at the next save.
+    if (busy(code)) {
+        if (!busyNoted_)
+            Log::warning("preference store: " + file_.string() + " is busy (" + why + "); saving again later");
+        busyNoted_ = true;
+        // Saves come every frame: waiting on a lock that another process keeps would stall
+        // each one, so the next few are skipped before trying again.
+        busySkips_ = kBusySkips;
+        return;
+    }
+    closeDb();
+    cannotSave("saving failed (" + why + ")");
 }
 
 std::map<std::string, std::string> SqlitePreferenceStore::Snapshot() const {

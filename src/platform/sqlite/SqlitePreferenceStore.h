@@ -1,12 +1,16 @@
 // SqlitePreferenceStore.h: the preference store on an SQLite file (one table, WAL journal).
-// Writes collect in an open transaction until Save(), which commits them: a process killed
-// before that leaves the last committed state. A file that is not a readable store is moved
-// aside (kept for recovery) and a fresh store starts.
+// Writes collect in memory until Save(), which commits them in one short transaction: no
+// lock is held between saves, and a process killed before a save leaves the last committed
+// state. A file that SQLite calls no database, or that fails its quick check, is moved aside
+// (kept for recovery) and a fresh store starts. Any other failure (full disk, a lock held by
+// another process, no write permission) leaves the file as it is: what it holds is read if
+// it can be, and the rest of the run keeps its changes in memory only.
 #pragma once
 
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/PreferenceStore.h"
@@ -17,10 +21,16 @@ namespace platform {
 
 class SqlitePreferenceStore : public PreferenceStore {
 public:
-    explicit SqlitePreferenceStore(std::filesystem::path file);
+    struct Options {
+        bool readOnly = false;   // open without write access (as in a read-only folder)
+        int maxPageCount = 0;    // > 0: a page limit, standing in for a full disk
+        int busyTimeoutMs = 250; // how long one open or save waits for another process's lock
+    };
+    explicit SqlitePreferenceStore(std::filesystem::path file) : SqlitePreferenceStore(std::move(file), Options{}) {}
+    SqlitePreferenceStore(std::filesystem::path file, Options options);
     ~SqlitePreferenceStore() override;
 
-    // False when even a fresh file could not be opened (the store then lives in memory).
+    // False when the file could not be opened for writing (the run then keeps changes in memory).
     bool ok() const { return db_ != nullptr; }
     const std::filesystem::path& file() const { return file_; }
 
@@ -35,6 +45,7 @@ public:
     void SetFloat(const std::string& key, float value) override;
     void Save() override;
     std::map<std::string, std::string> Snapshot() const override;
+    std::string unsavedReason() const override { return unsaved_; }
 
 private:
     enum Kind { kText = 0, kInt = 1, kFloat = 2 };
@@ -42,16 +53,26 @@ private:
         int kind;
         std::string text;
     };
-    bool open();
-    bool exec(const char* sql);
+    enum class Opened { Ok, NotAStore, Unavailable };
+    Opened open(bool forWriting, std::string& why);
+    void closeDb();
+    bool exec(const char* sql, std::string* why = nullptr);
+    bool writeDirty(std::string& why);
     void put(const std::string& key, int kind, const std::string& text);
-    void beginIfNeeded();
-    void moveAside(const std::string& reason);
+    bool moveAside(const std::string& reason);
+    void cannotSave(const std::string& why);
 
     std::filesystem::path file_;
+    Options options_;
     sqlite3* db_ = nullptr;
-    bool inTransaction_ = false;
     std::map<std::string, Value> cache_;
+    // Changes since the last commit: a value, or nullopt for a deleted key.
+    std::map<std::string, std::optional<Value>> dirty_;
+    bool clearAll_ = false;
+    bool busyNoted_ = false;
+    int busySkips_ = 0;
+    static constexpr int kBusySkips = 30;
+    std::string unsaved_;
 };
 
 }  // namespace platform

@@ -1,5 +1,5 @@
 // AdSdk.cpp: start-up, event delivery, banner refresh, weighted choice, pacing, videos,
-// pause and resume, remote switches and the hand-offs to cross-promotion.
+// pause and resume, remote switches and the hand-offs to cross-promotion and the rating prompt.
 #include "sdk/ads/AdSdk.h"
 
 #include <cstdio>
@@ -19,21 +19,18 @@
 #include "sdk/core/Messenger.h"
 #include "sdk/core/UIDialog.h"
 #include "sdk/core/Utils.h"
+#include "sdk/promo/AdRewardBoard.h"
+#include "sdk/promo/SelfAd.h"
+#include "sdk/promo/SelfAdQuitDialog.h"
+#include "sdk/promo/SelfAdWrapper.h"
+#include "sdk/promo/UIQuitWindow.h"
+#include "sdk/rate/RateController.h"
 
 namespace VelmorSDK {
 
 namespace {
 
 const char* boolText(bool b) { return b ? "True" : "False"; }
-
-// The rating prompt's saved record, read here only for its rated flag.
-struct RateRecord {
-    int askedRateTime = 0;
-    bool isRated = false;
-};
-GAMESAVE_FIELDS(RateRecord, askedRateTime, isRated)
-
-const std::string kRateSaveKey = "RateCtrlSaveDate";
 
 std::string formatDateTime(const platform::DateTime& t) {
     char buf[32];
@@ -140,8 +137,9 @@ engine::Routine AdSdk::AnnounceAdapters() {
         Messenger::Broadcast<AdInitObject>(MESSAGE_ADSDK_INIT, init);
         if (name == "own") {
             showSelfAd = true;
-            // The cross-promotion adapter joins here once its catalogue exists; until then
-            // "own" only marks cross-promotion as enabled.
+            auto own = std::make_unique<SelfAdWrapper>();
+            own->Init(canvasGo, adConfig.get(), gdprConsent, AdEventEntry());
+            adList.push_back(std::move(own));
         }
         co_await engine::NextFrame{};
     }
@@ -202,10 +200,8 @@ void AdSdk::cancel() { Messenger::Broadcast(MESSAGE_ADSDK_CANCEL_EVENT); }
 
 bool AdSdk::RateGateOpen() {
     if (adAfterRate != 1) return true;
-    auto* store = GameSaveData::Instance();
-    if (!store) return false;
-    auto record = store->Load<RateRecord>(kRateSaveKey);
-    return record && record->isRated;
+    RateController* rate = RateController::Instance();
+    return rate && rate->rated();
 }
 
 platform::DateTime AdSdk::now() const {
@@ -488,19 +484,56 @@ void AdSdk::DebugFunction() {
 }
 
 // ---------------------------------------------------------------------------------------
-// Hand-offs. The self-ad catalogue is not part of this build yet, so every query takes
-// its "nothing available" answer.
+// Hand-offs to cross-promotion
 
-void AdSdk::ShowSelfAd(const std::string& /*iconData*/, bool /*portrait*/) {}
+void AdSdk::ShowSelfAd(const SelfAdIconData& iconData, bool portrait) {
+    if (badState()) return;
+    SelfAd* selfAd = SelfAd::Instance();
+    if (!selfAd) return;
+    auto unit = selfAd->GetAvaiableAd(iconData, portrait);
+    if (!unit) return;
+    for (auto& ad : adList)
+        if (ad->ToString() == "own") {
+            static_cast<SelfAdWrapper*>(ad.get())->ShowInterstitial(unit);
+            return;
+        }
+}
 
-bool AdSdk::IsShowSelfAd() { return false; }
+bool AdSdk::IsShowSelfAd() {
+    if (badState()) return false;
+    SelfAd* selfAd = SelfAd::Instance();
+    return IsAdConfInited() && selfAd && selfAd->IsShowAd() && IsShowProvider("own");
+}
 
-bool AdSdk::IsShowRewardBoard() { return false; }
+bool AdSdk::IsShowRewardBoard() {
+    if (badState()) return false;
+    SelfAd* selfAd = SelfAd::Instance();
+    AdRewardBoard* board = AdRewardBoard::Instance();
+    return selfAd && selfAd->inited() && IsShowProvider("own") && board && board->inited();
+}
 
 void AdSdk::ShowQuit() {
-    VelmorSDK::UIDialog* window = nullptr;
+    if (!badState() && showSelfAd) {
+        SelfAd* selfAd = SelfAd::Instance();
+        auto unit = selfAd ? selfAd->GetAvaiableAd("quit", false) : std::nullopt;
+        if (unit) {
+            SelfAdQuitDialog* dialog = nullptr;
+            try {
+                dialog = UIDialog::Create<SelfAdQuitDialog>(canvasGo, "UIAdQuit");
+            } catch (const std::exception& e) {
+                Utils::Log(std::string("AdSdk ShowQuit: ") + e.what());
+            }
+            if (dialog) {
+                uiQuitDialog = dialog;
+                dialog->SetAd(unit);
+                dialog->ShowQuitDialog();
+                return;
+            }
+        }
+    }
+    UIQuitWindow* window = nullptr;
     try {
-        window = UIDialog::Create<VelmorSDK::UIDialog>(canvasGo, "UIQuitWindow");
+        window = UIDialog::Create<UIQuitWindow>(canvasGo, "UIQuitWindow");
     } catch (const std::exception& e) {
         Utils::Log(std::string("AdSdk ShowQuit: ") + e.what());
     }
@@ -508,7 +541,7 @@ void AdSdk::ShowQuit() {
     else SentToBack();
 }
 
-bool AdSdk::IsShowingQuitDialog() const { return false; }
+bool AdSdk::IsShowingQuitDialog() const { return uiQuitDialog && uiQuitDialog->gameObject()->activeSelf(); }
 
 void AdSdk::ShowRate() {
     if (auto* host = services().find<platform::Host>())

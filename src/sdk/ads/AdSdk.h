@@ -28,6 +28,7 @@ class Host;
 
 namespace VelmorSDK {
 
+class SelfAdIconData;
 class SelfAdQuitDialog;
 
 class AdSdk : public Singleton<AdSdk> {
@@ -99,7 +100,7 @@ public:
     void DebugFunction();
 
     // Hand-offs to cross-promotion and the rating prompt.
-    void ShowSelfAd(const std::string& iconData, bool portrait);
+    void ShowSelfAd(const SelfAdIconData& iconData, bool portrait);
     bool IsShowSelfAd();
     bool IsShowRewardBoard();
     void ShowQuit();

@@ -30,7 +30,9 @@ void WatchDog::CheckDog(const std::string& address, std::function<void()> comple
                       (host ? host->applicationIdentifier() : std::string()) + "&t=" + std::to_string(Utils::GetTimeStamp(true));
     AssetDownloader* downloader = AssetDownloader::Instance();
     if (!downloader) return;
-    downloader->DownloadContent(url, 0, 3, [this, completion](const std::string& text) { OnAnswer(text, completion); });
+    downloader->DownloadContent(url, 0, 3, [self = engine::Ref<WatchDog>(this), completion](const std::string& text) {
+        if (self) self->OnAnswer(text, completion);
+    });
 }
 
 bool WatchDog::ReadAnswer(const std::string& text, bool& isDog, bool& isTeu, std::string* why) {

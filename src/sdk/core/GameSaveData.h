@@ -12,6 +12,8 @@
 // A text saved on its own is stored as a JSON string literal, quotes included.
 #pragma once
 
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -38,6 +40,21 @@
     GAMESAVE_FIELDS_FOR_(friend, nlohmann::json, Type, __VA_ARGS__)
 
 namespace VelmorSDK {
+
+// Whether every number in a stored text is one the game can hold: a huge literal reads as
+// infinity and would be written back as null, losing the record at the next read. Numbers
+// with a fraction or exponent must be finite and fit a float.
+template <class Json>
+bool storedNumbersFit(const Json& j) {
+    if (j.is_number_float()) {
+        double d = j.template get<double>();
+        return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max());
+    }
+    if (j.is_structured())
+        for (const auto& v : j)
+            if (!storedNumbersFit(v)) return false;
+    return true;
+}
 
 // The store's operations over a given singleton base (the game's or the SDK's).
 template <class SingletonBaseT>
@@ -72,6 +89,10 @@ public:
         nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(text, nullptr, false);
         if (parsed.is_discarded()) {
             platform::Log::error("GameSaveData: '" + name + "' is not JSON; ignored");
+            return std::nullopt;
+        }
+        if (!storedNumbersFit(parsed)) {
+            platform::Log::error("GameSaveData: '" + name + "' holds a number out of range; ignored");
             return std::nullopt;
         }
         try {

@@ -1,8 +1,59 @@
 // UIDialog.cpp: the SDK dialog's state machine.
 #include "sdk/core/UIDialog.h"
 
+#include <vector>
+
+#include "engine/Ref.h"
+#include "platform/Clock.h"
 
 namespace VelmorSDK {
+namespace {
+
+int64_t frameNow(engine::Scene& scene) {
+    auto* clock = scene.services().find<platform::Clock>();
+    return clock ? clock->frameCount() : 0;
+}
+
+// Carries out the pending states of dialogs whose own per-frame step does not run (their
+// object is hidden), one frame after they were set, as an active dialog's Update would.
+class PendingDialogStepper : public engine::Component {
+public:
+    struct Pending {
+        engine::Ref<UIDialog> dialog;
+        int64_t frame;
+    };
+    std::vector<Pending> pending;
+
+    static void Add(UIDialog& dialog) {
+        engine::Scene& scene = dialog.scene();
+        engine::GameObject* holder = scene.FindIncludingInactive(kName);
+        PendingDialogStepper* stepper = holder ? holder->GetComponent<PendingDialogStepper>() : nullptr;
+        if (!stepper) {
+            holder = scene.CreateObject(kName);
+            scene.DontDestroyOnLoad(holder);
+            stepper = holder->AddComponent<PendingDialogStepper>();
+        }
+        stepper->pending.push_back({&dialog, frameNow(scene)});
+    }
+
+    void Update() override {
+        int64_t now = frameNow(scene());
+        std::vector<Pending> due;
+        std::erase_if(pending, [&](const Pending& p) {
+            if (p.frame >= now) return false;
+            due.push_back(p);
+            return true;
+        });
+        for (auto& p : due) {
+            UIDialog* d = p.dialog;
+            if (d && !d->isActiveAndEnabled() && d->state != UIDialog::ReadyState::IDLE) d->UpdateState();
+        }
+    }
+
+    static constexpr const char* kName = "(VelmorSDK) PendingDialogs";
+};
+
+}  // namespace
 
 void UIDialog::placeUnder(engine::GameObject& instance) {
     instance.localPosition = {0, 0, 0};
@@ -26,6 +77,7 @@ void UIDialog::ChangeReadyState(ReadyState newState, bool update) {
     if (newState == state) return;
     state = newState;
     if (update) UpdateState();
+    else if (!isActiveAndEnabled() && gameObject()) PendingDialogStepper::Add(*this);
 }
 
 void UIDialog::UpdateState() {

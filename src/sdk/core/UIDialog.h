@@ -2,8 +2,9 @@
 // animation, so Show and Close run to completion in one call. Order of a show: before-show
 // callback, BeforeShow, object on, AfterShow, after-show callback; a close mirrors it with
 // the object switched off. A state set by ChangeReadyState without update is carried out by
-// the next frame's Update (which runs only while the dialog's object is active); a derived
-// dialog that overrides Update calls UIDialog::Update.
+// the next frame's Update; on a hidden dialog, whose Update does not run, a small stepper
+// object carries it out in that frame instead. A derived dialog that overrides Update calls
+// UIDialog::Update.
 #pragma once
 
 #include <string>

@@ -12,12 +12,11 @@
 
 namespace VelmorSDK {
 
-AssetDownloader::AssetDownloader() : self_(std::make_shared<AssetDownloader*>(this)) {}
+AssetDownloader::AssetDownloader() = default;
 
-AssetDownloader::~AssetDownloader() { *self_ = nullptr; }
+AssetDownloader::~AssetDownloader() = default;
 
 void AssetDownloader::OnDestroy() {
-    *self_ = nullptr;
     if (inFlight_ != 0)
         if (auto* http = services().find<platform::Http>()) http->Cancel(inFlight_);
     inFlight_ = 0;
@@ -80,10 +79,8 @@ engine::Routine AssetDownloader::DownloadAsset() {
         OnDownlaodCompleted(request, none);
         co_return;
     }
-    std::weak_ptr<AssetDownloader*> weak = self_;
-    inFlight_ = http->Send(request, [weak, request](const platform::HttpResponse& response) {
-        auto self = weak.lock();
-        if (self && *self) (*self)->OnDownlaodCompleted(request, response);
+    inFlight_ = http->Send(request, [self = engine::Ref<AssetDownloader>(this), request](const platform::HttpResponse& response) {
+        if (self) self->OnDownlaodCompleted(request, response);
     });
 }
 

@@ -68,8 +68,6 @@ private:
     bool isRunning_ = false;
     DownloadTask* currentTask_ = nullptr;
     platform::Http::RequestId inFlight_ = 0;
-    // Completions that arrive after this component is gone must not touch it.
-    std::shared_ptr<AssetDownloader*> self_;
 };
 
 }  // namespace VelmorSDK

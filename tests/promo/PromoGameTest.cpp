@@ -1,0 +1,143 @@
+// PromoGameTest.cpp: cross-promotion and the rating prompt through the game executable
+// against a real nonogram-backend on loopback, checked in the dumps.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "network/NetworkFixture.h"
+#include "platform/crypto/InstallCrypto.h"
+#include "sdk/core/Utils.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using nettest::Backend;
+
+class PromoGame : public ::testing::Test {
+protected:
+    PromoGame()
+        : dir(fs::temp_directory_path() / ("e2e-promo-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                                          std::to_string(getpid()))) {
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+        platform::installCrypto();  // MD5 for the cache names
+    }
+    ~PromoGame() override { fs::remove_all(dir); }
+
+    int run(const std::string& host, const std::string& script) {
+        std::ofstream(dir / "script.txt") << script;
+        std::string cmd = std::string("'") + NONOGRAM_EXE + "' --headless --log --assets '" + NONOGRAM_ASSETS_DIR +
+                          "' --data-dir '" + (dir / "data").string() + "' --script '" + (dir / "script.txt").string() +
+                          "' --host " + host + " > '" + (dir / "out.txt").string() + "' 2>&1";
+        int rc = std::system(cmd.c_str());
+        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    }
+    json dump(const std::string& name) {
+        std::ifstream in(dir / (name + ".json"));
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return json::parse(ss.str(), nullptr, false);
+    }
+    std::string at(const std::string& name) const { return (dir / (name + ".json")).string(); }
+    std::string output() const {
+        std::ifstream in(dir / "out.txt");
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    static bool has(const json& list, const std::string& name) {
+        for (auto& n : list)
+            if (n == name) return true;
+        return false;
+    }
+
+    fs::path dir;
+};
+
+// One player's two runs: the first with the maker's servers up (catalogue, quit prompt with a
+// promoted app, the rating prompt after the second solved board), the second without them.
+TEST_F(PromoGame, CataloguePicturesQuitPromptAndRatingThenARunWithoutTheServers) {
+    std::string host;
+    {
+        Backend backend;
+        ASSERT_TRUE(backend.ok());
+        host = backend.url();
+        const std::string script =
+            "ad wait config 20\npromo wait catalogue 30\npromo wait board 10\ndump " + at("loaded") +
+            // A first launch opens the tutorial; the quit prompt belongs to the home screen.
+            "\nopendialog UIHome\nwait 30\nkey escape\npromo wait dialog UIAdQuit 10\ndump " + at("quit") + "\npress More\nwait 2\ndump " + at("stayed") +
+            "\nstartboard 0\nwait 30\nsolve\nwait 400\ndump " + at("first") +
+            "\nstartboard 0\nwait 30\nsolve\nwait 400\npromo wait dialog UITipRate 5\ndump " + at("second") +
+            // The fifth star of the rating dialog, in window pixels.
+            "\ntap 420 470\nwait 30\ndump " + at("rated") + "\n";
+        ASSERT_EQ(run(host, script), 0) << output();
+    }
+    json loaded = dump("loaded");
+    ASSERT_TRUE(loaded["selfAd"]["inited"].get<bool>());
+    ASSERT_GE(loaded["selfAd"]["units"].size(), 3u);
+    for (auto& icon : loaded["selfAd"]["icons"]) {
+        EXPECT_TRUE(icon["isLoaded"].get<bool>()) << icon;
+        std::string address = host + "/remote_config/icon/" + icon["icon"].get<std::string>();
+        EXPECT_EQ(icon["iconUrl"], (dir / "data" / VelmorSDK::Utils::Md5Sum(address)).string()) << "cached under the MD5 name";
+        EXPECT_TRUE(fs::exists(icon["iconUrl"].get<std::string>()));
+    }
+    for (auto& unit : loaded["selfAd"]["units"])
+        for (auto& pic : unit["portrait"]) EXPECT_TRUE(fs::exists(pic["assetUrl"].get<std::string>())) << pic;
+    EXPECT_EQ(loaded["rewardBoard"]["entries"].size(), loaded["selfAd"]["units"].size());
+
+    EXPECT_TRUE(has(dump("quit")["dialogs"], "UIAdQuit"));
+    EXPECT_FALSE(has(dump("stayed")["dialogs"], "UIAdQuit"));
+    EXPECT_FALSE(has(dump("first")["dialogs"], "UITipRate"));
+    EXPECT_EQ(dump("first")["rate"]["askedRateTime"], 1);
+    EXPECT_TRUE(has(dump("second")["dialogs"], "UITipRate")) << "rate_pop 2: the second solved board asks";
+    json rated = dump("rated");
+    EXPECT_FALSE(has(rated["dialogs"], "UITipRate"));
+    EXPECT_EQ(rated["rate"]["isRated"], true);
+    EXPECT_NE(output().find("open address: https://play.google.com/store/apps/details?id=com.velmor.nonogram"), std::string::npos);
+
+    // Second run, the servers gone: the pictures stay cached, yet nothing is promoted, since the
+    // catalogue itself is never cached; the back key gives the plain prompt.
+    auto before = fs::directory_iterator(dir / "data");
+    size_t files = std::distance(before, fs::directory_iterator());
+    ASSERT_EQ(run(host, "wait 60\nopendialog UIHome\nwait 30\nkey escape\npromo wait dialog UIQuitWindow 5\ndump " + at("offline") + "\n"), 0) << output();
+    json offline = dump("offline");
+    EXPECT_FALSE(offline["selfAd"]["inited"].get<bool>());
+    EXPECT_TRUE(has(offline["dialogs"], "UIQuitWindow"));
+    EXPECT_FALSE(has(offline["dialogs"], "UIAdQuit"));
+    EXPECT_EQ(offline["rate"]["isRated"], true) << "rated stays rated across runs";
+    EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(dir / "data"), fs::directory_iterator())), files);
+}
+
+// With every interstitial weight on "own", the paced interstitial is a full-screen self ad
+// that shows above the loading-ads screen, and its close button ends it.
+TEST_F(PromoGame, TheOwnProviderWinsTheInterstitialWhenItHasTheWeight) {
+    fs::path site = dir / "site";
+    fs::copy(std::string(NONOGRAM_SOURCE_DIR) + "/backend/site", site, fs::copy_options::recursive);
+    json settings = json::parse(std::ifstream(site / "remote_settings.json"));
+    settings["full_opts"] = "admob_f=0;fb_f=0;u3d_f=0;own_f=5";
+    settings["full_opts_extra"] = "times=1;video_cap=100;video_menu=10;delay=0";
+    std::ofstream(site / "remote_settings.json") << settings.dump();
+    Backend backend({}, site.string());
+    ASSERT_TRUE(backend.ok());
+    // The close button sits in the top-right corner of the window.
+    const std::string script = "ad wait config 20\npromo wait catalogue 30\nad wait interstitial 20\nad interstitial\n"
+                               "promo wait dialog UIAdsWindow 10\ndump " + at("shown") + "\ntap 495 45\nwait 10\ndump " +
+                               at("closed") + "\n";
+    ASSERT_EQ(run(backend.url(), script), 0) << output();
+    json shown = dump("shown");
+    EXPECT_TRUE(has(shown["dialogs"], "UIAdsWindow"));
+    EXPECT_NE(output().find("[VelmorSDK]:SetAd adUnit = "), std::string::npos);
+    json closed = dump("closed");
+    EXPECT_FALSE(has(closed["dialogs"], "UIAdsWindow"));
+    EXPECT_FALSE(has(closed["dialogs"], "UILoadingAds")) << "the self ad's close ends the wait";
+}
+
+}  // namespace

@@ -172,7 +172,6 @@ void DemoBoard::setState(int row, int column, int st) {
     state_[i] = st;
     cells_[i]->color = st == 2 ? filled_ : empty_;
     crosses_[i]->SetActive(st == 1);
-    scene().markDirty();
 }
 
 void DemoBoard::apply(int row, int column) {
@@ -263,7 +262,6 @@ void DemoBoard::LateUpdate() {
     if (camera_->orthographicSize != size || camera_->gameObject()->localPosition != pos) {
         camera_->orthographicSize = size;
         camera_->gameObject()->localPosition = pos;
-        scene().markDirty();
     }
 }
 

@@ -16,6 +16,7 @@ struct LaunchOptions {
     std::string platform;     // empty: the setting
     std::string host;         // base address of the maker's servers; empty: the settings
     std::string window;       // "WxH"; empty: the setting
+    std::string renderer;     // auto | software | hardware; empty: the setting
     std::string scene = "scenes/main";
     bool log = false;
     int startBoard = -1;      // >= 0: start a new board of this difficulty after start-up

@@ -137,6 +137,7 @@ int Launcher::Run(const LaunchOptions& o) {
     settings.ApplyEnvironment();
     if (!o.platform.empty()) settings.set("platform", o.platform);
     if (!o.window.empty()) settings.set("window", o.window);
+    if (!o.renderer.empty()) settings.set("renderer", o.renderer);
     if (o.startBoard >= 0) settings.set("startBoard", o.startBoard);
     if (!o.host.empty()) applyHost(settings, o.host);
 
@@ -144,6 +145,9 @@ int Launcher::Run(const LaunchOptions& o) {
     std::string kindName = settings.getString("platform", "android");
     if (!platform::parsePlatformKind(kindName, kind))
         return startupError("unknown platform '" + kindName + "' (android, desktop or editor)");
+    std::string renderer = settings.getString("renderer", "auto");
+    if (renderer != "auto" && renderer != "software" && renderer != "hardware")
+        return startupError("unknown renderer '" + renderer + "' (auto, software or hardware)");
     int width = 540, height = 960;
     std::string windowText = settings.getString("window", "540x960");
     if (!parseWindowSize(windowText, width, height))

@@ -28,7 +28,6 @@ void Animator::Play(const std::string& stateName) {
     time_ = 0;
     auto it = states.find(stateName);
     if (it != states.end()) applyPose(0);
-    scene().markDirty();
 }
 
 float Animator::normalizedTime() const {
@@ -47,7 +46,6 @@ void Animator::Advance(double dt) {
     float t = normalizedTime();
     if (clip.loop) t -= static_cast<float>(static_cast<int>(t));
     applyPose(clip.loop ? t : std::min(t, 1.0f));
-    scene().markDirty();
 }
 
 void Animator::applyPose(float t) {

@@ -26,7 +26,6 @@ void App::Frame() {
     if (frontEnd_) {
         frontEnd_->PollEvents(events);
         Vec2 px = frontEnd_->WindowPixels();
-        if (px.x != screen_.width || px.y != screen_.height) scene_->markDirty();
         screen_.width = px.x;
         screen_.height = px.y;
     }
@@ -49,7 +48,6 @@ void App::Frame() {
     for (auto& c : input_.pointerChanges()) changes.emplace_back(c.position, c.down);
     events_.Process(*scene_, changes, screen_.size());
     input_.SetPressOverUi(events_.pressOverUi());
-    if (!events.empty()) scene_->markDirty();
     scene_->Frame();
     // What this frame saved is durable before the next one starts: one commit per frame.
     if (auto* prefs = services_.find<platform::PreferenceStore>()) prefs->Save();
@@ -60,9 +58,10 @@ void App::Frame() {
 void App::Run(int frames, bool idleWhenPossible) {
     while (!quit_ && (frames <= 0 || frames_ < frames)) {
         Frame();
-        if (!frontEnd_) continue;
-        if (idleWhenPossible && !scene_->busy() && !input_.anyActivity() && injected_.empty())
-            frontEnd_->WaitForEvents(0.5);
+        if (!frontEnd_ || quit_) continue;
+        if (idleWhenPossible && !scene_->busy() && !frontEnd_->lastFrameChanged() && !input_.anyActivity() &&
+            injected_.empty())
+            frontEnd_->WaitForEvents(scene_->secondsUntilWake());
         else
             frontEnd_->PaceFrame();
     }

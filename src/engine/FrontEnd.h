@@ -18,10 +18,15 @@ public:
     // Draws the scene and presents the frame.
     virtual void Render(Scene& scene) = 0;
     virtual Vec2 WindowPixels() const = 0;
-    // Blocks until an event arrives or the time passes (an idle window costs no CPU).
+    // Blocks until an event arrives or the time passes (an idle window costs no CPU); a
+    // negative time waits for an event alone, with no timer at all.
     virtual void WaitForEvents(double /*maxSeconds*/) {}
     // Sleeps what is left of the frame's 1/60 s (renderers without vsync).
     virtual void PaceFrame() {}
+    // Whether the last Render changed the picture. What changed in one frame (a tween's end)
+    // is often acted on by the next frame's updates, so the loop sleeps only after a frame
+    // that changed nothing.
+    virtual bool lastFrameChanged() const { return false; }
 };
 
 }  // namespace engine

@@ -29,7 +29,6 @@ void GameObject::SetActive(bool on) {
     if (activeSelf_ == on) return;
     bool parentActive = !parent_ || parent_->activeInHierarchy();
     activeSelf_ = on;
-    scene_->markDirty();
     if (parentActive && !pendingDestroy_) propagateActivation(on);
 }
 
@@ -102,7 +101,6 @@ void GameObject::SetParent(GameObject* newParent) {
     else
         scene_->addRoot(std::move(self));
     bool nowActive = activeInHierarchy();
-    scene_->markDirty();
     if (wasActive != nowActive && !pendingDestroy_) {
         // Only the inherited part changed; run the hooks as if our own flag had flipped.
         propagateActivation(nowActive);
@@ -124,7 +122,6 @@ void GameObject::SetSiblingIndex(int index) {
     sib.erase(it);
     index = std::clamp(index, 0, static_cast<int>(sib.size()));
     sib.insert(sib.begin() + index, std::move(self));
-    scene_->markDirty();
 }
 
 void GameObject::SetAsLastSibling() {

@@ -38,12 +38,13 @@ json parseFile(const std::string& text, const std::string& fileName) {
     }
 }
 
-json loadTemplateJson(Scene& scene, const std::string& path) {
+const json& loadTemplateJson(Scene& scene, const std::string& path) {
+    if (const json* cached = scene.templates().find(path)) return *cached;
     auto* res = scene.services().find<platform::Resources>();
     if (!res) throw LayoutError(path + ": no resources to load layouts from");
     auto text = res->LoadText(path);
     if (!text) throw LayoutError(path + ": layout file not found");
-    return parseFile(*text, path);
+    return scene.templates().add(path, parseFile(*text, path));
 }
 
 // Numbers in layouts are finite and fit a float; anything else would turn into infinities or
@@ -166,7 +167,7 @@ GameObject* buildObject(LayoutBuild& b, const json& j, GameObject* parent, const
     if (j.contains("prefab")) {
         std::string path = memberOf<std::string>(j, "prefab", file + ": an object", "a template path");
         if (++b.depth > 16) throw LayoutError(file + ": templates nest too deeply at '" + path + "'");
-        json t = loadTemplateJson(b.scene, path);
+        const json& t = loadTemplateJson(b.scene, path);
         GameObject* obj = buildObject(b, t, parent, path);
         --b.depth;
         buildBody(b, obj, j, file);  // overrides, extra components and children
@@ -311,9 +312,19 @@ void LayoutReader::objects(const char* key, std::vector<GameObject*>& out) {
     });
 }
 
+const json* TemplateCache::find(const std::string& path) const {
+    auto it = files_.find(path);
+    return it == files_.end() ? nullptr : it->second.get();
+}
+
+const json& TemplateCache::add(const std::string& path, json parsed) {
+    auto& slot = files_[path];
+    slot = std::make_unique<const json>(std::move(parsed));
+    return *slot;
+}
+
 GameObject* LayoutLoader::InstantiateTemplate(Scene& scene, const std::string& path, GameObject* parent) {
-    json j = loadTemplateJson(scene, path);
-    auto tops = build(scene, j, path, parent);
+    auto tops = build(scene, loadTemplateJson(scene, path), path, parent);
     return tops.empty() ? nullptr : tops.front();
 }
 

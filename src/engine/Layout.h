@@ -13,6 +13,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <unordered_map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -111,6 +113,18 @@ private:
     const nlohmann::json& json_;
     std::string where_;
     class LayoutBuild& build_;
+};
+
+// Layout files parsed once per scene: a board instantiates the same cell and clue templates
+// a hundred times, and the packaged files do not change while the game runs.
+class TemplateCache {
+public:
+    // The parsed file, or nullptr when it has not been read yet.
+    const nlohmann::json* find(const std::string& path) const;
+    const nlohmann::json& add(const std::string& path, nlohmann::json parsed);
+
+private:
+    std::unordered_map<std::string, std::unique_ptr<const nlohmann::json>> files_;
 };
 
 // Builds layout files into a scene.

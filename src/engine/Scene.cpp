@@ -35,7 +35,8 @@ GameObject* findIn(const std::vector<std::unique_ptr<GameObject>>& list, std::st
 Scene::Scene(Services& services)
     : services_(services),
       routines_(std::make_unique<RoutineScheduler>([this] { return time(); })),
-      tweens_(std::make_unique<TweenManager>(*this)) {}
+      tweens_(std::make_unique<TweenManager>(*this)),
+      templates_(std::make_unique<TemplateCache>()) {}
 
 Scene::~Scene() {
     if (gCurrent == this) gCurrent = nullptr;
@@ -66,7 +67,6 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     } else {
         roots_.push_back(std::move(obj));
     }
-    markDirty();
     return raw;
 }
 
@@ -192,7 +192,6 @@ void Scene::destroyNow(GameObject* obj) {
     } else {
         auto hold = detachRoot(obj);
     }
-    markDirty();
 }
 
 void Scene::DestroyPhase() {
@@ -256,7 +255,6 @@ void Scene::contain(Component* c, const char* phase, const char* what, bool disa
     } catch (...) {
         c->enabled_ = false;
     }
-    markDirty();
 }
 
 void Scene::activateBuilt(GameObject* obj) {
@@ -319,6 +317,7 @@ void Scene::LatePhase() {
 }
 
 void Scene::Frame() {
+    frameRequested_ = false;  // asked for again by whatever still needs frames
     StartPhase();
     UpdatePhase();
     RoutinePhase();
@@ -339,7 +338,22 @@ void Scene::ApplicationQuit() {
         if (c && c->isActiveAndEnabled()) guarded(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); }, false);
 }
 
+void Scene::WakeAt(double sceneTime) {
+    if (wakeAt_ < 0 || sceneTime < wakeAt_) wakeAt_ = sceneTime;
+}
+
+double Scene::secondsUntilWake() {
+    if (wakeAt_ < 0) return -1;
+    double left = wakeAt_ - time();
+    if (left <= 0) {
+        wakeAt_ = -1;  // reached: the frame that just ran was the one asked for
+        return -1;
+    }
+    return left;
+}
+
 bool Scene::busy() const {
+    if (frameRequested_) return true;
     if (tweens_->any() || routines_->anyWaiting()) return true;
     for (Animator* a : animators_)
         if (a && a->isActiveAndEnabled() && (a->normalizedTime() < 1.0f)) return true;

@@ -17,11 +17,15 @@ namespace engine {
 
 class TweenManager;
 class Animator;
+class TemplateCache;
 
 class Scene {
 public:
     explicit Scene(Services& services);
     ~Scene();
+
+    // Layout files this scene has parsed (engine/Layout.h).
+    TemplateCache& templates() { return *templates_; }
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
@@ -46,14 +50,18 @@ public:
         std::vector<T*> out;
         for (const auto* list : {&live_, &pendingLive_})
             for (Component* c : *list)
-                if (c && !c->destroyed_ && c->gameObject()->activeInHierarchy())
-                    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+                if (c && !c->destroyed_)
+                    if (auto* t = dynamic_cast<T*>(c); t && c->gameObject()->activeInHierarchy()) out.push_back(t);
         return out;
     }
+    // The first of FindObjectsOfType, found without collecting the rest (drawing asks every frame).
     template <class T>
     T* FindObjectOfType() const {
-        auto all = FindObjectsOfType<T>();
-        return all.empty() ? nullptr : all.front();
+        for (const auto* list : {&live_, &pendingLive_})
+            for (Component* c : *list)
+                if (c && !c->destroyed_)
+                    if (auto* t = dynamic_cast<T*>(c); t && c->gameObject()->activeInHierarchy()) return t;
+        return nullptr;
     }
 
     // Destroys at the end of the frame (OnDisable, then OnDestroy, children too).
@@ -89,9 +97,15 @@ public:
 
     // Whether anything animates or waits (the windowed loop may sleep when not).
     bool busy() const;
-    // Set by anything that changed what is drawn, cleared by the renderer.
-    void markDirty() { dirty_ = true; }
-    bool takeDirty() { bool d = dirty_; dirty_ = false; return d; }
+    // Asks for the next frame: for what works frame by frame outside routines and tweens (a
+    // loading bar, a dialog's state machine: asked every frame) and for changes whose effects
+    // the next frame's updates carry on. Drawing still draws only what changed.
+    void markDirty() { frameRequested_ = true; }
+    // Something that must run at a time while nothing else happens (a due reminder) asks for
+    // a frame then; the idle loop sleeps until input or the soonest such time (scene seconds).
+    void WakeAt(double sceneTime);
+    // Seconds from now to the soonest wake-up asked for; negative when none is pending.
+    double secondsUntilWake();
 
     // Bookkeeping used by GameObject and Component.
     void registerComponent(Component* c);
@@ -144,12 +158,14 @@ private:
     std::vector<Component*> componentDestroyQueue_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<TemplateCache> templates_;
     uint64_t componentIds_ = 0;
     double fixedAccumulator_ = 0;
     int fixedTicksThisFrame_ = 0;
-    bool dirty_ = true;
     bool iterating_ = false;
     int suspendLifecycle_ = 0;
+    double wakeAt_ = -1;
+    bool frameRequested_ = false;
 };
 
 }  // namespace engine

@@ -106,7 +106,6 @@ Tween TweenManager::add(GameObject* target, float duration, std::function<void()
     core->apply = std::move(apply);
     core->createdFrame = scene_.services().find<platform::Clock>() ? scene_.services().get<platform::Clock>().frameCount() : 0;
     tweens_.push_back(core);
-    scene_.markDirty();
     return Tween(core);
 }
 
@@ -168,7 +167,6 @@ void TweenManager::step(double dt, int64_t frame) {
     tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(),
                                  [](const std::shared_ptr<TweenCore>& t) { return t->killed || t->finished; }),
                   tweens_.end());
-    if (n > 0) scene_.markDirty();
 }
 
 void TweenManager::killAll(GameObject* target, bool complete) {

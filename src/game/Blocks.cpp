@@ -65,7 +65,6 @@ void Blocks::ChangeType(int ty) {
     if (ty < 0 || ty > 2) return;
     if (rightBlock) rightBlock->SetActive(ty == 2);
     if (wrongBlock) wrongBlock->SetActive(ty == 1);
-    scene().markDirty();
 }
 
 void Blocks::shineWrong() {

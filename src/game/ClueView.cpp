@@ -201,7 +201,6 @@ engine::GameObject* ClueView::makeLabel(int value, engine::Vec3 at, float scale)
 void ClueView::setLabelColor(engine::GameObject* label, Color c) {
     if (!label) return;
     if (auto* mesh = label->GetComponent<engine::TextMesh>()) mesh->color = c;
-    scene().markDirty();
 }
 
 void ClueView::setSize(float w, float h) {

@@ -35,7 +35,6 @@ void life::Open() { init(0); }
 
 void life::Hiden() {
     if (lifeRed) lifeRed->SetActive(false);
-    scene().markDirty();
 }
 
 void life::shakeLife() {

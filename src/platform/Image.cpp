@@ -1,48 +1,119 @@
-// Image.cpp: picture decoding and PNG writing through the stb single-file libraries.
+// Image.cpp: PNG decoding through stb_image (PNG only, size checked first) and a fast PNG
+// writer: stb_image_write's framing over zlib's run-length deflate on "sub"-filtered rows,
+// which flat interface pictures compress well with at a fraction of a filter search's cost.
 #include "platform/Image.h"
+
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+unsigned char* zlibCompress(unsigned char* data, int len, int* outLen, int /*quality*/) {
+    z_stream z{};
+    if (deflateInit2(&z, 1, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK) return nullptr;
+    uLong cap = deflateBound(&z, static_cast<uLong>(len));
+    auto* out = static_cast<unsigned char*>(std::malloc(cap));
+    if (!out) {
+        deflateEnd(&z);
+        return nullptr;
+    }
+    z.next_in = data;
+    z.avail_in = static_cast<uInt>(len);
+    z.next_out = out;
+    z.avail_out = static_cast<uInt>(cap);
+    int rc = deflate(&z, Z_FINISH);
+    *outLen = static_cast<int>(z.total_out);
+    deflateEnd(&z);
+    if (rc != Z_STREAM_END) {
+        std::free(out);
+        return nullptr;
+    }
+    return out;
+}
+
+}  // namespace
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO_WARNINGS
 #define STBI_FAILURE_USERMSG
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
 #define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBIW_ZLIB_COMPRESS zlibCompress
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wsign-compare"
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 #pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#pragma GCC diagnostic ignored "-Wunused-function"
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
 
 namespace platform {
 
+bool Image::pngSize(const std::vector<uint8_t>& b, int& width, int& height) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    // The signature, then the IHDR chunk: length 13, "IHDR", width, height (big-endian).
+    if (b.size() < 24 || std::memcmp(b.data(), kSignature, 8) != 0 || std::memcmp(b.data() + 12, "IHDR", 4) != 0)
+        return false;
+    auto be32 = [&](size_t at) {
+        return (uint32_t{b[at]} << 24) | (uint32_t{b[at + 1]} << 16) | (uint32_t{b[at + 2]} << 8) | uint32_t{b[at + 3]};
+    };
+    uint32_t w = be32(16), h = be32(20);
+    if (w > 0x7fffffffu || h > 0x7fffffffu) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+std::optional<Rgba8Image> Image::decodeRgba8(const std::vector<uint8_t>& bytes, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::optional<Rgba8Image> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    if (bytes.empty()) return fail("empty file");
+    int w = 0, h = 0;
+    if (!pngSize(bytes, w, h)) return fail("not a PNG picture");
+    if (w <= 0 || h <= 0) return fail("picture has no pixels");
+    if (w > kMaxSide || h > kMaxSide)
+        return fail("picture too large: " + std::to_string(w) + "x" + std::to_string(h) + " (at most " +
+                    std::to_string(kMaxSide) + " a side)");
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return fail("file too large");
+    int dw = 0, dh = 0, n = 0;
+    unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &dw, &dh, &n, 4);
+    if (!data) return fail(stbi_failure_reason() ? stbi_failure_reason() : "not a picture");
+    Rgba8Image img;
+    if (dw == w && dh == h) {
+        img.width = w;
+        img.height = h;
+        img.rgba.assign(data, data + static_cast<size_t>(w) * h * 4);
+    }
+    stbi_image_free(data);
+    if (img.rgba.empty()) return fail("picture size differs from its header");
+    return img;
+}
+
 std::optional<Image> Image::decode(const std::vector<uint8_t>& bytes, std::string* error) {
-    if (bytes.empty() || bytes.size() > 64u * 1024 * 1024) {
-        if (error) *error = bytes.empty() ? "empty file" : "file too large";
-        return std::nullopt;
-    }
-    int w = 0, h = 0, n = 0;
-    unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
-    if (!data) {
-        if (error) *error = stbi_failure_reason() ? stbi_failure_reason() : "not a picture";
-        return std::nullopt;
-    }
+    auto rgba = decodeRgba8(bytes, error);
+    if (!rgba) return std::nullopt;
     Image img;
-    img.width = w;
-    img.height = h;
-    img.pixels.resize(static_cast<size_t>(w) * h);
-    for (int y = 0; y < h; ++y) {
-        const unsigned char* row = data + static_cast<size_t>(h - 1 - y) * w * 4;
-        for (int x = 0; x < w; ++x) {
-            const unsigned char* p = row + x * 4;
-            img.pixels[static_cast<size_t>(y) * w + x] =
+    img.width = rgba->width;
+    img.height = rgba->height;
+    img.pixels.resize(static_cast<size_t>(img.width) * img.height);
+    for (int y = 0; y < img.height; ++y) {
+        const uint8_t* row = rgba->rgba.data() + static_cast<size_t>(img.height - 1 - y) * img.width * 4;
+        for (int x = 0; x < img.width; ++x) {
+            const uint8_t* p = row + x * 4;
+            img.pixels[static_cast<size_t>(y) * img.width + x] =
                 Color{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
         }
     }
-    stbi_image_free(data);
     return img;
 }
 
@@ -64,7 +135,15 @@ std::vector<uint8_t> Image::toRgba8TopFirst() const {
 
 bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
     if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) return false;
-    return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+    stbi_write_force_png_filter = 1;  // "sub": flat runs become zeros
+    int len = 0;
+    unsigned char* png = stbi_write_png_to_mem(rgba.data(), width * 4, width, height, 4, &len);
+    if (!png) return false;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    bool ok = f && std::fwrite(png, 1, static_cast<size_t>(len), f) == static_cast<size_t>(len);
+    if (f && std::fclose(f) != 0) ok = false;
+    STBIW_FREE(png);
+    return ok;
 }
 
 }  // namespace platform

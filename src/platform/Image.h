@@ -1,4 +1,5 @@
-// Image.h: decoded pictures with RGBA float pixels, bottom row first (as the board reads them).
+// Image.h: decoded pictures. Pictures are PNG only; a PNG's size is read from its header and
+// checked before any pixel is decoded, so a file that claims a huge picture costs nothing.
 #pragma once
 
 #include <cstdint>
@@ -10,20 +11,34 @@
 
 namespace platform {
 
+// 8-bit RGBA pixels, rows from the top (as screens, textures and files hold them).
+struct Rgba8Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;  // width * height * 4 bytes
+};
+
 struct Image {
+    // Every picture the game ships or downloads fits in this many pixels a side.
+    static constexpr int kMaxSide = 2048;
+
     int width = 0, height = 0;
     // width * height pixels, row by row from the bottom row up, each row left to right.
     std::vector<Color> pixels;
 
     const Color& at(int x, int yFromBottom) const { return pixels[yFromBottom * width + x]; }
 
-    // PNG, JPEG, ... bytes to pixels; nullopt (and a reason) when the bytes are no picture.
+    // PNG bytes to pixels; nullopt (and a reason) when the bytes are no PNG or too big a one.
     static std::optional<Image> decode(const std::vector<uint8_t>& bytes, std::string* error = nullptr);
+    // The same checks, decoding straight to 8 bits a channel.
+    static std::optional<Rgba8Image> decodeRgba8(const std::vector<uint8_t>& bytes, std::string* error = nullptr);
+    // A PNG's size from its header; false when the bytes do not start like a PNG.
+    static bool pngSize(const std::vector<uint8_t>& bytes, int& width, int& height);
     // 8-bit RGBA rows top first, as screens and files store them.
     std::vector<uint8_t> toRgba8TopFirst() const;
 };
 
-// Writes 8-bit RGBA rows (top row first) as a PNG file; false on failure.
+// Writes 8-bit RGBA rows (top row first) as a PNG file; false on failure. Written for speed
+// (light compression, no filter search): screenshots are read back by tests, not shipped.
 bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgbaTopFirst);
 
 }  // namespace platform

@@ -14,6 +14,12 @@ std::optional<Image> Resources::LoadImage(const std::string& path) const {
     return Image::decode(*bytes);
 }
 
+std::optional<Rgba8Image> Resources::LoadRgba8(const std::string& path) const {
+    auto bytes = LoadBytes(path);
+    if (!bytes) return std::nullopt;
+    return Image::decodeRgba8(*bytes);
+}
+
 std::optional<std::vector<uint8_t>> readFileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;

@@ -20,6 +20,8 @@ public:
     virtual std::optional<std::vector<uint8_t>> LoadBytes(const std::string& path) const = 0;
     // nullopt for a missing file or one that is not a picture.
     virtual std::optional<Image> LoadImage(const std::string& path) const;
+    // The same picture as 8-bit RGBA rows, top row first (what textures are made from).
+    std::optional<Rgba8Image> LoadRgba8(const std::string& path) const;
     // Real file behind a path, when there is one (fonts, sounds for native players).
     virtual std::optional<std::filesystem::path> Locate(const std::string& path) const = 0;
 };

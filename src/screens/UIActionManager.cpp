@@ -136,5 +136,8 @@ void UIActionManager::ResetQueue() {
 void UIActionManager::Awake() { ResetQueue(); }
 
 void UIActionManager::LateUpdate() {
-    if (!queue_.empty() && current_) UpdateState();
+    if (!queue_.empty() && current_) {
+        scene().markDirty();  // queued steps run on the next frames
+        UpdateState();
+    }
 }

@@ -162,7 +162,6 @@ void UIDailyChallenge::showMonthButtons(bool current) {
     setShown(btnPreviousMonth, current);
     setShown(btnNextLock, current);
     setShown(btnPreviousLock, !current);
-    scene().markDirty();
 }
 
 void UIDailyChallenge::BtnNext() {
@@ -217,7 +216,6 @@ void UIDailyChallenge::UpdateItemState(DataDailyChallengeSave& record) {
     if (mDateCompete) mDateCompete->text = std::to_string(won) + "/30";
     if (data)
         if (UIDailyItem* item = GetDailyItemByDate(data->selectedDate)) item->OnItemClick();
-    scene().markDirty();
 }
 
 UIDailyItem* UIDailyChallenge::GetDailyItemByDate(const platform::DateTime& date) {
@@ -243,7 +241,6 @@ void UIDailyChallenge::SelectThisDay(UIDailyItem* item) {
         if (btnPlayText) btnPlayText->text = "Play";
         setShown(btnPlayGo, true);
     }
-    scene().markDirty();
 }
 
 void UIDailyChallenge::PlayDaily() {

@@ -72,7 +72,6 @@ void UIDailyItem::UpdateState(bool isShow, const platform::DateTime& d, int s, b
     setShown(mOpen, state != -1);
     setShown(todayMark_, isToday());
     ShowMedal();
-    scene().markDirty();
 }
 
 void UIDailyItem::ShowMedal() {
@@ -91,7 +90,6 @@ void UIDailyItem::ShowSelected(bool show) {
         selecttext->text = mText ? mText->text : std::to_string(date.day);
         selecttext->color = engine::Color{1, 1, 1, 1};
     }
-    scene().markDirty();
 }
 
 void UIDailyItem::OnItemClick() {

@@ -152,7 +152,10 @@ nlohmann::json UIDialog::DescribeActiveScreens() {
 }
 
 void UIDialog::LateUpdate() {
-    if (gameObject()->activeInHierarchy() && state_ != ReadyState::IDLE) UpdateState();
+    if (gameObject()->activeInHierarchy() && state_ != ReadyState::IDLE) {
+        scene().markDirty();  // an opening or closing dialog steps on every frame
+        UpdateState();
+    }
 }
 
 void UIDialog::Deserialize(engine::LayoutReader& reader) {

@@ -20,5 +20,4 @@ void UIFinishedGuide::Awake() {
 void UIFinishedGuide::Close() {
     if (auto* pool = AudioSourcePool::Instance()) pool->PlaySound("ui_click.mp3");
     gameObject()->SetActive(false);
-    scene().markDirty();
 }

@@ -50,13 +50,11 @@ void UIGame::OnEnable() {
 
 void UIGame::reText(const std::string& t) {
     if (text) text->text = t;
-    scene().markDirty();
 }
 
 void UIGame::showOnly(engine::GameObject* shown) {
     for (engine::GameObject* o : {btnOn, btnoff, btnTip})
         if (o) o->SetActive(o == shown);
-    scene().markDirty();
 }
 
 void UIGame::Init() {

@@ -138,7 +138,6 @@ void UIGuide::OnEnable() {
     btnCanClickRight = btnCanClickWrong = false;
     stage_ = 0;
     routineStep_ = 0;
-    scene().markDirty();
 }
 
 void UIGuide::OnDisable() {
@@ -180,7 +179,6 @@ void UIGuide::closeWindows() {
     setShown(dialog, true);
     openDiaText(0);
     StartCoroutine(guideRoutine());
-    scene().markDirty();
 }
 
 void UIGuide::btnRight() {
@@ -194,7 +192,6 @@ void UIGuide::btnRight() {
     }
     sbool0 = true;
     sbool6 = true;
-    scene().markDirty();
 }
 
 void UIGuide::btnWrong() {
@@ -207,7 +204,6 @@ void UIGuide::btnWrong() {
         hand->SetActive(false);
     }
     sbool41 = true;
-    scene().markDirty();
 }
 
 bool UIGuide::crossMode() const { return wrong && wrong->activeSelf(); }
@@ -234,7 +230,6 @@ void UIGuide::openDiaText(int index) {
     for (GameObject* o : dialogText) setShown(o, false);
     setShown(at(dialogText, index), true);
     shownText_ = index;
-    scene().markDirty();
 }
 
 void UIGuide::hideStepHand() {
@@ -300,7 +295,6 @@ engine::Routine UIGuide::guideRoutine() {
     auto mark = [this](int routineStep, int stageNumber) {
         routineStep_ = routineStep;
         stage_ = stageNumber;
-        scene().markDirty();
     };
     // 1
     mark(1, 0);

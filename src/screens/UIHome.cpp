@@ -147,7 +147,6 @@ void UIHome::writeDate() {
     Month = now.month;
     Day = now.day;
     if (textDate) textDate->text = "On " + GetMonthName(Month) + std::to_string(Day);
-    scene().markDirty();
 }
 
 void UIHome::refreshButtons() {
@@ -186,7 +185,6 @@ void UIHome::refreshButtons() {
         if (dailyBtnComplete) dailyBtnComplete->SetActive(false);
         if (dailyBtnPlay) dailyBtnPlay->SetActive(true);
     }
-    scene().markDirty();
 }
 
 void UIHome::ShowBanner() { screens::AskForBanner(); }

@@ -59,7 +59,6 @@ void UILevelComplete::OnEnable() {
         m->inDaily = false;
     }
     GameUser::Instance.LastData = false;
-    scene().markDirty();
 }
 
 void UILevelComplete::nextLevel() {
@@ -137,7 +136,6 @@ void UILevelComplete::cre(int rowIndex, int colIndex) {
         }
         board.push_back(std::move(line));
     }
-    scene().markDirty();
 }
 
 UIblcok* UILevelComplete::makeTile(int r, int c, engine::Color k) {

@@ -14,6 +14,7 @@ void UILoading::Deserialize(engine::LayoutReader& r) {
 }
 
 void UILoading::Update() {
+    scene().markDirty();  // the bar fills frame by frame
     const float dt = static_cast<float>(scene().deltaTime());
     auto percent = [this] { return static_cast<int>(std::floor(loadTime * 20)); };
     std::string shown;
@@ -26,7 +27,6 @@ void UILoading::Update() {
     }
     if (countText && countText->text != shown) {
         countText->text = shown;
-        scene().markDirty();
     }
     if (loadTime > 5 && state() == ReadyState::IDLE) Close(true);
 }

@@ -41,7 +41,6 @@ bool UIMenu::StartGame(engine::Scene& scene, int d) {
     if (m->uIHome) m->uIHome->Close(true);
     if (m->uIMenu) m->uIMenu->Close(true);
     if (m->uIGame) m->uIGame->Show(true);
-    scene.markDirty();
     return true;
 }
 

@@ -41,7 +41,6 @@ void UiRelife::btnGetTip() {
     GAEvent::SendCustom(GAEvent::ADREWARD_Hints_OPEN);
     if (!screens::IsVideoReady()) {
         if (Noready) Noready->SetActive(true);
-        scene().markDirty();
         return;
     }
     // One video buys one hint, and only for the board it was asked for.

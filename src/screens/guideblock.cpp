@@ -24,7 +24,6 @@ void guideblock::change() {
     if (auto* pool = AudioSourcePool::Instance()) pool->PlaySound("se_blockup.mp3");
     answerImage->SetActive(true);
     if (UIGuide* g = guide()) g->cellFilled();
-    scene().markDirty();
 }
 
 void guideblock::changeWrong() {
@@ -32,7 +31,6 @@ void guideblock::changeWrong() {
     if (auto* pool = AudioSourcePool::Instance()) pool->PlaySound("se_blockup.mp3");
     wrongImage->SetActive(true);
     if (UIGuide* g = guide()) g->cellCrossed();
-    scene().markDirty();
 }
 
 void guideblock::OnPointerClick() {

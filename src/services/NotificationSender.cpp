@@ -1,6 +1,9 @@
 // NotificationSender.cpp: the daily reminder's schedule and the service's polling.
 #include "services/NotificationSender.h"
 
+#include <algorithm>
+
+#include "engine/Scene.h"
 #include "engine/Services.h"
 #include "platform/Clock.h"
 #include "platform/Host.h"
@@ -48,6 +51,9 @@ void NotificationSender::Update() {
     if (lastPoll_ >= 0 && now - lastPoll_ < 1.0) return;
     lastPoll_ = now;
     service->Poll();
+    // An idle window sleeps without a timer: ask for a frame when the soonest one falls due.
+    auto pending = service->Pending();
+    if (!pending.empty()) scene().WakeAt(now + std::max(1.0, pending.front().fireAtUtc - clock->utcNow()));
 }
 
 }  // namespace VelmorGame

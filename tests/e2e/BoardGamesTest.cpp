@@ -28,10 +28,12 @@ protected:
     }
     ~BoardGames() override { fs::remove_all(dir); }
 
-    // Runs the game headless with a script; `dumps` written by the script are read back.
+    // Runs the game headless with a script; `dumps` written by the script are read back. The
+    // maker's servers point at a closed loopback port, so a backend a developer left running
+    // on the default address cannot put ads over the boards.
     int run(const std::string& args, const std::string& script) {
         std::ofstream(dir / "script.txt") << script;
-        std::string cmd = std::string("'") + NONOGRAM_EXE + "' --headless --assets '" + NONOGRAM_ASSETS_DIR +
+        std::string cmd = std::string("'") + NONOGRAM_EXE + "' --headless --host http://127.0.0.1:9 --assets '" + NONOGRAM_ASSETS_DIR +
                           "' --data-dir '" + (dir / "data").string() + "' --script '" + (dir / "script.txt").string() +
                           "' --dump '" + (dir / "end.json").string() + "' " + args + " > '" + (dir / "out.txt").string() +
                           "' 2>&1";

@@ -1,6 +1,8 @@
 // AppTest.cpp: the frame loop delivers taps to the topmost button under the finger.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/App.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/Widgets.h"
@@ -153,6 +155,68 @@ TEST_F(TapFixture, AnExpandingCanvasHoldsTheWholeReferenceInAnyWindow) {
         EXPECT_NEAR(size.x, k.canvas.x, 0.01f);
         EXPECT_NEAR(size.y, k.canvas.y, 0.01f);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Records how the loop waited; the picture "changes" in the frames listed.
+struct WaitingFrontEnd : engine::FrontEnd {
+    std::vector<int> changingFrames;
+    int frame = 0;
+    std::vector<double> waits;  // timeouts asked for, one a sleep
+    int paced = 0;
+    void PollEvents(std::vector<engine::InputEvent>&) override {}
+    void Render(engine::Scene&) override { ++frame; }
+    engine::Vec2 WindowPixels() const override { return {540, 960}; }
+    void WaitForEvents(double maxSeconds) override { waits.push_back(maxSeconds); }
+    void PaceFrame() override { ++paced; }
+    bool lastFrameChanged() const override {
+        return std::find(changingFrames.begin(), changingFrames.end(), frame) != changingFrames.end();
+    }
+};
+
+TEST(IdleLoop, SleepsWithoutATimerOnlyAfterAFrameThatChangedNothing) {
+    struct Case {
+        const char* name;
+        std::vector<int> changing;
+        double wakeIn;  // < 0: nothing asked for
+        int waits, paced;
+    };
+    const Case cases[] = {
+        {"nothing changes: every frame sleeps, untimed", {}, -1, 5, 0},
+        {"a changed frame is followed by one more", {1, 2, 3}, -1, 2, 3},
+        {"a wake-up asked for bounds the sleep", {}, 30, 5, 0},
+    };
+    for (const Case& c : cases) {
+        platform::SimClock clock;
+        engine::Services services;
+        services.provide<platform::Clock>(&clock);
+        WaitingFrontEnd fe;
+        fe.changingFrames = c.changing;
+        engine::App app(services, &fe);
+        if (c.wakeIn >= 0) app.scene().WakeAt(c.wakeIn);
+        app.Run(5, true);
+        EXPECT_EQ(static_cast<int>(fe.waits.size()), c.waits) << c.name;
+        EXPECT_EQ(fe.paced, c.paced) << c.name;
+        for (double w : fe.waits) {
+            if (c.wakeIn < 0) EXPECT_LT(w, 0) << c.name;
+            else EXPECT_GT(w, 29.9) << c.name;
+        }
+    }
+}
+
+TEST(IdleLoop, AQuitEndsTheLoopWithoutSleepingFirst) {
+    platform::SimClock clock;
+    engine::Services services;
+    services.provide<platform::Clock>(&clock);
+    WaitingFrontEnd fe;
+    engine::App app(services, &fe);
+    app.Inject({engine::InputEvent::Type::Quit, 0, {}});
+    app.Run(0, true);
+    EXPECT_TRUE(fe.waits.empty());
+    EXPECT_EQ(app.framesRun(), 1);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "EngineFixture.h"
@@ -131,6 +132,37 @@ TEST_F(Layout, TemplatesInstantiateUnderAParent) {
     EXPECT_EQ(a->FindChild("Label")->GetComponent<engine::Text>()->text, "hi");
     EXPECT_THROW(scene->Instantiate("Prefabs/Missing", parent), engine::LayoutError);
     services.provide<platform::Resources>(&resources);
+}
+
+// Counts the layout files read.
+struct CountingResources : platform::FileResources {
+    using FileResources::FileResources;
+    mutable std::map<std::string, int> reads;
+    std::optional<std::string> LoadText(const std::string& path) const override {
+        ++reads[path];
+        return FileResources::LoadText(path);
+    }
+};
+
+TEST_F(Layout, ATemplateIsReadOnceHoweverOftenItIsInstantiated) {
+    auto dir = std::filesystem::temp_directory_path() / "nonogram-layout-cache-test";
+    std::filesystem::create_directories(dir / "Prefabs");
+    std::ofstream(dir / "Prefabs" / "Cell.json") << R"({"name": "Cell", "children": [{"prefab": "Prefabs/Mark"}]})";
+    std::ofstream(dir / "Prefabs" / "Mark.json") << R"({"name": "Mark", "components": [{"type": "Text", "text": "x"}]})";
+    CountingResources local(dir);
+    services.provide<platform::Resources>(&local);
+    auto* parent = scene->CreateObject("Board");
+    for (int i = 0; i < 5; ++i) scene->Instantiate("Prefabs/Cell", parent);
+    EXPECT_EQ(parent->childCount(), 5u);
+    for (auto& cell : parent->children()) EXPECT_EQ(cell->FindChild("Mark")->GetComponent<engine::Text>()->text, "x");
+    EXPECT_EQ(local.reads["Prefabs/Cell"], 1);
+    EXPECT_EQ(local.reads["Prefabs/Mark"], 1);
+    // A file that failed to read is tried again, not remembered as missing.
+    EXPECT_THROW(scene->Instantiate("Prefabs/Late", parent), engine::LayoutError);
+    std::ofstream(dir / "Prefabs" / "Late.json") << R"({"name": "Late"})";
+    EXPECT_NE(scene->Instantiate("Prefabs/Late", parent), nullptr);
+    services.provide<platform::Resources>(&resources);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

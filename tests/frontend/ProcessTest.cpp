@@ -204,6 +204,7 @@ TEST_F(GameRun, MissingRequiredFilesGiveOneErrorLineNamingThePath) {
         {{"--headless", "--assets", NONOGRAM_ASSETS_DIR, "--scene", "scenes/nowhere"}, "scene file not found: "},
         {{"--headless", "--assets", NONOGRAM_ASSETS_DIR, "--script", missing}, "script file not found: " + missing},
         {{"--headless", "--assets", NONOGRAM_ASSETS_DIR, "--window", "0x100"}, "window size '0x100'"},
+        {{"--headless", "--assets", NONOGRAM_ASSETS_DIR, "--renderer", "opengl"}, "unknown renderer 'opengl'"},
         {{"--headless", "--assets", NONOGRAM_ASSETS_DIR, "--script", "/dev/zero"}, "script is not a regular file: /dev/zero"},
         {{"--headless", "--assets", NONOGRAM_ASSETS_DIR, "--script", dir.path.string()}, "script is not a regular file: "},
         {{"--headless", "--assets", brokenSettings}, settingsFile + ": not valid JSON at line 3, column 3"},

@@ -1,6 +1,8 @@
 // RendererTest.cpp: the software renderer over hand-built scenes: draw order, tints and
 // alpha, filled images, rounded corners, missing sprites, odd window sizes, and skipping
 // unchanged frames.
+#include <functional>
+
 #include "FrontendFixture.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Widgets.h"
@@ -171,11 +173,70 @@ TEST_F(Render, UnchangedSceneIsNotRedrawn) {
     EXPECT_FALSE(frame());
     text->text = "1";
     EXPECT_TRUE(frame());
-    h.scene->markDirty();
-    EXPECT_TRUE(frame());
+    img->color = Color::red();  // set again to what it is: nothing to draw
+    EXPECT_FALSE(frame());
     resize(150, 300);
     EXPECT_TRUE(frame());
     EXPECT_FALSE(frame());
+}
+
+// Small changes over and beside scaled pictures, rounded shapes, text and a turned item:
+// after each, the pixels the partial redraw left equal a whole redraw of the same state.
+TEST_F(Render, PartialRedrawsLeaveWhatAWholeRedrawDraws) {
+    auto* picture = uiImage({333, 277}, Color::white(), "icon_star");  // scaled, odd sizes
+    picture->gameObject()->localPosition = {-60, 100, 0};
+    auto* shape = uiImage({250, 130}, Color{0.2f, 0.6f, 0.9f, 0.8f}, "rounded:0.3");
+    shape->gameObject()->localPosition = {60, -200, 0};
+    auto* label = h.scene->CreateObject("T", canvas)->AddComponent<engine::Text>();
+    label->gameObject()->rect.sizeDelta = {300, 80};
+    label->gameObject()->localPosition = {0, -420, 0};
+    label->text = "12";
+    auto* turned = uiImage({90, 90}, Color{1, 0.5f, 0, 1}, "life_heart");
+    turned->gameObject()->localPosition = {250, 420, 0};
+    auto* spot = uiImage({40, 40}, Color::red());  // moves over the others
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"a spot over the picture's edge", [&] { spot->gameObject()->localPosition = {-200, 200, 0}; }},
+        {"the spot over the shape's corner", [&] { spot->gameObject()->localPosition = {-60, -140, 0}; }},
+        {"the spot recoloured", [&] { spot->color = Color{0, 1, 0, 0.5f}; }},
+        {"the label's text", [&] { label->text = "137"; }},
+        {"the shape fading", [&] { shape->color = Color{0.2f, 0.6f, 0.9f, 0.3f}; }},
+        {"the turned item turning", [&] { turned->gameObject()->localRotationZ = 17; }},
+        {"the spot beside the turned item", [&] { spot->gameObject()->localPosition = {200, 380, 0}; }},
+    };
+    h.frame();
+    fe->Render(*h.scene);
+    for (const Step& s : steps) {
+        s.change();
+        h.frame();
+        fe->Render(*h.scene);
+        ASSERT_TRUE(fe->lastFrameDrawn()) << s.name;
+        EXPECT_FALSE(fe->lastDamage().full) << s.name;
+        int w = 0, hh = 0;
+        std::vector<uint8_t> partial, whole;
+        ASSERT_TRUE(fe->ReadPixels(w, hh, partial));
+        ASSERT_TRUE(fe->CaptureFrame(*h.scene, w, hh, whole));
+        EXPECT_TRUE(partial == whole) << s.name;
+    }
+}
+
+TEST(RendererChoice, SoftwareUnlessAskedOrAGpuIsThere) {
+    bool gpu = std::filesystem::exists("/dev/dri/renderD128");
+    struct Case {
+        const char* setting;
+        bool hardware, known;
+    };
+    const Case cases[] = {
+        {"software", false, true}, {"hardware", true, true}, {"auto", gpu, true}, {"", gpu, true}, {"opengl", false, false},
+    };
+    for (const Case& c : cases) {
+        bool known = !c.known;
+        EXPECT_EQ(platform::wantsHardwareRenderer(c.setting, known), c.hardware) << c.setting;
+        EXPECT_EQ(known, c.known) << c.setting;
+    }
 }
 
 TEST(Fonts, MissingFontNamesThePath) {

@@ -158,7 +158,6 @@ bool EventSystem::Process(Scene& scene, const std::vector<std::pair<Vec2, bool>>
                     auto* owner = dynamic_cast<Component*>(h);
                     scene.guarded(owner, "click", [h] { h->OnPointerClick(); });
                 }
-                scene.markDirty();
             }
         }
     }

@@ -128,7 +128,6 @@ void Toggle::SetIsOn(bool on, bool notify) {
     if (on == isOn_) return;
     isOn_ = on;
     if (graphic) graphic->SetActive(on);
-    if (gameObject()) scene().markDirty();
     if (!notify) return;
     auto listeners = onValueChanged;
     for (auto& fn : listeners)

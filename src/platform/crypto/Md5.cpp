@@ -1,27 +1,23 @@
-// crypto/Md5.cpp: MD5 through OpenSSL's EVP digest interface.
+// crypto/Md5.cpp: MD5 through libmd, a small message-digest library (no general crypto
+// library loaded for one digest).
 #include "platform/Md5.h"
 #include "platform/crypto/InstallCrypto.h"
 
-#include <openssl/evp.h>
-
-#include <memory>
-#include <stdexcept>
+#include <md5.h>
 
 namespace platform {
 namespace {
 
-Md5Digest evpMd5(std::string_view bytes) {
-    std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+Md5Digest libmdMd5(std::string_view bytes) {
+    MD5_CTX ctx;
+    MD5Init(&ctx);
+    MD5Update(&ctx, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     Md5Digest out{};
-    unsigned int length = 0;
-    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1 ||
-        EVP_DigestUpdate(ctx.get(), bytes.data(), bytes.size()) != 1 ||
-        EVP_DigestFinal_ex(ctx.get(), out.data(), &length) != 1 || length != out.size())
-        throw std::runtime_error("md5: OpenSSL EVP digest failed");
+    MD5Final(out.data(), &ctx);
     return out;
 }
 
 }  // namespace
 
-void installCrypto() { setMd5Function(&evpMd5); }
+void installCrypto() { setMd5Function(&libmdMd5); }
 }  // namespace platform

@@ -120,7 +120,6 @@ void AdStage::ShowBanner(const void* owner, const std::string& network, const st
     auto* label = makeUi(b.object, "Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-2 * kBannerHeight, 0});
     addText(label, networkTitle(network) + " banner  " + placement, 40, engine::Color::white());
     banners_[owner] = b;
-    b.object->scene().markDirty();
 }
 
 void AdStage::HideBanner(const void* owner) {
@@ -171,7 +170,6 @@ bool AdStage::ShowFullScreen(FullScreenAd ad) {
     if (!full_->watched)
         if (auto* driver = parent->GetComponent<AdOverlayDriver>())
             driver->StayAwakeWhilePlaying();
-    parent->scene().markDirty();
     return true;
 }
 
@@ -182,7 +180,6 @@ void AdStage::updateCountdown() {
     else text = (full_->ad.kind == "rewarded" ? "Reward in " : "Ends in ") + std::to_string(int(std::ceil(full_->left - 1e-6))) + " s";
     if (full_->countdown->text != text) {
         full_->countdown->text = text;
-        full_->object->scene().markDirty();
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cctype>
 
 #include "platform/Log.h"
+#include "platform/sdl/ChildSpawnAttributes.h"
 
 extern char** environ;
 
@@ -61,7 +62,8 @@ bool DesktopHost::openUrl(const std::string& url) {
     std::string program = "xdg-open";
     std::vector<char*> argv{program.data(), address->data(), nullptr};
     pid_t pid = 0;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ) != 0) {
+    ChildSpawnAttributes attributes;
+    if (posix_spawnp(&pid, "xdg-open", nullptr, &attributes.attr, argv.data(), environ) != 0) {
         Log::warning("cannot start xdg-open for: " + *address);
         return false;
     }

@@ -19,6 +19,7 @@
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/StoredLocalNotifications.h"
+#include "platform/sdl/ChildSpawnAttributes.h"
 #include "platform/sdl/SystemdUserTimers.h"
 
 extern char** environ;
@@ -48,7 +49,8 @@ bool DesktopNotify::Show(const std::string& title, const std::string& text) {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    int rc = posix_spawnp(&pid, command_.c_str(), &actions, nullptr, argv.data(), environ);
+    ChildSpawnAttributes attributes;
+    int rc = posix_spawnp(&pid, command_.c_str(), &actions, &attributes.attr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         Log::error("cannot start " + command_ + " (error " + std::to_string(rc) + ")");

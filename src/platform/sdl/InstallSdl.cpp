@@ -20,6 +20,7 @@ void installSdl(engine::AppContext& c) {
     o.height = c.settings.getInt("windowHeight", 960);
     o.title = c.settings.getString("displayName", "Nonogram");
     o.assetsDir = c.assetsDir;
+    o.renderer = c.settings.getString("renderer", "auto");
     o.resources = c.services.find<Resources>();
     auto fe = std::make_shared<SdlFrontEnd>(o);
     auto display = std::make_shared<engine::Display>();
@@ -33,8 +34,17 @@ void installSdl(engine::AppContext& c) {
     c.services.provide<engine::Display>(display.get());
 
     std::shared_ptr<RecordingAudio> audio;
-    if (c.headless) audio = std::make_shared<RecordingAudio>();
-    else audio = std::make_shared<SdlAudio>(c.services.get<Resources>());
+    if (c.headless) {
+        audio = std::make_shared<RecordingAudio>();
+    } else {
+        auto sdlAudio = std::make_shared<SdlAudio>(c.services.get<Resources>());
+        // The sound device opens once the first picture is out, on a thread of its own.
+        fe->afterFrame = [a = sdlAudio.get()] {
+            a->Open();
+            a->Settle();
+        };
+        audio = sdlAudio;
+    }
     c.own(audio);
     c.services.provide<Audio>(audio.get());
     c.services.provide<RecordingAudio>(audio.get());

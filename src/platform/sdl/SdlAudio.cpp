@@ -23,22 +23,57 @@ namespace {
 int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 }  // namespace
 
-SdlAudio::SdlAudio(const Resources& resources) : resources_(resources) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::warning(std::string("no sound device: ") + SDL_GetError());
+SdlAudio::SdlAudio(const Resources& resources) : resources_(resources) {}
+
+void SdlAudio::Open() {
+    if (opener_.joinable() || settled_) return;
+    opener_ = std::thread([this] {
+        // A failed open can stall for a tenth of a second in its teardown: here, not in a frame.
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            openError_ = SDL_GetError();
+        } else {
+            Mix_Init(MIX_INIT_MP3);
+            if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+                openError_ = Mix_GetError();
+                Mix_Quit();
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            } else {
+                Mix_AllocateChannels(16);
+                opened_ = true;
+            }
+        }
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;  // an idle loop runs a frame and settles
+        SDL_PushEvent(&wake);
+        SDL_TLSCleanup();  // SDL's per-thread state (its error text) goes with the thread
+        openerDone_ = true;
+    });
+}
+
+bool SdlAudio::musicPlaying() const { return open_ && Mix_PlayingMusic() != 0; }
+
+void SdlAudio::Settle() {
+    if (settled_ || !openerDone_) return;
+    opener_.join();
+    settled_ = true;
+    if (!opened_) {
+        Log::warning("no sound device: " + openError_);
         return;
     }
-    Mix_Init(MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Log::warning(std::string("no sound device: ") + Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
-    }
-    Mix_AllocateChannels(16);
     open_ = true;
+    for (const std::string& path : prepared_) chunk(path);
+    prepared_.clear();
+    applyMusicVolume();
+    if (!musicPath_.empty()) {
+        bool paused = musicPaused_;
+        startMusic();
+        if (paused) Mix_PauseMusic();
+    }
 }
 
 SdlAudio::~SdlAudio() {
+    if (opener_.joinable()) opener_.join();
+    open_ = opened_;
     if (!open_) return;
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
@@ -72,6 +107,8 @@ SdlAudio::Chunk* SdlAudio::chunk(const std::string& path) {
 
 void SdlAudio::PlayEffect(const std::string& path, float volume) {
     RecordingAudio::PlayEffect(path, volume);
+    Open();
+    Settle();
     if (!open_) return;
     Chunk* c = chunk(path);
     if (!c->chunk) return;
@@ -80,13 +117,25 @@ void SdlAudio::PlayEffect(const std::string& path, float volume) {
 }
 
 int SdlAudio::PrepareEffect(const std::string& path) {
-    if (open_) chunk(path);  // loaded now, so the first play does not wait on the disk
+    // Loaded now, so the first play does not wait on the disk (or as soon as the device is open).
+    if (open_) chunk(path);
+    else prepared_.push_back(path);
     return RecordingAudio::PrepareEffect(path);
 }
 
 void SdlAudio::PlayMusic(const std::string& path, bool loop) {
     RecordingAudio::PlayMusic(path, loop);
-    if (!open_) return;
+    musicPath_ = path;
+    musicLoop_ = loop;
+    musicPaused_ = false;
+    Open();
+    Settle();
+    if (open_) startMusic();
+}
+
+void SdlAudio::startMusic() {
+    std::string path = musicPath_;
+    bool loop = musicLoop_;
     Mix_HaltMusic();
     if (music_) Mix_FreeMusic(static_cast<Mix_Music*>(music_));
     music_ = nullptr;
@@ -103,11 +152,13 @@ void SdlAudio::PlayMusic(const std::string& path, bool loop) {
 
 void SdlAudio::StopMusic() {
     RecordingAudio::StopMusic();
+    musicPath_.clear();
     if (open_) Mix_HaltMusic();
 }
 
 void SdlAudio::PauseMusic(bool paused) {
     RecordingAudio::PauseMusic(paused);
+    musicPaused_ = paused;
     if (!open_) return;
     if (paused) Mix_PauseMusic();
     else Mix_ResumeMusic();

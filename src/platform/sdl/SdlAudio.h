@@ -1,12 +1,17 @@
 // SdlAudio.h: sound through SDL2_mixer: effects on free channels over whatever plays, one
 // music stream with volume and mute. It also records what it played (as RecordingAudio
 // does) for the state snapshot. Without a sound device it stays silent and only records.
+//   The device opens on a thread of its own, started by Open (after the first picture) or by
+//   the first sound, so start-up never waits on it; until it is open, effects are only
+//   recorded, and the music and volume asked for start once it is.
 #pragma once
 
 #include <filesystem>
 #include <map>
+#include <atomic>
 #include <memory>
 #include <set>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -24,6 +29,15 @@ public:
     SdlAudio& operator=(const SdlAudio&) = delete;
 
     bool deviceOpen() const { return open_; }
+    // Whether the opening has finished and been taken over (open or not).
+    bool deviceSettled() const { return settled_; }
+    // Whether the mixer is playing a music stream now (tests).
+    bool musicPlaying() const;
+    // Starts opening the device (once; returns at once).
+    void Open();
+    // Takes over the device once the opening has finished: logs a failure, or starts the
+    // music asked for meanwhile. Cheap; the frame loop calls it after every picture.
+    void Settle();
 
     void PlayEffect(const std::string& path, float volume = 1.0f) override;
     int PrepareEffect(const std::string& path) override;
@@ -37,10 +51,19 @@ private:
     struct Chunk;
     Chunk* chunk(const std::string& path);
     void applyMusicVolume();
+    void startMusic();
     bool missing(const std::string& path, std::filesystem::path& file);
 
     const Resources& resources_;
+    std::thread opener_;
+    std::atomic<bool> openerDone_{false};
+    bool opened_ = false;  // the opener succeeded (read after joining it)
+    std::string openError_;
+    bool settled_ = false;
     bool open_ = false;
+    std::vector<std::string> prepared_;     // effects to load once open
+    std::string musicPath_;                 // what should be playing ("" none)
+    bool musicLoop_ = true, musicPaused_ = false;
     std::map<std::string, std::unique_ptr<Chunk>> chunks_;
     std::set<std::string> warned_;
     void* music_ = nullptr;  // Mix_Music

@@ -3,8 +3,13 @@
 
 #include <SDL.h>
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <filesystem>
 #include <stdexcept>
 #include <thread>
 
@@ -19,8 +24,13 @@ struct SdlFrontEnd::State {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SdlRenderer> drawer;
+    bool software = true;  // the renderer draws into pixels that stay between frames
     bool forceRedraw = true;
     bool lastDrawn = false;
+    engine::Damage lastDamage;
+    SDL_Event waited{};        // the event that ended the last idle wait, not yet handled
+    bool haveWaited = false;
+    bool shownFirst = false, idledOnce = false;  // logged once each: start-up timings read them
     bool pointerDown = false;
     std::vector<SDL_FingerID> fingers;  // index = pointer id
     std::chrono::steady_clock::time_point lastFrame = std::chrono::steady_clock::now();
@@ -58,7 +68,45 @@ bool mapKey(SDL_Keycode k, engine::Key& out) {
     }
 }
 
+// An idle window blocks in SDL's event wait with no timer, which a termination signal does
+// not end (the wait resumes after it). The signals are taken by a thread of their own that
+// turns them into a quit event, which wakes the wait.
+void quitOnTerminationSignals() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    if (pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0) return;
+    std::thread([set] {
+        int sig = 0;
+        while (sigwait(&set, &sig) == 0) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+    }).detach();
+}
+
+bool gpuRenderNodePresent() {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (e.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+}
+
 }  // namespace
+
+bool wantsHardwareRenderer(const std::string& setting, bool& known) {
+    known = true;
+    if (setting == "software") return false;
+    if (setting == "hardware") return true;
+    if (setting == "auto" || setting.empty()) return gpuRenderNodePresent();
+    known = false;
+    return false;
+}
 
 SdlFrontEnd::SdlFrontEnd(const SdlFrontEndOptions& o) : s_(std::make_unique<State>()) {
     if (!o.resources) throw std::runtime_error("front end needs the resources");
@@ -73,14 +121,27 @@ SdlFrontEnd::SdlFrontEnd(const SdlFrontEndOptions& o) : s_(std::make_unique<Stat
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
     } else {
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
-        SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+        bool known = true;
+        s_->software = !wantsHardwareRenderer(o.renderer, known);
+        if (!known) Log::warning("renderer '" + o.renderer + "' is not auto, software or hardware (using auto)");
+        if (s_->software) {
+            // The window's own pixels, sent to the display as they are: no GL behind them.
+            SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
+            SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+        } else {
+            SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+            SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+        }
     }
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (!o.headless) quitOnTerminationSignals();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("no video: ") + SDL_GetError());
+    // The accelerated renderers draw through OpenGL: asking for it now spares SDL re-creating
+    // the window when the renderer comes.
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    if (!s_->software) flags |= SDL_WINDOW_OPENGL;
     int w = std::clamp(o.width, 1, 16384), h = std::clamp(o.height, 1, 16384);
     s_->window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!s_->window) {
@@ -89,8 +150,11 @@ SdlFrontEnd::SdlFrontEnd(const SdlFrontEndOptions& o) : s_(std::make_unique<Stat
         throw std::runtime_error("window cannot be opened: " + err);
     }
     SDL_SetWindowMinimumSize(s_->window, 1, 1);
-    if (!o.headless) s_->renderer = SDL_CreateRenderer(s_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!s_->renderer) s_->renderer = SDL_CreateRenderer(s_->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!s_->software) s_->renderer = SDL_CreateRenderer(s_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!s_->renderer) {
+        s_->software = true;
+        s_->renderer = SDL_CreateRenderer(s_->window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!s_->renderer) {
         std::string err = SDL_GetError();
         SDL_DestroyWindow(s_->window);
@@ -119,7 +183,12 @@ engine::Vec2 SdlFrontEnd::WindowPixels() const { return s_->pixels(); }
 void SdlFrontEnd::PollEvents(std::vector<engine::InputEvent>& out) {
     using T = engine::InputEvent::Type;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    // The event that ended an idle wait comes first: it was taken off the queue by the wait.
+    bool haveWaited = s_->haveWaited;
+    s_->haveWaited = false;
+    if (haveWaited) e = s_->waited;
+    while (haveWaited || SDL_PollEvent(&e)) {
+        haveWaited = false;
         switch (e.type) {
             case SDL_QUIT: out.push_back(event(T::Quit)); break;
             case SDL_WINDOWEVENT:
@@ -184,34 +253,72 @@ void SdlFrontEnd::PollEvents(std::vector<engine::InputEvent>& out) {
 }
 
 void SdlFrontEnd::Render(engine::Scene& scene) {
-    bool force = scene.takeDirty() || s_->forceRedraw;
+    present(scene);
+    if (afterFrame) afterFrame();
+}
+
+void SdlFrontEnd::present(engine::Scene& scene) {
+    using Redraw = SdlRenderer::Redraw;
+    // Accelerated renderers leave the back buffer undefined after a present: whole frames.
+    Redraw mode = s_->forceRedraw ? Redraw::Whole : s_->software ? Redraw::Damaged : Redraw::WholeIfChanged;
     s_->forceRedraw = false;
-    s_->lastDrawn = s_->drawer->Draw(scene, s_->pixels(), force);
-    if (s_->lastDrawn) SDL_RenderPresent(s_->renderer);
+    s_->lastDamage = s_->drawer->Draw(scene, s_->pixels(), mode);
+    s_->lastDrawn = !s_->lastDamage.none();
+    if (!s_->lastDrawn) return;
+    if (!s_->shownFirst && !s_->headless) {
+        s_->shownFirst = true;
+        Log::info("window: first picture (" + rendererName() + " renderer)");
+    }
+    if (!s_->software || s_->lastDamage.full || s_->headless) {
+        SDL_RenderPresent(s_->renderer);
+        return;
+    }
+    // The software renderer draws into the window's pixels: send only what changed.
+    SDL_RenderFlush(s_->renderer);
+    std::vector<SDL_Rect> rects;
+    for (const engine::PixelRect& r : s_->lastDamage.rects) rects.push_back({r.x0, r.y0, r.w(), r.h()});
+    if (SDL_UpdateWindowSurfaceRects(s_->window, rects.data(), static_cast<int>(rects.size())) != 0)
+        SDL_RenderPresent(s_->renderer);
 }
 
 bool SdlFrontEnd::CaptureFrame(engine::Scene& scene, int& width, int& height, std::vector<uint8_t>& rgba) {
     // Drawn afresh: after a present, accelerated renderers leave the back buffer undefined.
-    s_->drawer->Draw(scene, s_->pixels(), true);
-    SDL_GetRendererOutputSize(s_->renderer, &width, &height);
-    if (width <= 0 || height <= 0) return false;
-    rgba.assign(static_cast<size_t>(width) * height * 4, 0);
-    bool ok = SDL_RenderReadPixels(s_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
+    s_->drawer->Draw(scene, s_->pixels(), SdlRenderer::Redraw::Whole);
+    bool ok = ReadPixels(width, height, rgba);
     SDL_RenderPresent(s_->renderer);
     return ok;
 }
 
+bool SdlFrontEnd::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
+    SDL_GetRendererOutputSize(s_->renderer, &width, &height);
+    if (width <= 0 || height <= 0) return false;
+    rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+    return SDL_RenderReadPixels(s_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
+}
+
 void SdlFrontEnd::WaitForEvents(double maxSeconds) {
     if (s_->headless) return;
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::clamp(maxSeconds, 0.0, 10.0) * 1000));
+    if (s_->haveWaited) return;
+    if (!s_->idledOnce) {
+        s_->idledOnce = true;
+        Log::info("window: picture settled");
+    }
+    int got = maxSeconds < 0 ? SDL_WaitEvent(&s_->waited)
+                             : SDL_WaitEventTimeout(&s_->waited, static_cast<int>(std::ceil(std::min(maxSeconds, 86400.0) * 1000)));
+    s_->haveWaited = got == 1;
     s_->lastFrame = std::chrono::steady_clock::now();
 }
 
 void SdlFrontEnd::PaceFrame() {
     if (s_->headless) return;
-    // The software renderer ignores vsync, so the cap is ours.
-    auto next = s_->lastFrame + std::chrono::microseconds(16667);
     auto now = std::chrono::steady_clock::now();
+    // A hardware renderer's present waited for the display already; the software renderer
+    // ignores vsync, and a frame that presented nothing did not wait: the cap is ours.
+    if (!s_->software && s_->lastDrawn) {
+        s_->lastFrame = now;
+        return;
+    }
+    auto next = s_->lastFrame + std::chrono::microseconds(16667);
     if (next > now) std::this_thread::sleep_until(next);
     s_->lastFrame = std::max(next, now);
 }
@@ -224,6 +331,13 @@ void SdlFrontEnd::Resize(int width, int height) {
 void SdlFrontEnd::Minimise() { SDL_MinimizeWindow(s_->window); }
 
 bool SdlFrontEnd::lastFrameDrawn() const { return s_->lastDrawn; }
-size_t SdlFrontEnd::lastCommandCount() const { return s_->drawer->commandCount(); }
+const engine::Damage& SdlFrontEnd::lastDamage() const { return s_->lastDamage; }
+size_t SdlFrontEnd::lastCommandCount() const { return s_->drawer->lastList().commands.size(); }
+
+std::string SdlFrontEnd::rendererName() const {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(s_->renderer, &info) != 0 || !info.name) return "unknown";
+    return info.name;
+}
 
 }  // namespace platform

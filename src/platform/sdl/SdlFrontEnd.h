@@ -1,6 +1,11 @@
 // SdlFrontEnd.h: the window (or, headless, SDL's dummy video driver with the software
 // renderer: real pixels, no display) as the frame loop's FrontEnd: events in, pixels out,
 // idle waits and the 60-frames-a-second cap.
+//   Renderer: "software" draws into the window's own pixels and sends only the damaged
+//   rectangles to the display; "hardware" asks for an accelerated renderer with vsync and
+//   redraws whole frames when anything changed; "auto" (default) is hardware only where a
+//   GPU render node exists, since a GL rasteriser on the processor costs far more than
+//   software drawing. The window is created once, with the flags of the chosen renderer.
 //   Mouse and fingers become pointer events (the first finger is pointer 0); space, A and
 //   Escape (also the Android back key) become key events; losing focus or minimising sends
 //   Pause, getting it back Resume; closing the window Quit.
@@ -8,10 +13,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/DrawList.h"
 #include "engine/FrontEnd.h"
 
 namespace platform {
@@ -24,7 +31,12 @@ struct SdlFrontEndOptions {
     std::string title = "Nonogram";
     std::filesystem::path assetsDir;  // fonts are looked for under <assetsDir>/fonts
     const Resources* resources = nullptr;
+    std::string renderer = "auto";    // auto | software | hardware (ignored headless)
 };
+
+// Whether a renderer setting asks for the accelerated renderer on this machine; false for
+// values that are not auto, software or hardware.
+bool wantsHardwareRenderer(const std::string& setting, bool& known);
 
 class SdlFrontEnd : public engine::FrontEnd {
 public:
@@ -40,17 +52,27 @@ public:
     engine::Vec2 WindowPixels() const override;
     void WaitForEvents(double maxSeconds) override;
     void PaceFrame() override;
+    bool lastFrameChanged() const override { return lastFrameDrawn(); }
 
     // Draws the scene now and reads the pixels back (8-bit RGBA, top row first).
     bool CaptureFrame(engine::Scene& scene, int& width, int& height, std::vector<uint8_t>& rgba);
+    // Reads back what the last frames left in the picture, drawing nothing.
+    bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba);
     // Resizes the window as a user dragging its edge would.
     void Resize(int width, int height);
     void Minimise();
-    // Whether the last Render drew (false: the picture was unchanged and kept).
+    // Whether the last Render drew (false: the picture was unchanged and kept), and what.
     bool lastFrameDrawn() const;
+    const engine::Damage& lastDamage() const;
     size_t lastCommandCount() const;
+    // The renderer in use ("software" or SDL's name of the accelerated one).
+    std::string rendererName() const;
+
+    // Runs after every Render, once the picture is out (work that must not delay it).
+    std::function<void()> afterFrame;
 
 private:
+    void present(engine::Scene& scene);
     struct State;
     std::unique_ptr<State> s_;
 };

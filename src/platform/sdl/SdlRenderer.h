@@ -1,13 +1,14 @@
-// SdlRenderer.h: draws a scene through an SDL renderer: the world through the board camera,
-// then every canvas over it. Sprites, text and raw images come from texture caches, and a
-// frame whose draw list equals the last one drawn is skipped, so an unchanged scene costs
-// next to nothing.
+// SdlRenderer.h: executes the engine's draw lists through an SDL renderer and keeps the
+// texture caches (sprites, rounded shapes, text lines, raw pictures, each at the size drawn).
+// Every textured command is drawn at its texture's own size, so a command clipped to a
+// damaged rectangle puts exactly the pixels a whole redraw would.
 #pragma once
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "engine/DrawList.h"
 #include "engine/Math.h"
 
 struct SDL_Renderer;
@@ -39,11 +40,16 @@ public:
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    // Draws the scene for an output of `pixels` (without presenting it). Returns false, and
-    // draws nothing, when the picture would equal the last one drawn and `force` is false.
-    bool Draw(engine::Scene& scene, engine::Vec2 pixels, bool force);
-    // Draw commands of the last Draw (benchmarks and tests).
-    size_t commandCount() const;
+    enum class Redraw {
+        Damaged,         // only what differs from the last list (the target kept its pixels)
+        WholeIfChanged,  // everything, when anything differs (the target's pixels are lost)
+        Whole,           // everything
+    };
+    // Builds the scene's draw list for an output of `pixels` and draws it as `mode` says
+    // (without presenting). Returns what was drawn; none() when nothing was.
+    engine::Damage Draw(engine::Scene& scene, engine::Vec2 pixels, Redraw mode);
+    // The list of the last Draw (benchmarks and tests).
+    const engine::DrawList& lastList() const;
 
 private:
     struct State;

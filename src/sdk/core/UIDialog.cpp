@@ -112,7 +112,10 @@ void UIDialog::UpdateState() {
 bool UIDialog::GetDialogActiveSelf() const { return gameObject()->activeSelf(); }
 
 void UIDialog::Update() {
-    if (state != ReadyState::IDLE) UpdateState();
+    if (state != ReadyState::IDLE) {
+        scene().markDirty();  // an opening or closing dialog steps on every frame
+        UpdateState();
+    }
 }
 
 }  // namespace VelmorSDK

@@ -1,0 +1,101 @@
+// DrawList.h: the scene as a flat list of draw commands in output pixels, and which
+// rectangles differ between two lists. A back end only executes lists; everything that
+// decides what a frame shows (order, tints, group alpha, text placement) happens here, so it
+// is tested without a window.
+//   build: world graphics through the camera (by sorting order, then hierarchy), then every
+//          canvas over them; text becomes one command per line at its measured size
+//   diff:  the damaged rectangles between the list drawn last and the new one
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+class Scene;
+class RawImage;
+
+// Output pixels, origin top-left, half-open.
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int w() const { return x1 - x0; }
+    int h() const { return y1 - y0; }
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    long long area() const { return empty() ? 0 : static_cast<long long>(w()) * h(); }
+    bool intersects(const PixelRect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    PixelRect intersect(const PixelRect& o) const;
+    PixelRect unite(const PixelRect& o) const;  // bounding box of both (an empty side is ignored)
+    bool operator==(const PixelRect&) const = default;
+};
+
+struct Rgba8 {
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+    bool operator==(const Rgba8&) const = default;
+};
+
+enum class DrawKind : uint8_t {
+    Fill,    // a plain rectangle in `color`
+    Shape,   // a rounded rectangle with corners of `radius` pixels
+    Sprite,  // the picture `key` (sprites/<key>.png) scaled into `dst`, tinted
+    Text,    // one line of text `key`, drawn at its own size at `dst`'s corner
+    Raw,     // the pixels of `raw` scaled into `dst`
+};
+
+struct DrawCommand {
+    DrawKind kind = DrawKind::Fill;
+    PixelRect dst;
+    PixelRect bounds;     // every pixel the command can touch (dst, or more when rotated)
+    Rgba8 color;
+    int radius = 0;       // Shape
+    float angle = 0;      // degrees clockwise on screen
+    float fill = 1;       // visible fraction, left to right
+    bool preserveAspect = false;
+    std::string key;      // Sprite name or the Text line
+    int fontPx = 0;
+    bool bold = false;
+    const RawImage* raw = nullptr;
+    const void* rawPixels = nullptr;  // the picture the widget held when listed
+    int version = 0;      // raw pictures may change their pixels in place
+    bool operator==(const DrawCommand&) const = default;
+    // Fills, rounded shapes and text lines are drawn pixel for pixel, so any part of them can
+    // be redrawn alone; scaled pictures and anything rotated are redrawn whole (a scaler
+    // clipped to part of its output samples differently).
+    bool clipsExactly() const { return angle == 0 && (kind == DrawKind::Fill || kind == DrawKind::Shape || kind == DrawKind::Text); }
+};
+
+struct DrawList {
+    int width = 0, height = 0;
+    Rgba8 background{245, 242, 235, 255};
+    std::vector<DrawCommand> commands;
+};
+
+// Text sizes as the back end draws them. Without one, sizes are estimated from the font size.
+class TextMetrics {
+public:
+    virtual ~TextMetrics() = default;
+    // Width and height of one drawn line (no line breaks in `line`).
+    virtual Vec2 LineSize(const std::string& line, int fontPx, bool bold) = 0;
+    // Distance from one line to the next.
+    virtual int LineSkip(int fontPx, bool bold) = 0;
+};
+
+// Walks the scene for an output of `pixels` into `out` (its commands are replaced).
+void BuildDrawList(const Scene& scene, Vec2 pixels, TextMetrics* metrics, DrawList& out);
+
+struct Damage {
+    bool full = false;                // draw everything
+    // Otherwise these, none overlapping another, each holding the whole bounds of every
+    // command that does not clip exactly and touches it.
+    std::vector<PixelRect> rects;
+    bool none() const { return !full && rects.empty(); }
+};
+
+// What must be redrawn to turn the picture of `before` into that of `after`: nothing when the
+// lists are equal, the whole output when its size or background changed or when the changes
+// cover most of it.
+Damage DiffDrawLists(const DrawList& before, const DrawList& after);
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+// SdlAudioTest.cpp: the sound device opens off the start-up path, on a thread of its own:
+// creating the audio opens nothing, music asked for before the device is open starts once
+// it is, and without a device everything is only recorded.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/Resources.h"
+#include "platform/sdl/SdlAudio.h"
+
+namespace {
+
+// Settles until the opening has finished (at the opener's own pace: no time is asserted).
+void settle(platform::SdlAudio& audio) {
+    while (!audio.deviceSettled()) {
+        audio.Settle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+TEST(SoundDevice, OpensOnItsOwnThreadAndStartsTheMusicAskedForMeanwhile) {
+    struct Case {
+        const char* driver;
+        bool opens;
+    };
+    const Case cases[] = {{"dummy", true}, {"none-such-driver", false}};
+    platform::FileResources resources(NONOGRAM_ASSETS_DIR);
+    for (const Case& c : cases) {
+        setenv("SDL_AUDIODRIVER", c.driver, 1);
+        {
+            platform::SdlAudio audio(resources);
+            EXPECT_FALSE(audio.deviceOpen()) << c.driver;  // nothing opened at creation
+            audio.PlayMusic("Sound/bgm_menu.mp3", true);     // starts the opening, returns at once
+            audio.PlayEffect("Sound/ui_click.mp3");
+            settle(audio);
+            EXPECT_EQ(audio.deviceOpen(), c.opens) << c.driver;
+            EXPECT_EQ(audio.musicPlaying(), c.opens) << c.driver;
+            EXPECT_EQ(audio.music, "Sound/bgm_menu.mp3") << c.driver;  // recorded either way
+        }
+        unsetenv("SDL_AUDIODRIVER");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+// DrawListTest.cpp: the scene as a draw list and the damage between two lists, without a
+// window: what is listed (and in which order), where text lines land, and which rectangles
+// a change damages.
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "engine/DrawList.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Widgets.h"
+
+namespace {
+
+using engine::Color;
+using engine::DrawCommand;
+using engine::DrawKind;
+using engine::DrawList;
+using engine::PixelRect;
+
+// Every glyph 10 px wide, lines 20 px high, 24 px apart: positions are easy to reckon.
+struct FixedMetrics : engine::TextMetrics {
+    engine::Vec2 LineSize(const std::string& line, int, bool) override { return {10.0f * line.size(), 20}; }
+    int LineSkip(int, bool) override { return 24; }
+};
+
+DrawCommand fill(PixelRect r, uint8_t shade = 0) {
+    DrawCommand c;
+    c.dst = c.bounds = r;
+    c.color = {shade, shade, shade, 255};
+    return c;
+}
+
+DrawCommand sprite(PixelRect r) {
+    DrawCommand c = fill(r);
+    c.kind = DrawKind::Sprite;
+    c.key = "heart";
+    return c;
+}
+
+DrawList list(std::vector<DrawCommand> commands) {
+    DrawList l;
+    l.width = 100;
+    l.height = 100;
+    l.commands = std::move(commands);
+    return l;
+}
+
+struct DiffCase {
+    const char* name;
+    std::vector<DrawCommand> before, after;
+    bool full;
+    std::vector<PixelRect> rects;
+};
+
+TEST(DrawListDiff, DamagesOnlyWhatDiffers) {
+    PixelRect a{0, 0, 10, 10}, b{20, 0, 30, 10}, c{60, 60, 70, 70}, d{80, 80, 90, 90};
+    const DiffCase cases[] = {
+        {"equal lists", {fill(a), fill(b)}, {fill(a), fill(b)}, false, {}},
+        {"a colour change", {fill(a), fill(b)}, {fill(a), fill(b, 9)}, false, {b}},
+        {"a move damages both places", {fill(a)}, {fill(c)}, false, {a, c}},
+        {"an insertion in the middle", {fill(a), fill(d)}, {fill(a), fill(c), fill(d)}, false, {c}},
+        {"a removal", {fill(a), fill(c), fill(d)}, {fill(a), fill(d)}, false, {c}},
+        {"changes at both ends", {fill(a), fill(b), fill(c), fill(d)}, {fill(a, 1), fill(b), fill(c), fill(d, 1)}, false, {a, d}},
+        {"overlapping damage merges", {fill(a), fill({5, 5, 15, 15})}, {fill(a, 1), fill({5, 5, 15, 15}, 1)}, false,
+         {{0, 0, 15, 15}}},
+        {"damage off the output is dropped", {fill({200, 200, 210, 210})}, {fill({200, 200, 210, 210}, 1)}, false, {}},
+        {"most of the output changing draws it whole", {fill({0, 0, 100, 60})}, {fill({0, 0, 100, 60}, 1)}, true, {}},
+        // A scaled picture is redrawn whole, so the rectangle grows over it.
+        {"damage touching a picture covers the picture", {sprite({0, 0, 40, 40}), fill(a)},
+         {sprite({0, 0, 40, 40}), fill(a, 1)}, false, {{0, 0, 40, 40}}},
+    };
+    for (const DiffCase& t : cases) {
+        engine::Damage dmg = engine::DiffDrawLists(list(t.before), list(t.after));
+        EXPECT_EQ(dmg.full, t.full) << t.name;
+        auto got = dmg.rects;
+        auto want = t.rects;
+        auto order = [](const PixelRect& x, const PixelRect& y) { return std::tie(x.x0, x.y0) < std::tie(y.x0, y.y0); };
+        std::sort(got.begin(), got.end(), order);
+        std::sort(want.begin(), want.end(), order);
+        EXPECT_EQ(got, want) << t.name;
+    }
+}
+
+TEST(DrawListDiff, OutputSizeOrBackgroundChangeIsAWholeRedraw) {
+    DrawList before = list({fill({0, 0, 10, 10})}), resized = before, recoloured = before;
+    resized.width = 120;
+    recoloured.background = {0, 0, 0, 255};
+    EXPECT_TRUE(engine::DiffDrawLists(before, resized).full);
+    EXPECT_TRUE(engine::DiffDrawLists(before, recoloured).full);
+}
+
+struct Listing : enginetest::EngineFixture, ::testing::Test {
+    FixedMetrics metrics;
+    engine::GameObject* canvas = nullptr;
+    Listing() {
+        auto* cam = scene->CreateObject("Camera")->AddComponent<engine::Camera>();
+        cam->orthographicSize = 5;  // 96 px a world unit at 540 by 960
+        canvas = scene->CreateObject("Canvas");
+        canvas->AddComponent<engine::Canvas>();
+    }
+    DrawList build() {
+        DrawList out;
+        engine::BuildDrawList(*scene, {540, 960}, &metrics, out);
+        return out;
+    }
+    engine::SpriteRenderer* world(float x, int order, const char* spriteName = "") {
+        auto* o = scene->CreateObject("W");
+        o->localPosition = {x, 0, 0};
+        auto* s = o->AddComponent<engine::SpriteRenderer>();
+        s->sortingOrder = order;
+        s->sprite = spriteName;
+        return s;
+    }
+};
+
+TEST_F(Listing, WorldBySortingOrderThenCanvasAndHiddenThingsAreLeftOut) {
+    world(0, 2);
+    world(1, 1, "rounded");
+    auto* hidden = world(2, 0);
+    hidden->gameObject()->SetActive(false);
+    auto* clear = world(3, 0);
+    clear->color = Color{1, 1, 1, 0};
+    auto* ui = scene->CreateObject("U", canvas);
+    ui->rect.sizeDelta = {200, 100};
+    ui->AddComponent<engine::Image>()->sprite = "heart";
+    auto cmds = build().commands;
+    ASSERT_EQ(cmds.size(), 3u);
+    EXPECT_EQ(cmds[0].kind, DrawKind::Shape);  // order 1 first
+    EXPECT_EQ(cmds[0].radius, 19);             // 0.2 of 96 px
+    EXPECT_EQ(cmds[0].dst, (PixelRect{318, 432, 414, 528}));
+    EXPECT_EQ(cmds[1].kind, DrawKind::Fill);
+    EXPECT_EQ(cmds[2].kind, DrawKind::Sprite);
+    EXPECT_EQ(cmds[2].key, "heart");
+    // 200 by 100 canvas units at half a pixel each, centred.
+    EXPECT_EQ(cmds[2].dst, (PixelRect{220, 455, 320, 505}));
+}
+
+TEST_F(Listing, TextBecomesOneCommandPerLinePlacedByItsAnchor) {
+    struct Case {
+        engine::TextAnchor anchor;
+        PixelRect first, second;
+    };
+    // The label is 400 by 200 canvas units: 200 by 100 pixels at x 170..370, y 430..530.
+    const Case cases[] = {
+        {engine::TextAnchor::UpperLeft, {170, 432, 200, 452}, {170, 456, 190, 476}},
+        {engine::TextAnchor::MiddleCenter, {255, 458, 285, 478}, {260, 482, 280, 502}},
+        {engine::TextAnchor::LowerRight, {340, 484, 370, 504}, {350, 508, 370, 528}},
+    };
+    auto* o = scene->CreateObject("T", canvas);
+    o->rect.sizeDelta = {400, 200};
+    auto* text = o->AddComponent<engine::Text>();
+    text->text = "abc\nde";
+    for (const Case& c : cases) {
+        text->alignment = c.anchor;
+        auto cmds = build().commands;
+        ASSERT_EQ(cmds.size(), 2u);
+        EXPECT_EQ(cmds[0].key, "abc");
+        EXPECT_EQ(cmds[0].dst, c.first) << static_cast<int>(c.anchor);
+        EXPECT_EQ(cmds[1].dst, c.second) << static_cast<int>(c.anchor);
+    }
+}
+
+TEST_F(Listing, GroupAlphaScalesTheColourAndAnInvisibleGroupListsNothing) {
+    auto* group = scene->CreateObject("G", canvas);
+    auto* cg = group->AddComponent<engine::CanvasGroup>();
+    auto* ui = scene->CreateObject("U", group);
+    ui->rect.sizeDelta = {100, 100};
+    ui->AddComponent<engine::Image>()->color = Color{1, 0, 0, 1};
+    cg->alpha = 0.5f;
+    auto cmds = build().commands;
+    ASSERT_EQ(cmds.size(), 1u);
+    EXPECT_EQ(cmds[0].color, (engine::Rgba8{255, 0, 0, 128}));
+    cg->alpha = 0;
+    EXPECT_TRUE(build().commands.empty());
+}
+
+TEST_F(Listing, ATurnedObjectDamagesItsWholeTurnedExtent) {
+    auto* s = world(0, 0);
+    DrawList before = build();
+    s->gameObject()->localRotationZ = 45;
+    DrawList after = build();
+    ASSERT_EQ(after.commands.size(), 1u);
+    const DrawCommand& c = after.commands[0];
+    EXPECT_FALSE(c.clipsExactly());
+    // A 96-pixel square turned 45 degrees spans 136 pixels.
+    EXPECT_GE(c.bounds.w(), 136);
+    EXPECT_LE(c.bounds.w(), 140);
+    auto dmg = engine::DiffDrawLists(before, after);
+    ASSERT_EQ(dmg.rects.size(), 1u);
+    EXPECT_EQ(dmg.rects[0], c.bounds.unite(before.commands[0].bounds));
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+// ImageTest.cpp: pictures are PNG only, and a PNG's size is checked from its header before
+// any pixel is decoded, so a file claiming a huge picture is refused at once with next to no
+// memory; what the writer writes reads back the same.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/Image.h"
+#include "platform/Resources.h"
+
+namespace {
+
+void be32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<uint8_t>(v >> s));
+}
+
+void chunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
+    be32(png, static_cast<uint32_t>(data.size()));
+    std::vector<uint8_t> body(type, type + 4);
+    body.insert(body.end(), data.begin(), data.end());
+    png.insert(png.end(), body.begin(), body.end());
+    be32(png, static_cast<uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
+}
+
+// A well-formed PNG of one-bit grey pixels, all zero: small to store, huge when decoded.
+std::vector<uint8_t> blankPng(uint32_t w, uint32_t h) {
+    std::vector<uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> ihdr;
+    be32(ihdr, w);
+    be32(ihdr, h);
+    ihdr.insert(ihdr.end(), {1, 0, 0, 0, 0});  // 1 bit, grey, deflate, no filter, no interlace
+    chunk(png, "IHDR", ihdr);
+    std::vector<uint8_t> raw(static_cast<size_t>(h) * ((w + 7) / 8 + 1), 0);
+    uLongf len = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<uint8_t> z(len);
+    compress2(z.data(), &len, raw.data(), static_cast<uLong>(raw.size()), 1);
+    z.resize(len);
+    chunk(png, "IDAT", z);
+    chunk(png, "IEND", {});
+    return png;
+}
+
+long peakKiB() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+TEST(PictureDecoding, RefusesWhatIsNotAPngOrTooLargeBeforeDecoding) {
+    // A TGA header (22 bytes) claiming 3840 by 60026 true-colour pixels.
+    std::vector<uint8_t> tga{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x0F, 0x7A, 0xEA, 32, 8, 0, 0, 0, 0};
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"empty", {}, "empty"},
+        {"TGA", tga, "not a PNG"},
+        {"PNG of 16384 by 16384", blankPng(16384, 16384), "too large"},
+        {"PNG one pixel too wide", blankPng(platform::Image::kMaxSide + 1, 1), "too large"},
+        {"PNG with no pixels", blankPng(0, 5), "no pixels"},
+        {"PNG cut after its header", [] { auto b = blankPng(8, 8); b.resize(40); return b; }(), ""},
+    };
+    long before = peakKiB();
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_FALSE(platform::Image::decode(c.bytes, &why)) << c.name;
+        EXPECT_FALSE(platform::Image::decodeRgba8(c.bytes, &why)) << c.name;
+        EXPECT_NE(why.find(c.reason), std::string::npos) << c.name << ": " << why;
+    }
+    // Decoding the 16384-square picture would take a gigabyte.
+    EXPECT_LT(peakKiB() - before, 64 * 1024);
+}
+
+TEST(PictureDecoding, TheLargestAllowedPictureDecodes) {
+    auto img = platform::Image::decodeRgba8(blankPng(platform::Image::kMaxSide, 2));
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->width, platform::Image::kMaxSide);
+    EXPECT_EQ(img->rgba.size(), static_cast<size_t>(platform::Image::kMaxSide) * 2 * 4);
+    EXPECT_EQ(img->rgba[3], 255);
+}
+
+TEST(PictureWriting, WhatIsWrittenReadsBackTheSame) {
+    // Flat runs, a gradient and transparency: every filter and run path of the writer.
+    const int w = 67, h = 13;
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            rgba.insert(rgba.end(), {static_cast<uint8_t>(x < 30 ? 200 : x * 3), static_cast<uint8_t>(y * 19),
+                                     static_cast<uint8_t>((x * y) & 255), static_cast<uint8_t>(x % 7 == 0 ? 0 : 255)});
+    auto file = std::filesystem::temp_directory_path() / "picture-roundtrip.png";
+    ASSERT_TRUE(platform::writePng(file.string(), w, h, rgba));
+    auto bytes = platform::readFileBytes(file);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(bytes);
+    auto back = platform::Image::decodeRgba8(*bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->width, w);
+    EXPECT_EQ(back->height, h);
+    EXPECT_EQ(back->rgba, rgba);
+    EXPECT_FALSE(platform::writePng(file.string(), w, h, std::vector<uint8_t>(10)));  // too few pixels
+}
+
+}  // namespace

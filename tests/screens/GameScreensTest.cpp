@@ -72,6 +72,28 @@ TEST_F(GameScreens, StartUpShowsLoadingOverHomeThenHomeAlone) {
     EXPECT_EQ(home().Day, 1);
 }
 
+// A home button's label box must clear the icon or picture at its left: centred text that
+// grows into that box runs under the picture (the solved-daily button once hid its first letters).
+TEST_F(GameScreens, HomeButtonLabelsClearTheirIconsAtEveryWindowShape) {
+    const struct {
+        const char* button;
+        const char* art;
+    } buttons[] = {{"ContinueGame", "Icon"}, {"BtnNewGame", "Icon"}, {"DailyBtnPlay", "Icon"}, {"DailyBtnComplete", "Picture"}};
+    const engine::Vec2 sizes[] = {{540, 960}, {720, 1280}, {1280, 720}};
+    load();
+    for (engine::Vec2 size : sizes) {
+        for (const auto& b : buttons) {
+            SCOPED_TRACE(std::string(b.button) + " at " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
+            const std::string at = std::string("Canvas/UIHome/Buttons/") + b.button + "/";
+            engine::GameObject* label = scene->FindIncludingInactive(at + "Label");
+            engine::GameObject* art = scene->FindIncludingInactive(at + b.art);
+            ASSERT_TRUE(label && art);
+            engine::Rect l = engine::UiLayout::PixelRect(*label, size), a = engine::UiLayout::PixelRect(*art, size);
+            EXPECT_GE(l.x, a.x + a.w);
+        }
+    }
+}
+
 TEST_F(GameScreens, TheMenuMusicPlaysAndTheMusicSwitchStopsIt) {
     load();
     frames(2);

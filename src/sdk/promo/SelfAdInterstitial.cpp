@@ -64,10 +64,12 @@ engine::Routine SelfAdInterstitial::DoSetTexture() {
     if (adUnit) {
         PictureLoader loader(PictureAddress(adUnit->texture));
         std::shared_ptr<bool> alive = alive_;
-        while (!loader.isDone()) {
+        // The picture always lands in a later frame, however fast the reader thread was,
+        // so the dialog appears at the same point of the frame loop on every machine.
+        do {
             co_await engine::NextFrame{};
             if (!*alive) co_return;
-        }
+        } while (!loader.isDone());
         const auto& result = loader.result();
         platform::Log::info(result.error);
         if (result.error.empty() && result.image && uiAdImage) uiAdImage->SetTexture(result.image);

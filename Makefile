@@ -22,10 +22,12 @@ play: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
-# The same tests under the address and undefined-behaviour sanitizers (no benchmarks). The
-# window test is left to `make test`: under a virtual X display the system's GL and D-Bus
-# libraries leak at exit, which is theirs to mend, not ours.
-SANITIZE_CTEST_ARGS ?= -E "^Window\\."
+# The same tests under the address and undefined-behaviour sanitizers (no benchmarks). Left
+# to `make test`: the window test (under a virtual X display the system's GL and D-Bus
+# libraries leak at exit, which is theirs to mend, not ours), the kill loop (it proves
+# durability, not memory safety, and fifty instrumented start-ups cost minutes) and the
+# puzzle-pack checks (an offline tool over the whole pack, ten times slower instrumented).
+SANITIZE_CTEST_ARGS ?= -E "^(Window|KillLoop|BrokenPack|PuzzlepackCheck)\\."
 test-sanitize: deps
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DNONOGRAM_SANITIZE=ON -DNONOGRAM_BENCH=OFF -DNONOGRAM_WERROR=$(WERROR)
 	cmake --build $(BUILD)-asan -j $(JOBS)

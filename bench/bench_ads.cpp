@@ -71,7 +71,8 @@ struct Mediation {
 void BM_ParserParams1KiB(benchmark::State& state) {
     platform::Log::setEnabled(false);
     std::string text;
-    for (int i = 0; text.size() < 1024; ++i) text += "provider" + std::to_string(i) + "_b=" + std::to_string(i * 7) + ";";
+    for (int i = 0; text.size() < 1024; ++i)
+        text += "provider" + std::to_string(i) + "_b=" + std::to_string(i * 7) + ";";
     for (auto _ : state) benchmark::DoNotOptimize(VelmorSDK::AdConfig::ParserParams(text));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }

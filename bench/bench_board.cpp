@@ -5,7 +5,6 @@
 
 #include <memory>
 
-#include "platform/Settings.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/Services.h"
@@ -21,6 +20,7 @@
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Resources.h"
+#include "platform/Settings.h"
 #include "platform/sim/SimClock.h"
 #include "sdk/core/SingletonBase.h"
 #include "support/Wiring.h"
@@ -131,7 +131,7 @@ void BM_RevealFrame15(benchmark::State& state) {
             }
         g.board->starColor(7, 7);
         g.board->starFade = true;
-        g.frame();  // the tweens start counting in the frame after they were made
+        g.frame();              // the tweens start counting in the frame after they were made
         g.clock.setStep(0.15);  // every ring past its delay (at most 7 * 0.02 s): all 225 run
         g.frame();
         g.clock.setStep(1.0 / 60.0);

@@ -2,7 +2,6 @@
 // start-up load of the three level lists with a picture pair.
 #include <benchmark/benchmark.h>
 
-#include "platform/Settings.h"
 #include "engine/Scene.h"
 #include "engine/Services.h"
 #include "game/GameUser.h"
@@ -12,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Resources.h"
+#include "platform/Settings.h"
 #include "platform/sim/SimClock.h"
 #include "support/Wiring.h"
 

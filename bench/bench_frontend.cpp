@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/AudioSourcePool.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/Services.h"
@@ -23,7 +24,6 @@
 #include "game/InitScript.h"
 #include "game/Storage.h"
 #include "game/UIManage.h"
-#include "audio/AudioSourcePool.h"
 #include "platform/Analytics.h"
 #include "platform/Audio.h"
 #include "platform/Host.h"
@@ -168,7 +168,8 @@ void BM_BoardSolvedToLevelCompleteSlowestFrame(benchmark::State& state) {
         auto timed = [&] {
             auto t0 = std::chrono::steady_clock::now();
             b.frame();
-            slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            slowest = std::max(
+                slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
             ++frames;
         };
         for (engine::Vec2 cell = b.nextFilled(); cell.x >= 0; cell = b.nextFilled()) {
@@ -191,9 +192,12 @@ BENCHMARK(BM_BoardSolvedToLevelCompleteSlowestFrame)->Unit(benchmark::kMilliseco
 #ifdef NONOGRAM_EXE
 void BM_ProcessHeadlessBoardToScreenshot(benchmark::State& state) {
     auto dir = std::filesystem::temp_directory_path() / "nonogram-bench-headless";
-    std::vector<std::string> args{NONOGRAM_EXE, "--headless", "--frames", "1", "--start-board", "1", "--screenshot",
-                                  (dir / "shot.png").string(), "--assets", NONOGRAM_ASSETS_DIR, "--data-dir",
-                                  (dir / "data").string()};
+    std::vector<std::string> args{NONOGRAM_EXE,    "--headless",
+                                  "--frames",      "1",
+                                  "--start-board", "1",
+                                  "--screenshot",  (dir / "shot.png").string(),
+                                  "--assets",      NONOGRAM_ASSETS_DIR,
+                                  "--data-dir",    (dir / "data").string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

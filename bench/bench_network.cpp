@@ -30,7 +30,8 @@ namespace {
 std::string table(int rows) {
     std::string text = "key,type,value,segment,priority\n";
     for (int i = 0; i < rows; ++i)
-        text += "param_" + std::to_string(i) + ",text,\"admob=1;fb=0,own=" + std::to_string(i % 7) + "\",all," + std::to_string(i % 3) + "\n";
+        text += "param_" + std::to_string(i) + ",text,\"admob=1;fb=0,own=" + std::to_string(i % 7) + "\",all," +
+                std::to_string(i % 3) + "\n";
     return text;
 }
 
@@ -72,7 +73,8 @@ public:
 
 private:
     void Serve() {
-        const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n";
+        const std::string head =
+            "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n";
         while (!stop_) {
             int c = accept(fd_, nullptr, nullptr);
             if (c < 0) continue;

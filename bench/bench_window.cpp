@@ -85,8 +85,8 @@ struct VirtualDisplay {
     VirtualDisplay() {
         int fds[2];
         if (pipe(fds) != 0) return;
-        pid = spawnWith({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1100x24", "-nolisten", "tcp"},
-                        {}, -1);
+        pid = spawnWith(
+            {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1100x24", "-nolisten", "tcp"}, {}, -1);
         close(fds[1]);
         std::string number;
         char ch;
@@ -133,9 +133,9 @@ void BM_WindowFirstPictureAndCpuPerInput(benchmark::State& state) {
         int out[2];
         if (pipe(out) != 0) break;
         auto start = Clock::now();
-        pid_t game = spawnWith({NONOGRAM_EXE, "--log", "--start-board", "1", "--assets", NONOGRAM_ASSETS_DIR, "--data-dir",
-                                data.string()},
-                               {x.env, "SDL_AUDIODRIVER=none"}, out[1]);
+        pid_t game = spawnWith(
+            {NONOGRAM_EXE, "--log", "--start-board", "1", "--assets", NONOGRAM_ASSETS_DIR, "--data-dir", data.string()},
+            {x.env, "SDL_AUDIODRIVER=none"}, out[1]);
         close(out[1]);
         std::string seen;
         Clock::time_point first, settled;
@@ -152,7 +152,8 @@ void BM_WindowFirstPictureAndCpuPerInput(benchmark::State& state) {
             {
                 int wp[2];
                 if (pipe(wp) != 0) break;
-                pid_t s = spawnWith({"xdotool", "search", "--sync", "--onlyvisible", "--name", "Nonogram"}, {x.env}, wp[1]);
+                pid_t s =
+                    spawnWith({"xdotool", "search", "--sync", "--onlyvisible", "--name", "Nonogram"}, {x.env}, wp[1]);
                 close(wp[1]);
                 char buf[256];
                 ssize_t n;
@@ -174,7 +175,8 @@ void BM_WindowFirstPictureAndCpuPerInput(benchmark::State& state) {
             const int kClicks = 10;
             before = cpuSeconds(game);
             for (int c = 0; c < kClicks; ++c) {
-                run({"xdotool", "mousemove", "--window", window, std::to_string(117 + 44 * c), "647", "click", "1"}, x.env);
+                run({"xdotool", "mousemove", "--window", window, std::to_string(117 + 44 * c), "647", "click", "1"},
+                    x.env);
                 settleFor(400);  // each reveal's animation ends before the next click
             }
             clickMs += (cpuSeconds(game) - before) * 1000 / kClicks;

@@ -34,7 +34,10 @@ std::vector<uint8_t> mutate(std::vector<uint8_t> in, const std::vector<std::vect
             case 0:
                 if (!in.empty()) in[next() % in.size()] ^= static_cast<uint8_t>(1u << (next() % 8));
                 break;
-            case 1: in.insert(in.begin() + static_cast<long>(in.empty() ? 0 : next() % (in.size() + 1)), static_cast<uint8_t>(next())); break;
+            case 1:
+                in.insert(in.begin() + static_cast<long>(in.empty() ? 0 : next() % (in.size() + 1)),
+                          static_cast<uint8_t>(next()));
+                break;
             case 2:
                 if (!in.empty()) in.erase(in.begin() + static_cast<long>(next() % in.size()));
                 break;
@@ -87,8 +90,10 @@ int main(int argc, char** argv) {
         auto m = mutate(pool[next() % pool.size()], pool);
         LLVMFuzzerTestOneInput(m.data(), m.size());
         // Kept as a parent for later mutations; the corpus itself is never pushed out.
-        if (pool.size() < kPoolLimit) pool.push_back(std::move(m));
-        else if (corpusSize < kPoolLimit) pool[corpusSize + next() % (kPoolLimit - corpusSize)] = std::move(m);
+        if (pool.size() < kPoolLimit)
+            pool.push_back(std::move(m));
+        else if (corpusSize < kPoolLimit)
+            pool[corpusSize + next() % (kPoolLimit - corpusSize)] = std::move(m);
     }
     std::printf("fuzz replay: %zu corpus inputs, %ld mutations, no crash\n", corpusSize, iterations);
     return 0;

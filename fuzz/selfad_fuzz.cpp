@@ -18,7 +18,8 @@ void checkEncoding(const std::string& text) {
         unsigned char c = static_cast<unsigned char>(out[i]);
         if (c == '%') {
             if (i + 2 >= out.size()) std::abort();
-            if (!std::isxdigit(static_cast<unsigned char>(out[i + 1])) || !std::isxdigit(static_cast<unsigned char>(out[i + 2])))
+            if (!std::isxdigit(static_cast<unsigned char>(out[i + 1])) ||
+                !std::isxdigit(static_cast<unsigned char>(out[i + 2])))
                 std::abort();
             i += 2;
         } else if (!std::isalnum(c) && c != '-' && c != '.' && c != '_' && c != '~') {

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <map>
 #include <deque>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -42,7 +42,8 @@ std::string readFile(const fs::path& p, bool* ok) {
 // resolves outside the folder: absolute paths ("//etc/passwd", "/%2Fetc/passwd"), "..", and
 // symbolic links that point out of it.
 std::optional<fs::path> siteFile(const fs::path& root, const std::string& path) {
-    if (path.size() < 2 || path[0] != '/' || path[1] == '/' || path.find('\0') != std::string::npos) return std::nullopt;
+    if (path.size() < 2 || path[0] != '/' || path[1] == '/' || path.find('\0') != std::string::npos)
+        return std::nullopt;
     fs::path relative(path.substr(1));
     if (relative.is_absolute() || relative.has_root_name()) return std::nullopt;
     std::error_code ec;
@@ -126,12 +127,14 @@ struct BackendServer::Impl {
         return std::string(1000, 'x');
     }
 
-    httplib::Server::HandlerResponse applyFault(const FaultSpec& f, const httplib::Request& req, httplib::Response& res) {
+    httplib::Server::HandlerResponse applyFault(const FaultSpec& f, const httplib::Request& req,
+                                                httplib::Response& res) {
         using HR = httplib::Server::HandlerResponse;
         switch (f.mode) {
             case FaultSpec::Mode::Status:
                 res.status = f.argument;
-                if (f.argument != 304 && f.argument != 204) res.set_content("fault: status " + std::to_string(f.argument), "text/plain");
+                if (f.argument != 304 && f.argument != 204)
+                    res.set_content("fault: status " + std::to_string(f.argument), "text/plain");
                 return HR::Handled;
             case FaultSpec::Mode::Delay:
                 std::this_thread::sleep_for(std::chrono::milliseconds(f.argument));
@@ -158,16 +161,18 @@ struct BackendServer::Impl {
             case FaultSpec::Mode::Endless: {
                 auto start = std::chrono::steady_clock::now();
                 auto sent = std::make_shared<size_t>(0);
-                res.set_chunked_content_provider("application/octet-stream", [start, sent](size_t, httplib::DataSink& sink) {
-                    static const std::string chunk(64 * 1024, 'z');
-                    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(60) || *sent > (size_t{1} << 30)) {
-                        sink.done();
+                res.set_chunked_content_provider(
+                    "application/octet-stream", [start, sent](size_t, httplib::DataSink& sink) {
+                        static const std::string chunk(64 * 1024, 'z');
+                        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(60) ||
+                            *sent > (size_t{1} << 30)) {
+                            sink.done();
+                            return true;
+                        }
+                        if (!sink.is_writable() || !sink.write(chunk.data(), chunk.size())) return false;
+                        *sent += chunk.size();
                         return true;
-                    }
-                    if (!sink.is_writable() || !sink.write(chunk.data(), chunk.size())) return false;
-                    *sent += chunk.size();
-                    return true;
-                });
+                    });
                 return HR::Handled;
             }
         }
@@ -182,7 +187,8 @@ struct BackendServer::Impl {
         if (config.is_object()) {
             if (config.contains("default")) answer = config["default"];
             std::string id = req.has_param("req") ? req.get_param_value("req") : "";
-            if (config.contains("apps") && config["apps"].is_object() && config["apps"].contains(id)) answer = config["apps"][id];
+            if (config.contains("apps") && config["apps"].is_object() && config["apps"].contains(id))
+                answer = config["apps"][id];
         }
         if (answer.is_string())
             res.set_content(answer.get<std::string>(), "text/plain");
@@ -194,7 +200,8 @@ struct BackendServer::Impl {
     // network and kind (falling back to "default"), per-placement extras (kind, seconds) and
     // the creatives served in turn. Fill is dealt evenly: with fill f, the n-th request is
     // filled when floor((n + 1) f) > floor(n f), so tests see the same pattern every run.
-    void adCreative(const httplib::Request& req, httplib::Response& res, const std::string& network, const std::string& kind) {
+    void adCreative(const httplib::Request& req, httplib::Response& res, const std::string& network,
+                    const std::string& kind) {
         bool ok = false;
         std::string text = readFile(root / "ads" / "config.json", &ok);
         json config = ok ? json::parse(text, nullptr, false) : json();
@@ -209,7 +216,8 @@ struct BackendServer::Impl {
             merge(config["networks"][network].value(kind, json::object()));
         std::string placement = req.has_param("placement") ? req.get_param_value("placement") : "";
         json extra = json::object();
-        if (config.contains("placements") && config["placements"].is_object() && config["placements"].contains(placement))
+        if (config.contains("placements") && config["placements"].is_object() &&
+            config["placements"].contains(placement))
             extra = config["placements"][placement];
 
         uint64_t n;
@@ -290,9 +298,10 @@ BackendServer::BackendServer(fs::path root, std::vector<FaultSpec> faults, std::
         return httplib::Server::HandlerResponse::Unhandled;
     });
     s.Get("/watch/cat.php", [im](const httplib::Request& req, httplib::Response& res) { im->watch(req, res); });
-    s.Get(R"(/ads/(admob|fb|u3d)/(banner|interstitial|rewarded|video))", [im](const httplib::Request& req, httplib::Response& res) {
-        im->adCreative(req, res, req.matches[1], req.matches[2]);
-    });
+    s.Get(R"(/ads/(admob|fb|u3d)/(banner|interstitial|rewarded|video))",
+          [im](const httplib::Request& req, httplib::Response& res) {
+              im->adCreative(req, res, req.matches[1], req.matches[2]);
+          });
     s.Post("/analytics/collect", [im](const httplib::Request& req, httplib::Response& res) { im->collect(req, res); });
     s.Get("/analytics/events", [im](const httplib::Request&, httplib::Response& res) {
         res.set_content(im->listOf(im->events).dump(), "application/json");

@@ -32,13 +32,18 @@ std::optional<FaultSpec> FaultSpec::Parse(const std::string& text, std::string* 
         f.mode = Mode::Delay;
         ok = number(0, 60000);
     } else if (mode == "drop" || mode == "truncate" || mode == "garbage" || mode == "endless") {
-        f.mode = mode == "drop" ? Mode::Drop : mode == "truncate" ? Mode::Truncate : mode == "garbage" ? Mode::Garbage : Mode::Endless;
+        f.mode = mode == "drop"       ? Mode::Drop
+                 : mode == "truncate" ? Mode::Truncate
+                 : mode == "garbage"  ? Mode::Garbage
+                                      : Mode::Endless;
         ok = arg.empty();
     } else {
         ok = false;
     }
     if (!ok) {
-        if (error) *error = "bad --fault '" + text + "' (status:CODE, delay:MS, drop, truncate, garbage, endless, optionally @PATH)";
+        if (error)
+            *error = "bad --fault '" + text +
+                     "' (status:CODE, delay:MS, drop, truncate, garbage, endless, optionally @PATH)";
         return std::nullopt;
     }
     return f;

@@ -16,8 +16,8 @@ namespace backend {
 struct FaultSpec {
     enum class Mode { Status, Delay, Drop, Truncate, Garbage, Endless };
     Mode mode = Mode::Status;
-    int argument = 0;          // status code or milliseconds
-    std::string pathPrefix;    // empty: every path
+    int argument = 0;        // status code or milliseconds
+    std::string pathPrefix;  // empty: every path
 
     bool appliesTo(const std::string& path) const { return path.rfind(pathPrefix, 0) == 0; }
     // nullopt with `error` set for a spec it cannot read.

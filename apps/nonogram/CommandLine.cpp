@@ -20,7 +20,8 @@ int parseCommandLine(int argc, char** argv, app::LaunchOptions& o) {
     cli.add_option("--renderer", o.renderer, "auto (software unless a GPU is present), software or hardware");
     cli.add_option("--scene", o.scene, "scene layout to load (default scenes/main)");
     cli.add_flag("--log", o.log, "keep the diagnostic log on");
-    cli.add_option("--start-board", o.startBoard, "start a new board of difficulty D (0 Base .. 4 Daily) after start-up")
+    cli.add_option("--start-board", o.startBoard,
+                   "start a new board of difficulty D (0 Base .. 4 Daily) after start-up")
         ->check(CLI::Range(0, 4));
     try {
         cli.parse(argc, argv);

@@ -33,9 +33,12 @@ using VelmorSDK::AdSdk;
 int gVideoCompletions = 0;
 
 nlohmann::json shownJson(const platform::AdDisplay::Shown& s) {
-    nlohmann::json j = {{"network", s.network}, {"kind", s.kind}, {"placement", s.placement}, {"picture", s.hasPicture}};
-    if (s.kind == "banner") j["edge"] = s.edge;
-    else j["secondsLeft"] = s.secondsLeft;
+    nlohmann::json j = {
+        {"network", s.network}, {"kind", s.kind}, {"placement", s.placement}, {"picture", s.hasPicture}};
+    if (s.kind == "banner")
+        j["edge"] = s.edge;
+    else
+        j["secondsLeft"] = s.secondsLeft;
     return j;
 }
 
@@ -47,10 +50,15 @@ nlohmann::json adsSnapshot(engine::Services& services) {
     out["configured"] = sdk && sdk->IsAdConfInited();
     if (sdk && sdk->adConfig) {
         auto& c = *sdk->adConfig;
-        out["config"] = {{"providers", c.providers},       {"showBanner", c.showBanner},
-                         {"showInterstitial", c.showInterstitial}, {"showRewardedVideo", c.showRewardedVideo},
-                         {"showInterval", c.showInterval}, {"showVideoTimes", c.showVideoTimes},
-                         {"menuVideoInterval", c.menuVideoInterval}, {"delay", c.delay}, {"isInit", c.isInit}};
+        out["config"] = {{"providers", c.providers},
+                         {"showBanner", c.showBanner},
+                         {"showInterstitial", c.showInterstitial},
+                         {"showRewardedVideo", c.showRewardedVideo},
+                         {"showInterval", c.showInterval},
+                         {"showVideoTimes", c.showVideoTimes},
+                         {"menuVideoInterval", c.menuVideoInterval},
+                         {"delay", c.delay},
+                         {"isInit", c.isInit}};
     } else {
         out["config"] = nullptr;
     }
@@ -68,7 +76,8 @@ nlohmann::json adsSnapshot(engine::Services& services) {
                             {"interstitialFailedTimes", ad->interstitialFailedTimes},
                             {"rewardVideoFailedTimes", ad->rewardVideoFailedTimes}});
     out["adList"] = list;
-    out["currentBanner"] = sdk && sdk->currentBanner ? nlohmann::json(sdk->currentBanner->ToString()) : nlohmann::json();
+    out["currentBanner"] =
+        sdk && sdk->currentBanner ? nlohmann::json(sdk->currentBanner->ToString()) : nlohmann::json();
     out["PopVideoTimes"] = sdk ? sdk->PopVideoTimes : 0;
     nlohmann::json screen = {{"banners", nlohmann::json::array()}, {"fullScreen", nullptr}};
     if (auto* display = services.find<platform::AdDisplay>()) {
@@ -115,8 +124,10 @@ bool adCommand(engine::ScriptActions& a, const std::vector<std::string>& args, s
     }
     if (what == "interstitial") {
         auto* controller = InterstitalController::Instance();
-        if (controller) controller->ShowInterstitial();
-        else error = "no interstitial controller";
+        if (controller)
+            controller->ShowInterstitial();
+        else
+            error = "no interstitial controller";
         return controller != nullptr;
     }
     if (what == "video") {
@@ -147,7 +158,8 @@ bool adCommand(engine::ScriptActions& a, const std::vector<std::string>& args, s
         bool known = true;
         condition(a.app(), args[1], known);
         if (!known) {
-            error = "ad wait: unknown condition '" + args[1] + "' (config, banner, fullscreen, nofullscreen, interstitial, video)";
+            error = "ad wait: unknown condition '" + args[1] +
+                    "' (config, banner, fullscreen, nofullscreen, interstitial, video)";
             return false;
         }
         // Network answers take real time while headless frames take none: step frames and
@@ -160,8 +172,10 @@ bool adCommand(engine::ScriptActions& a, const std::vector<std::string>& args, s
                 return false;
             }
             a.app().Frame();
-            if (http) http->Wait(2);
-            else std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (http)
+                http->Wait(2);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return true;
     }

@@ -79,7 +79,9 @@ void keepLogOnStandardOutput() {
     platform::Log::setForcedOn(true);
     platform::Log::setEcho(false);
     platform::Log::setSink([](platform::LogLevel level, std::string_view text) {
-        const char* tag = level == platform::LogLevel::Error ? "E " : level == platform::LogLevel::Warning ? "W " : "I ";
+        const char* tag = level == platform::LogLevel::Error     ? "E "
+                          : level == platform::LogLevel::Warning ? "W "
+                                                                 : "I ";
         std::fprintf(stdout, "%s%.*s\n", tag, static_cast<int>(text.size()), text.data());
         std::fflush(stdout);
     });
@@ -122,7 +124,8 @@ int Launcher::Run(const LaunchOptions& o) {
     if (o.log) keepLogOnStandardOutput();
 
     std::error_code ec;
-    std::filesystem::path assets = o.assetsDir.empty() ? std::filesystem::path("assets") : std::filesystem::path(o.assetsDir);
+    std::filesystem::path assets =
+        o.assetsDir.empty() ? std::filesystem::path("assets") : std::filesystem::path(o.assetsDir);
     if (!std::filesystem::is_directory(assets, ec)) return startupError("assets folder not found: " + assets.string());
 
     platform::Settings settings;
@@ -163,7 +166,8 @@ int Launcher::Run(const LaunchOptions& o) {
     if (!o.script.empty()) {
         if (!std::filesystem::exists(o.script, ec)) return startupError("script file not found: " + o.script);
         // A folder or a device (/dev/zero) is no script: refuse it before reading.
-        if (!std::filesystem::is_regular_file(o.script, ec)) return startupError("script is not a regular file: " + o.script);
+        if (!std::filesystem::is_regular_file(o.script, ec))
+            return startupError("script is not a regular file: " + o.script);
         std::string readError;
         if (!platform::readTextCapped(o.script, platform::kMaxTextFileBytes, scriptText, readError))
             return startupError("script " + readError);
@@ -173,8 +177,10 @@ int Launcher::Run(const LaunchOptions& o) {
     // 1. Core services: clock, random numbers, the assets, the settings, the registries.
     engine::Services services;
     std::unique_ptr<platform::Clock> clock;
-    if (o.headless) clock = std::make_unique<platform::SimClock>();
-    else clock = std::make_unique<platform::SystemClock>();
+    if (o.headless)
+        clock = std::make_unique<platform::SimClock>();
+    else
+        clock = std::make_unique<platform::SystemClock>();
     // Headless runs repeat exactly; a windowed game deals differently every time.
     platform::Pcg32 random(o.headless ? 20240601u : static_cast<uint64_t>(clock->utcNow() * 1000.0));
     platform::FileResources resources(assets);
@@ -189,15 +195,16 @@ int Launcher::Run(const LaunchOptions& o) {
     services.provide<engine::ComponentRegistry>(&components);
 
     // 2. Platform back ends: where the store, HTTP, the window, the sound and the host are made.
-    std::unique_ptr<engine::AppContext> ctx(new engine::AppContext{services, settings, assets, data, kind, o.headless, {}});
+    std::unique_ptr<engine::AppContext> ctx(
+        new engine::AppContext{services, settings, assets, data, kind, o.headless, {}});
     platform::installCrypto();
     try {
-        platform::installSqlitePreferences(*ctx);   // <data>/prefs.sqlite
-        platform::installCurl(*ctx);                // HTTP client, remote settings
-        platform::installSdl(*ctx);                 // window (or headless canvas), sound, host
+        platform::installSqlitePreferences(*ctx);  // <data>/prefs.sqlite
+        platform::installCurl(*ctx);               // HTTP client, remote settings
+        platform::installSdl(*ctx);                // window (or headless canvas), sound, host
         platform::installDesktopNotifications(*ctx);
-        platform::installSqliteAnalytics(*ctx);     // <data>/analytics.sqlite, posts through HTTP
-        platform::installSandboxAdNetworks(*ctx);   // the three ad networks, over the maker's backend
+        platform::installSqliteAnalytics(*ctx);    // <data>/analytics.sqlite, posts through HTTP
+        platform::installSandboxAdNetworks(*ctx);  // the three ad networks, over the maker's backend
     } catch (const std::exception& e) {
         return startupError(e.what());
     }
@@ -236,7 +243,8 @@ int Launcher::Run(const LaunchOptions& o) {
         snapshot.add("dialogs", [&app] {
             nlohmann::json names = nlohmann::json::array();
             for (auto* d : app.scene().FindObjectsOfType<::UIDialog>()) names.push_back(d->gameObject()->name());
-            for (auto* d : app.scene().FindObjectsOfType<VelmorSDK::UIDialog>()) names.push_back(d->gameObject()->name());
+            for (auto* d : app.scene().FindObjectsOfType<VelmorSDK::UIDialog>())
+                names.push_back(d->gameObject()->name());
             return names;
         });
         snapshot.add("prefs", [&prefs] {
@@ -259,7 +267,8 @@ int Launcher::Run(const LaunchOptions& o) {
         app.scene().DontDestroyOnLoad(keeper);
         engine::HttpPump::AddTo(app.scene());
 
-        if (!resources.Locate(o.scene)) return startupError("scene file not found: " + (assets / (o.scene + ".json")).string());
+        if (!resources.Locate(o.scene))
+            return startupError("scene file not found: " + (assets / (o.scene + ".json")).string());
         try {
             app.scene().LoadScene(o.scene);
         } catch (const std::exception& e) {
@@ -297,8 +306,10 @@ int Launcher::Run(const LaunchOptions& o) {
             while (ok && !app.quitting()) {
                 auto step = runner.Next();
                 if (step == ScriptRunner::Step::Done) break;
-                if (step == ScriptRunner::Step::Failed) ok = false;
-                else frame();
+                if (step == ScriptRunner::Step::Failed)
+                    ok = false;
+                else
+                    frame();
             }
             if (!ok) {
                 std::fprintf(stderr, "%s\n", runner.error().c_str());

@@ -33,7 +33,8 @@ std::function<bool()> conditionFor(engine::Scene& scene, const std::vector<std::
         return [&scene] {
             auto* selfAd = existing<VelmorSDK::SelfAd>(scene);
             auto* downloader = existing<VelmorSDK::AssetDownloader>(scene);
-            return selfAd && selfAd->inited() && (!downloader || (!downloader->isRunning() && downloader->taskList().empty()));
+            return selfAd && selfAd->inited() &&
+                   (!downloader || (!downloader->isRunning() && downloader->taskList().empty()));
         };
     if (what == "selfad")
         return [&scene] {
@@ -89,8 +90,10 @@ bool promoCommand(engine::ScriptActions& a, const std::vector<std::string>& args
             return false;
         }
         a.app().Frame();
-        if (http) http->Wait(2);
-        else std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (http)
+            http->Wait(2);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
 }

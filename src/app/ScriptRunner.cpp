@@ -48,9 +48,14 @@ struct Syntax {
     const char* usage;
 };
 constexpr Syntax kBuiltIn[] = {
-    {"wait", 1, "wait N"},          {"tap", 2, "tap X Y"},           {"tapcell", 2, "tapcell R C"},
-    {"drag", -2, "drag R1 C1 R2 C2 [R C ...]"}, {"press", -1, "press NAME"},    {"key", 1, "key NAME"},
-    {"screenshot", -1, "screenshot FILE"}, {"dump", -1, "dump FILE"},
+    {"wait", 1, "wait N"},
+    {"tap", 2, "tap X Y"},
+    {"tapcell", 2, "tapcell R C"},
+    {"drag", -2, "drag R1 C1 R2 C2 [R C ...]"},
+    {"press", -1, "press NAME"},
+    {"key", 1, "key NAME"},
+    {"screenshot", -1, "screenshot FILE"},
+    {"dump", -1, "dump FILE"},
 };
 
 std::string rest(const std::vector<std::string>& words) {
@@ -79,7 +84,8 @@ bool ScriptRunner::Load(const std::string& text) {
             for (int i = 1; ok && i <= n && (s.args > 0 || s.args == -2); ++i) {
                 int iv;
                 float fv;
-                ok = line.words[0] == "tap" ? toFloat(line.words[i], fv) : line.words[0] == "key" || toInt(line.words[i], iv);
+                ok = line.words[0] == "tap" ? toFloat(line.words[i], fv)
+                                            : line.words[0] == "key" || toInt(line.words[i], iv);
             }
             if (ok && line.words[0] == "key") {
                 engine::Key k;
@@ -115,9 +121,7 @@ ScriptRunner::Step ScriptRunner::Next() {
     return Step::Frame;
 }
 
-engine::Vec2 ScriptRunner::toEngine(engine::Vec2 p) const {
-    return {p.x, env_.app.screen().height - p.y};
-}
+engine::Vec2 ScriptRunner::toEngine(engine::Vec2 p) const { return {p.x, env_.app.screen().height - p.y}; }
 
 void ScriptRunner::tapPixel(engine::Vec2 p) {
     engine::Vec2 e = toEngine(p);
@@ -176,8 +180,8 @@ bool ScriptRunner::execute(const Line& line, std::string& error) {
         frames_.push_back({{event(InputEvent::Type::PointerDown, toEngine(points.front()))}});
         for (size_t k = 1; k < points.size(); ++k) {
             engine::Vec2 a = points[k - 1], b = points[k];
-            int steps = std::max({std::abs(cells[k].first - cells[k - 1].first),
-                                  std::abs(cells[k].second - cells[k - 1].second), 1});
+            int steps = std::max(
+                {std::abs(cells[k].first - cells[k - 1].first), std::abs(cells[k].second - cells[k - 1].second), 1});
             for (int i = 1; i <= steps; ++i) {
                 float t = static_cast<float>(i) / steps;
                 engine::Vec2 p{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/ScriptCommands.h"
 #include "engine/Input.h"
+#include "engine/ScriptCommands.h"
 
 namespace app {
 

@@ -40,7 +40,8 @@ constexpr int kSampleRates[4][3] = {{11025, 12000, 8000}, {0, 0, 0}, {22050, 240
 double mpegLength(const std::vector<uint8_t>& b) {
     size_t at = 0;
     if (b.size() >= 10 && std::memcmp(b.data(), "ID3", 3) == 0) {
-        size_t tag = (size_t(b[6] & 0x7f) << 21) | (size_t(b[7] & 0x7f) << 14) | (size_t(b[8] & 0x7f) << 7) | (b[9] & 0x7f);
+        size_t tag =
+            (size_t(b[6] & 0x7f) << 21) | (size_t(b[7] & 0x7f) << 14) | (size_t(b[8] & 0x7f) << 7) | (b[9] & 0x7f);
         at = 10 + tag;
     }
     double seconds = 0;

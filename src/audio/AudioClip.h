@@ -11,8 +11,8 @@ class Resources;
 }
 
 struct AudioClip {
-    std::string path;       // relative to the assets folder, e.g. "Sound/ui_click.mp3"
-    double length = 0;      // seconds; 0 when the format is not known
+    std::string path;   // relative to the assets folder, e.g. "Sound/ui_click.mp3"
+    double length = 0;  // seconds; 0 when the format is not known
 
     // Reads the file behind path; nothing when it does not exist.
     static std::optional<AudioClip> Load(const platform::Resources& resources, const std::string& path);

@@ -7,7 +7,6 @@
 #include "engine/Services.h"
 #include "platform/Audio.h"
 
-
 void AudioSource::PlayOneShot(const AudioClip& clip, float volume) {
     if (auto* audio = services().find<platform::Audio>()) audio->PlayEffect(clip.path, volume);
     playingUntil_ = std::max(playingUntil_, scene().time() + clip.length);

@@ -7,7 +7,6 @@
 #include "platform/Host.h"
 #include "platform/Resources.h"
 
-
 namespace {
 bool effectsOn() {
     DataSetting* settings = DataSetting::Instance();

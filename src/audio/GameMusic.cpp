@@ -9,7 +9,6 @@
 #include "game/DataSetting.h"
 #include "platform/Audio.h"
 
-
 void GameMusic::Deserialize(engine::LayoutReader& reader) {
     acNormal = reader.getString("acNormal", acNormal);
     acGame = reader.getString("acGame", acGame);

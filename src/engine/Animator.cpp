@@ -8,7 +8,6 @@
 
 namespace engine {
 
-
 void Animator::Awake() { scene().registerAnimator(this); }
 void Animator::OnDestroy() { scene().unregisterAnimator(this); }
 
@@ -52,7 +51,8 @@ void Animator::applyPose(float t) {
     const AnimationClip& clip = states.at(current_);
     float e = evaluateEase(clip.ease, t);
     if (clip.alpha) {
-        if (auto* g = gameObject()->GetComponent<CanvasGroup>()) g->alpha = lerp(clip.alpha->first, clip.alpha->second, e);
+        if (auto* g = gameObject()->GetComponent<CanvasGroup>())
+            g->alpha = lerp(clip.alpha->first, clip.alpha->second, e);
     }
     if (clip.scale) gameObject()->localScale = lerp(clip.scale->first, clip.scale->second, e);
     if (clip.offset) gameObject()->localPosition = basePosition_ + lerp(clip.offset->first, clip.offset->second, e);
@@ -87,7 +87,8 @@ void Animator::Deserialize(LayoutReader& r) {
         AnimationClip clip;
         clip.duration = c.value("duration", 0.25f);
         clip.loop = c.value("loop", false);
-        if (c.contains("ease") && !parseEase(c["ease"].get<std::string>(), clip.ease)) r.fail("unknown ease in clip " + name);
+        if (c.contains("ease") && !parseEase(c["ease"].get<std::string>(), clip.ease))
+            r.fail("unknown ease in clip " + name);
         clip.alpha = pair(c, "alpha");
         clip.scale = vecPair(c, "scale");
         if (auto off = vecPair(c, "offset")) {

@@ -179,8 +179,9 @@ void buildWorld(const Scene& scene, const Camera* cam, Vec2 px, Builder& b) {
     if (!cam || cam->orthographicSize <= 0) return;
     std::vector<WorldItem> items;
     for (auto& root : scene.roots()) collectWorld(*root, items);
-    std::stable_sort(items.begin(), items.end(),
-                     [](const WorldItem& a, const WorldItem& c) { return std::tie(a.order, a.seq) < std::tie(c.order, c.seq); });
+    std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& c) {
+        return std::tie(a.order, a.seq) < std::tie(c.order, c.seq);
+    });
     float ppu = px.y / (2 * cam->orthographicSize);
     Vec3 cp = cam->gameObject()->position();
     auto toPx = [&](Vec3 w) { return Vec2{px.x / 2 + (w.x - cp.x) * ppu, px.y / 2 - (w.y - cp.y) * ppu}; };

@@ -47,23 +47,25 @@ enum class DrawKind : uint8_t {
 struct DrawCommand {
     DrawKind kind = DrawKind::Fill;
     PixelRect dst;
-    PixelRect bounds;     // every pixel the command can touch (dst, or more when rotated)
+    PixelRect bounds;  // every pixel the command can touch (dst, or more when rotated)
     Rgba8 color;
-    int radius = 0;       // Shape
-    float angle = 0;      // degrees clockwise on screen
-    float fill = 1;       // visible fraction, left to right
+    int radius = 0;   // Shape
+    float angle = 0;  // degrees clockwise on screen
+    float fill = 1;   // visible fraction, left to right
     bool preserveAspect = false;
-    std::string key;      // Sprite name or the Text line
+    std::string key;  // Sprite name or the Text line
     int fontPx = 0;
     bool bold = false;
     const RawImage* raw = nullptr;
     const void* rawPixels = nullptr;  // the picture the widget held when listed
-    int version = 0;      // raw pictures may change their pixels in place
+    int version = 0;                  // raw pictures may change their pixels in place
     bool operator==(const DrawCommand&) const = default;
     // Fills, rounded shapes and text lines are drawn pixel for pixel, so any part of them can
     // be redrawn alone; scaled pictures and anything rotated are redrawn whole (a scaler
     // clipped to part of its output samples differently).
-    bool clipsExactly() const { return angle == 0 && (kind == DrawKind::Fill || kind == DrawKind::Shape || kind == DrawKind::Text); }
+    bool clipsExactly() const {
+        return angle == 0 && (kind == DrawKind::Fill || kind == DrawKind::Shape || kind == DrawKind::Text);
+    }
 };
 
 struct DrawList {
@@ -86,7 +88,7 @@ public:
 void BuildDrawList(const Scene& scene, Vec2 pixels, TextMetrics* metrics, DrawList& out);
 
 struct Damage {
-    bool full = false;                // draw everything
+    bool full = false;  // draw everything
     // Otherwise these, none overlapping another, each holding the whole bounds of every
     // command that does not clip exactly and touches it.
     std::vector<PixelRect> rects;

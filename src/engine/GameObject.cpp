@@ -159,9 +159,7 @@ void GameObject::setPosition(Vec3 world) {
     localPosition = {ps.x != 0 ? rel.x / ps.x : 0, ps.y != 0 ? rel.y / ps.y : 0, ps.z != 0 ? rel.z / ps.z : 0};
 }
 
-Vec3 GameObject::lossyScale() const {
-    return parent_ ? parent_->lossyScale().scaled(localScale) : localScale;
-}
+Vec3 GameObject::lossyScale() const { return parent_ ? parent_->lossyScale().scaled(localScale) : localScale; }
 
 bool GameObject::isUi() const {
     for (const GameObject* o = this; o; o = o->parent_)

@@ -4,12 +4,18 @@
 namespace engine {
 
 bool parseKey(const std::string& name, Key& out) {
-    if (name == "space" || name == "Space") out = Key::Space;
-    else if (name == "a" || name == "A") out = Key::A;
-    else if (name == "escape" || name == "Escape" || name == "back") out = Key::Escape;
-    else if (name == "return" || name == "Return" || name == "enter") out = Key::Return;
-    else if (name == "backspace" || name == "Backspace") out = Key::Backspace;
-    else return false;
+    if (name == "space" || name == "Space")
+        out = Key::Space;
+    else if (name == "a" || name == "A")
+        out = Key::A;
+    else if (name == "escape" || name == "Escape" || name == "back")
+        out = Key::Escape;
+    else if (name == "return" || name == "Return" || name == "enter")
+        out = Key::Return;
+    else if (name == "backspace" || name == "Backspace")
+        out = Key::Backspace;
+    else
+        return false;
     return true;
 }
 
@@ -78,7 +84,10 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
         }
     }
     if (fingerDown_ && mouseAsTouch_) {
-        TouchPhase phase = began ? TouchPhase::Began : ended ? TouchPhase::Ended : moved ? TouchPhase::Moved : TouchPhase::Stationary;
+        TouchPhase phase = began   ? TouchPhase::Began
+                           : ended ? TouchPhase::Ended
+                           : moved ? TouchPhase::Moved
+                                   : TouchPhase::Stationary;
         touches_.push_back(Touch{0, fingerPos_, phase});
     }
     if (ended) fingerEnded_ = true;

@@ -64,8 +64,10 @@ template <class T>
 T memberOf(const json& j, const char* key, const std::string& where, const char* what) {
     const json& v = j[key];
     bool ok = false;
-    if constexpr (std::is_same_v<T, std::string>) ok = v.is_string();
-    else if constexpr (std::is_same_v<T, bool>) ok = v.is_boolean();
+    if constexpr (std::is_same_v<T, std::string>)
+        ok = v.is_string();
+    else if constexpr (std::is_same_v<T, bool>)
+        ok = v.is_boolean();
     if (!ok) throw LayoutError(where + ": '" + key + "' must be " + what);
     return v.get<T>();
 }
@@ -88,14 +90,23 @@ Vec3 vec3Of(const json& v, const std::string& where, const char* key, float defZ
 }
 
 void applyAnchorPreset(RectData& r, const std::string& preset, const std::string& where) {
-    struct P { const char* name; Vec2 min, max, pivot; };
+    struct P {
+        const char* name;
+        Vec2 min, max, pivot;
+    };
     static const P kPresets[] = {
-        {"stretch", {0, 0}, {1, 1}, {0.5f, 0.5f}},     {"center", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}},
-        {"top", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}},       {"bottom", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}},
-        {"left", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}},       {"right", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}},
-        {"topLeft", {0, 1}, {0, 1}, {0, 1}},             {"topRight", {1, 1}, {1, 1}, {1, 1}},
-        {"bottomLeft", {0, 0}, {0, 0}, {0, 0}},          {"bottomRight", {1, 0}, {1, 0}, {1, 0}},
-        {"topStretch", {0, 1}, {1, 1}, {0.5f, 1}},       {"bottomStretch", {0, 0}, {1, 0}, {0.5f, 0}},
+        {"stretch", {0, 0}, {1, 1}, {0.5f, 0.5f}},
+        {"center", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}},
+        {"top", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}},
+        {"bottom", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}},
+        {"left", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}},
+        {"right", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}},
+        {"topLeft", {0, 1}, {0, 1}, {0, 1}},
+        {"topRight", {1, 1}, {1, 1}, {1, 1}},
+        {"bottomLeft", {0, 0}, {0, 0}, {0, 0}},
+        {"bottomRight", {1, 0}, {1, 0}, {1, 0}},
+        {"topStretch", {0, 1}, {1, 1}, {0.5f, 1}},
+        {"bottomStretch", {0, 0}, {1, 0}, {0.5f, 0}},
         {"middleStretch", {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}},
     };
     for (auto& p : kPresets) {
@@ -119,7 +130,8 @@ void applyObjectFields(GameObject* obj, const json& j, const std::string& where)
     if (j.contains("rect")) {
         const json& r = j["rect"];
         if (!r.is_object()) throw LayoutError(where + ": 'rect' must be an object");
-        if (r.contains("anchor")) applyAnchorPreset(obj->rect, memberOf<std::string>(r, "anchor", where, "text"), where);
+        if (r.contains("anchor"))
+            applyAnchorPreset(obj->rect, memberOf<std::string>(r, "anchor", where, "text"), where);
         if (r.contains("anchorMin")) obj->rect.anchorMin = vec2Of(r["anchorMin"], where, "anchorMin");
         if (r.contains("anchorMax")) obj->rect.anchorMax = vec2Of(r["anchorMax"], where, "anchorMax");
         if (r.contains("pivot")) obj->rect.pivot = vec2Of(r["pivot"], where, "pivot");
@@ -173,7 +185,8 @@ GameObject* buildObject(LayoutBuild& b, const json& j, GameObject* parent, const
         buildBody(b, obj, j, file);  // overrides, extra components and children
         return obj;
     }
-    std::string name = j.contains("name") ? memberOf<std::string>(j, "name", file + ": an object", "text") : "GameObject";
+    std::string name =
+        j.contains("name") ? memberOf<std::string>(j, "name", file + ": an object", "text") : "GameObject";
     GameObject* obj = b.scene.CreateObject(name, parent);
     if (parent == b.topParent) b.made.push_back(obj);
     buildBody(b, obj, j, file);
@@ -224,7 +237,8 @@ int LayoutReader::getInt(const char* key, int def) const {
     const nlohmann::json& v = json_[key];
     if (!v.is_number()) fail(std::string("'") + key + "' must be a number");
     double d = v.get<double>();
-    if (!std::isfinite(d) || d != std::floor(d) || d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
+    if (!std::isfinite(d) || d != std::floor(d) || d < std::numeric_limits<int>::min() ||
+        d > std::numeric_limits<int>::max())
         fail(std::string("'") + key + "' must be a whole number that fits an int");
     if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max()))
         fail(std::string("'") + key + "' must be a whole number that fits an int");
@@ -240,9 +254,7 @@ std::string LayoutReader::getString(const char* key, const std::string& def) con
     if (!json_[key].is_string()) fail(std::string("'") + key + "' must be text");
     return json_[key].get<std::string>();
 }
-Vec2 LayoutReader::getVec2(const char* key, Vec2 def) const {
-    return has(key) ? vec2Of(json_[key], where_, key) : def;
-}
+Vec2 LayoutReader::getVec2(const char* key, Vec2 def) const { return has(key) ? vec2Of(json_[key], where_, key) : def; }
 Vec3 LayoutReader::getVec3(const char* key, Vec3 def) const {
     return has(key) ? vec3Of(json_[key], where_, key, def.z) : def;
 }
@@ -270,7 +282,9 @@ std::vector<std::string> LayoutReader::getStrings(const char* key) const {
 }
 
 void LayoutReader::fail(const std::string& message) const { failAt(where_, message); }
-void LayoutReader::failAt(const std::string& where, const std::string& message) { throw LayoutError(where + ": " + message); }
+void LayoutReader::failAt(const std::string& where, const std::string& message) {
+    throw LayoutError(where + ": " + message);
+}
 
 void LayoutReader::later(std::function<void()> fn) { build_.bindings.push_back(std::move(fn)); }
 

@@ -14,9 +14,9 @@
 
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>

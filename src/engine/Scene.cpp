@@ -49,13 +49,9 @@ Scene::~Scene() {
 Scene* Scene::current() { return gCurrent; }
 void Scene::makeCurrent() { gCurrent = this; }
 
-double Scene::time() const {
-    return clock_.time();
-}
+double Scene::time() const { return clock_.time(); }
 
-double Scene::deltaTime() const {
-    return clock_.deltaTime();
-}
+double Scene::deltaTime() const { return clock_.deltaTime(); }
 
 GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     auto obj = std::make_unique<GameObject>(*this, std::move(name));
@@ -83,7 +79,8 @@ void Scene::registerComponent(Component* c) {
     }
     // Keep live_ ordered by execution order; creation ids only grow, so append within a group.
     int order = c->executionOrder();
-    auto pos = std::find_if(live_.rbegin(), live_.rend(), [order](Component* o) { return o && o->executionOrder() <= order; });
+    auto pos =
+        std::find_if(live_.rbegin(), live_.rend(), [order](Component* o) { return o && o->executionOrder() <= order; });
     live_.insert(pos.base(), c);
 }
 
@@ -156,12 +153,15 @@ void Scene::runDestroyHooks(GameObject* obj) {
         if (c->enableCalled_) {
             c->enableCalled_ = false;
             routines_->stopAll(raw);
-            guarded(raw, "OnDisable", [raw] { raw->OnDisable(); }, false);
+            guarded(
+                raw, "OnDisable", [raw] { raw->OnDisable(); }, false);
         }
         routines_->stopAll(raw);
         c->destroyed_ = true;
         c->lifetime_.end();
-        if (c->awoken_) guarded(raw, "OnDestroy", [raw] { raw->OnDestroy(); }, false);
+        if (c->awoken_)
+            guarded(
+                raw, "OnDestroy", [raw] { raw->OnDestroy(); }, false);
     }
     tweens_->killAll(obj);
     obj->lifetime_.end();
@@ -177,10 +177,9 @@ void Scene::destroyNow(GameObject* obj) {
         return false;
     };
     destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(), inSubtree), destroyQueue_.end());
-    componentDestroyQueue_.erase(
-        std::remove_if(componentDestroyQueue_.begin(), componentDestroyQueue_.end(),
-                       [&](Component* c) { return inSubtree(c->gameObject()); }),
-        componentDestroyQueue_.end());
+    componentDestroyQueue_.erase(std::remove_if(componentDestroyQueue_.begin(), componentDestroyQueue_.end(),
+                                                [&](Component* c) { return inSubtree(c->gameObject()); }),
+                                 componentDestroyQueue_.end());
     if (obj->parent_) {
         auto& sib = obj->parent_->children_;
         auto it = std::find_if(sib.begin(), sib.end(), [obj](auto& p) { return p.get() == obj; });
@@ -201,12 +200,15 @@ void Scene::DestroyPhase() {
         if (c->enableCalled_) {
             c->enableCalled_ = false;
             routines_->stopAll(c);
-            guarded(c, "OnDisable", [c] { c->OnDisable(); }, false);
+            guarded(
+                c, "OnDisable", [c] { c->OnDisable(); }, false);
         }
         routines_->stopAll(c);
         c->destroyed_ = true;
         c->lifetime_.end();
-        if (c->awoken_) guarded(c, "OnDestroy", [c] { c->OnDestroy(); }, false);
+        if (c->awoken_)
+            guarded(
+                c, "OnDestroy", [c] { c->OnDestroy(); }, false);
         GameObject* owner = c->gameObject();
         unregisterComponent(c);
         auto& comps = owner->components_;
@@ -246,7 +248,8 @@ std::string Scene::describe(const Component* c) {
 }
 
 void Scene::contain(Component* c, const char* phase, const char* what, bool disable) {
-    platform::Log::error(describe(c) + ": " + phase + " failed: " + what + (disable ? "; the component is disabled" : ""));
+    platform::Log::error(describe(c) + ": " + phase + " failed: " + what +
+                         (disable ? "; the component is disabled" : ""));
     if (!disable || !c || !c->enabled_) return;
     // Its OnDisable may fail the same way; the component is off either way.
     try {
@@ -333,7 +336,9 @@ void Scene::ApplicationPause(bool paused) {
 void Scene::ApplicationQuit() {
     std::vector<Component*> snapshot(live_.begin(), live_.end());
     for (Component* c : snapshot)
-        if (c && c->isActiveAndEnabled()) guarded(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); }, false);
+        if (c && c->isActiveAndEnabled())
+            guarded(
+                c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); }, false);
 }
 
 void Scene::WakeAt(double sceneTime) {

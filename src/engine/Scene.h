@@ -85,13 +85,13 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
 
     // The frame's phases, called by the app in this order.
-    void StartPhase();     // Start for components that have not started
-    void UpdatePhase();    // Update, by execution order
-    void RoutinePhase();   // resumes routines
-    void TweenPhase();     // tweens, then animation players
-    void LatePhase();      // LateUpdate, by execution order
-    void DestroyPhase();   // carries out deferred destroys
-    void Frame();          // all of the above in order
+    void StartPhase();    // Start for components that have not started
+    void UpdatePhase();   // Update, by execution order
+    void RoutinePhase();  // resumes routines
+    void TweenPhase();    // tweens, then animation players
+    void LatePhase();     // LateUpdate, by execution order
+    void DestroyPhase();  // carries out deferred destroys
+    void Frame();         // all of the above in order
 
     void ApplicationPause(bool paused);
     void ApplicationQuit();
@@ -157,7 +157,7 @@ private:
     Services& services_;
     platform::Clock& clock_;
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<Component*> live_;  // sorted by (execution order, creation id); nulls are removed lazily
+    std::vector<Component*> live_;         // sorted by (execution order, creation id); nulls are removed lazily
     std::vector<Component*> pendingLive_;  // created while live_ was being walked
     void mergePending();
     std::vector<Animator*> animators_;

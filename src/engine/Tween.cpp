@@ -19,8 +19,14 @@ constexpr double kTimeEpsilon = 1e-6;
 float outBounce(float t) {
     const float n1 = 7.5625f, d1 = 2.75f;
     if (t < 1 / d1) return n1 * t * t;
-    if (t < 2 / d1) { t -= 1.5f / d1; return n1 * t * t + 0.75f; }
-    if (t < 2.5f / d1) { t -= 2.25f / d1; return n1 * t * t + 0.9375f; }
+    if (t < 2 / d1) {
+        t -= 1.5f / d1;
+        return n1 * t * t + 0.75f;
+    }
+    if (t < 2.5f / d1) {
+        t -= 2.25f / d1;
+        return n1 * t * t + 0.9375f;
+    }
     t -= 2.625f / d1;
     return n1 * t * t + 0.984375f;
 }
@@ -58,12 +64,12 @@ float evaluateEase(Ease ease, float t) {
 
 bool parseEase(const std::string& name, Ease& out) {
     static const std::pair<const char*, Ease> kNames[] = {
-        {"Linear", Ease::Linear},     {"InQuad", Ease::InQuad},       {"OutQuad", Ease::OutQuad},
-        {"InOutQuad", Ease::InOutQuad}, {"InCubic", Ease::InCubic},   {"OutCubic", Ease::OutCubic},
-        {"InOutCubic", Ease::InOutCubic}, {"InSine", Ease::InSine},   {"OutSine", Ease::OutSine},
-        {"InOutSine", Ease::InOutSine}, {"InExpo", Ease::InExpo},     {"OutExpo", Ease::OutExpo},
-        {"InOutExpo", Ease::InOutExpo}, {"InBack", Ease::InBack},     {"OutBack", Ease::OutBack},
-        {"InOutBack", Ease::InOutBack}, {"OutBounce", Ease::OutBounce}};
+        {"Linear", Ease::Linear},         {"InQuad", Ease::InQuad},      {"OutQuad", Ease::OutQuad},
+        {"InOutQuad", Ease::InOutQuad},   {"InCubic", Ease::InCubic},    {"OutCubic", Ease::OutCubic},
+        {"InOutCubic", Ease::InOutCubic}, {"InSine", Ease::InSine},      {"OutSine", Ease::OutSine},
+        {"InOutSine", Ease::InOutSine},   {"InExpo", Ease::InExpo},      {"OutExpo", Ease::OutExpo},
+        {"InOutExpo", Ease::InOutExpo},   {"InBack", Ease::InBack},      {"OutBack", Ease::OutBack},
+        {"InOutBack", Ease::InOutBack},   {"OutBounce", Ease::OutBounce}};
     for (auto& [n, e] : kNames)
         if (name == n) {
             out = e;
@@ -72,8 +78,14 @@ bool parseEase(const std::string& name, Ease& out) {
     return false;
 }
 
-Tween& Tween::SetDelay(float s) { if (core_) core_->delay = s; return *this; }
-Tween& Tween::SetEase(Ease e) { if (core_) core_->ease = e; return *this; }
+Tween& Tween::SetDelay(float s) {
+    if (core_) core_->delay = s;
+    return *this;
+}
+Tween& Tween::SetEase(Ease e) {
+    if (core_) core_->ease = e;
+    return *this;
+}
 Tween& Tween::SetLoops(int count, LoopType type) {
     if (core_) {
         core_->loops = count;
@@ -81,8 +93,14 @@ Tween& Tween::SetLoops(int count, LoopType type) {
     }
     return *this;
 }
-Tween& Tween::OnComplete(std::function<void()> fn) { if (core_) core_->onComplete = std::move(fn); return *this; }
-Tween& Tween::OnStepComplete(std::function<void()> fn) { if (core_) core_->onStepComplete = std::move(fn); return *this; }
+Tween& Tween::OnComplete(std::function<void()> fn) {
+    if (core_) core_->onComplete = std::move(fn);
+    return *this;
+}
+Tween& Tween::OnStepComplete(std::function<void()> fn) {
+    if (core_) core_->onStepComplete = std::move(fn);
+    return *this;
+}
 bool Tween::active() const { return core_ && !core_->killed && !core_->finished; }
 
 void Tween::Kill(bool complete) {
@@ -98,7 +116,8 @@ void Tween::Kill(bool complete) {
     core_->killed = true;
 }
 
-Tween TweenManager::add(GameObject* target, float duration, std::function<void()> begin, std::function<void(float)> apply) {
+Tween TweenManager::add(GameObject* target, float duration, std::function<void()> begin,
+                        std::function<void(float)> apply) {
     auto core = std::make_shared<TweenCore>();
     core->target = target;
     core->duration = std::max(0.0f, duration);
@@ -177,8 +196,9 @@ void TweenManager::killAll(GameObject* target, bool complete) {
 }
 
 size_t TweenManager::count() const {
-    return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(),
-                                             [](const std::shared_ptr<TweenCore>& t) { return !t->killed && !t->finished; }));
+    return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const std::shared_ptr<TweenCore>& t) {
+        return !t->killed && !t->finished;
+    }));
 }
 
 namespace tween {

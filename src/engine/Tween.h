@@ -18,11 +18,21 @@ class Scene;
 
 enum class Ease {
     Linear,
-    InQuad, OutQuad, InOutQuad,
-    InCubic, OutCubic, InOutCubic,
-    InSine, OutSine, InOutSine,
-    InExpo, OutExpo, InOutExpo,
-    InBack, OutBack, InOutBack,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InSine,
+    OutSine,
+    InOutSine,
+    InExpo,
+    OutExpo,
+    InOutExpo,
+    InBack,
+    OutBack,
+    InOutBack,
     OutBounce,
 };
 float evaluateEase(Ease ease, float t);
@@ -61,11 +71,11 @@ struct TweenCore {
     Ease ease = Ease::OutExpo;
     int loops = 1;
     LoopType loopType = LoopType::Restart;
-    std::function<void()> begin;          // captures start values once the delay has passed
-    std::function<void(float)> apply;      // eased progress 0..1 of the current leg
+    std::function<void()> begin;       // captures start values once the delay has passed
+    std::function<void(float)> apply;  // eased progress 0..1 of the current leg
     std::function<void()> onComplete;
     std::function<void()> onStepComplete;
-    double elapsed = 0;                    // time since the delay ended
+    double elapsed = 0;  // time since the delay ended
     double delayElapsed = 0;
     int completedLegs = 0;
     int64_t createdFrame = 0;
@@ -94,7 +104,7 @@ private:
 
 // The tween kinds. Positions are local unless the name says world.
 namespace tween {
-Tween MoveTo(GameObject* obj, Vec3 to, float duration = 1.0f);       // world position
+Tween MoveTo(GameObject* obj, Vec3 to, float duration = 1.0f);  // world position
 Tween LocalMoveTo(GameObject* obj, Vec3 to, float duration = 1.0f);
 Tween ScaleTo(GameObject* obj, Vec3 to, float duration = 1.0f);
 Tween ColorTo(Graphic* graphic, Color to, float duration = 1.0f);

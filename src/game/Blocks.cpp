@@ -8,7 +8,6 @@
 #include "engine/ui/Widgets.h"
 #include "game/GameControl.h"
 
-
 using engine::Color;
 using engine::Vec3;
 
@@ -87,9 +86,11 @@ void Blocks::shineWrongEnd() {
 
 void Blocks::TweenDeepBlue(float delayTime) {
     if (auto* fill = fillSprite())
-        engine::tween::ColorTo(fill, spriteDeepBlue, 0.16f).SetDelay(delayTime).OnComplete([self = engine::Ref<Blocks>(this)] {
-            if (self) self->blueColorEnd();
-        });
+        engine::tween::ColorTo(fill, spriteDeepBlue, 0.16f)
+            .SetDelay(delayTime)
+            .OnComplete([self = engine::Ref<Blocks>(this)] {
+                if (self) self->blueColorEnd();
+            });
 }
 
 void Blocks::blueColorEnd() { BackBlue(); }
@@ -108,9 +109,11 @@ void Blocks::tweenToColor(float delayTime) {
         colorEnd();
         return;
     }
-    engine::tween::ColorTo(sprite, targetColor, 0.6f).SetDelay(delayTime).OnComplete([self = engine::Ref<Blocks>(this)] {
-        if (self) self->colorEnd();
-    });
+    engine::tween::ColorTo(sprite, targetColor, 0.6f)
+        .SetDelay(delayTime)
+        .OnComplete([self = engine::Ref<Blocks>(this)] {
+            if (self) self->colorEnd();
+        });
 }
 
 void Blocks::colorEnd() { fadeEnd = true; }

@@ -14,7 +14,7 @@ class GameControl;
 
 class Blocks : public engine::Component {
 public:
-    int type = 0;  // 0 blank, 1 marked empty, 2 filled
+    int type = 0;                              // 0 blank, 1 marked empty, 2 filled
     engine::GameObject* rightBlock = nullptr;  // fill mark
     engine::GameObject* wrongBlock = nullptr;  // cross mark
     engine::GameObject* redBlock = nullptr;    // wrong-move overlay

@@ -4,7 +4,6 @@
 #include "audio/GameMusic.h"
 #include "game/GameSaveData.h"
 
-
 void DataSetting::Awake() {
     GameSaveData* store = GameSaveData::Instance();
     if (auto stored = store ? store->Load<DataSettingSave>(SaveName) : std::nullopt) {

@@ -3,8 +3,6 @@
 
 #include "engine/ComponentRegistry.h"
 #include "game/Blocks.h"
-#include "game/ads/AdInit.h"
-#include "game/ads/UILoadingAds.h"
 #include "game/BoardStarter.h"
 #include "game/DataSetting.h"
 #include "game/GameControl.h"
@@ -12,6 +10,8 @@
 #include "game/TipNorth.h"
 #include "game/UIManage.h"
 #include "game/UIblcok.h"
+#include "game/ads/AdInit.h"
+#include "game/ads/UILoadingAds.h"
 #include "game/life.h"
 
 void registerGameComponents(engine::ComponentRegistry& reg) {

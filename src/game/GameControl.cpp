@@ -13,12 +13,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/SnapshotRegistry.h"
 #include "audio/AudioSourcePool.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"
+#include "engine/SnapshotRegistry.h"
 #include "engine/Tween.h"
 #include "engine/ui/Widgets.h"
 #include "game/Blocks.h"
@@ -36,7 +36,6 @@
 #include "screens/UIWindow.h"
 #include "screens/UiRelife.h"
 #include "services/GAEvent.h"
-
 
 using engine::Color;
 using engine::GameObject;
@@ -163,7 +162,8 @@ bool GameControl::loadPictures(int d, int w, std::string& error) {
         const bool ten = d == 1 || d == 2;
         // The catalogue logs which list line or picture file is at fault.
         if (!(ten ? m->getTexture10(w) : m->getTexture15(w))) {
-            error = std::string("puzzle ") + std::to_string(w) + " of " + (ten ? "level10" : "level15") + " could not be loaded";
+            error = std::string("puzzle ") + std::to_string(w) + " of " + (ten ? "level10" : "level15") +
+                    " could not be loaded";
             return false;
         }
         if (ten)
@@ -174,7 +174,8 @@ bool GameControl::loadPictures(int d, int w, std::string& error) {
         ori = m->textureOri;
         const std::string list = ten ? "level10" : "level15";
         if (!check(black, "picture of " + list + " line " + std::to_string(w))) return false;
-        if (!check(ori, "picture of " + list + " line " + std::to_string(w + (ten ? UIManage::kOffset10 : UIManage::kOffset15))))
+        if (!check(ori, "picture of " + list + " line " +
+                            std::to_string(w + (ten ? UIManage::kOffset10 : UIManage::kOffset15))))
             return false;
     }
     textureCol = black->pixels;
@@ -290,7 +291,9 @@ void GameControl::OnTouched(int /*index*/, TouchBase::TouchBaseType touchType, V
     }
 }
 
-bool GameControl::moveIsWrong(const Blocks* b) const { return BoardRules::moveIsWrong(b->solution, b->type, GameState); }
+bool GameControl::moveIsWrong(const Blocks* b) const {
+    return BoardRules::moveIsWrong(b->solution, b->type, GameState);
+}
 
 void GameControl::firstTap() {
     if (Diff == 1 && level == 0 && progress == 0) {
@@ -729,11 +732,17 @@ void GameControl::registerSnapshot() {
             type.push_back(std::move(t));
             solution.push_back(std::move(s));
         }
-        return nlohmann::json{{"Diff", Diff},           {"level", level},       {"rowIndex", rowIndex},
-                              {"life", life},           {"promptNumber", promptNumber},
+        return nlohmann::json{{"Diff", Diff},
+                              {"level", level},
+                              {"rowIndex", rowIndex},
+                              {"life", life},
+                              {"promptNumber", promptNumber},
                               {"status", static_cast<int>(status)},
-                              {"GameState", GameState}, {"canTip", canTip},     {"starFade", starFade},
-                              {"type", type},           {"solution", solution}};
+                              {"GameState", GameState},
+                              {"canTip", canTip},
+                              {"starFade", starFade},
+                              {"type", type},
+                              {"solution", solution}};
     });
     snap->add("clues", [this] {
         nlohmann::json columns = nlohmann::json::array(), rows = nlohmann::json::array();

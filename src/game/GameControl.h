@@ -65,8 +65,8 @@ public:
     int row = 0, col = 0;  // last touched cell: `row` holds its column, `col` its row
     bool canTouch = false;
     bool canTip = false;
-    engine::Vec2 starPos;             // (row, column) where the stroke began
-    engine::Vec2 HoldPos{-1, -1};     // (row, column) under the finger
+    engine::Vec2 starPos;          // (row, column) where the stroke began
+    engine::Vec2 HoldPos{-1, -1};  // (row, column) under the finger
     Blocks* seBlock = nullptr;
     bool nextTouch = false;
 
@@ -159,6 +159,6 @@ private:
     void registerSnapshot();
 
     std::vector<engine::GameObject*> lineRefs_;  // bound from the layout, copied into Line
-    bool built_ = false;  // cells and clues of a board are on show
+    bool built_ = false;                         // cells and clues of a board are on show
     bool snapshotRegistered_ = false;
 };

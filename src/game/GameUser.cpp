@@ -31,7 +31,8 @@ bool fits(const nlohmann::ordered_json& v, const Member& member) {
         (void)member;
         if (!v.is_number()) return true;  // the type check of get_to reports it
         if (v.is_number_integer() && std::is_integral_v<Member>) {
-            if (v.is_number_unsigned()) return v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<Member>::max());
+            if (v.is_number_unsigned())
+                return v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<Member>::max());
             int64_t i = v.get<int64_t>();
             return i >= static_cast<int64_t>(std::numeric_limits<Member>::lowest()) &&
                    i <= static_cast<int64_t>(std::numeric_limits<Member>::max());
@@ -52,11 +53,21 @@ bool fits(const nlohmann::ordered_json& v, const Member& member) {
 nlohmann::ordered_json GameUser::ToJson() const {
     nlohmann::ordered_json cells = nlohmann::ordered_json::array();
     for (const auto& v : Data) cells.push_back({{"x", v.x}, {"y", v.y}});
-    return {{"curLevel", curLevel},   {"needGuide", needGuide},       {"everyLevel", everyLevel},
-            {"Record", Record},       {"LastLife", LastLife},         {"LastTip", LastTip},
-            {"LastDiff", LastDiff},   {"LastLevel", LastLevel},       {"LastData", LastData},
-            {"lastDaily", lastDaily}, {"Data", cells},                {"dateStr", dateStr},
-            {"keepPlayTims", keepPlayTims}, {"keepStars", keepStars}, {"bestRecord", bestRecord},
+    return {{"curLevel", curLevel},
+            {"needGuide", needGuide},
+            {"everyLevel", everyLevel},
+            {"Record", Record},
+            {"LastLife", LastLife},
+            {"LastTip", LastTip},
+            {"LastDiff", LastDiff},
+            {"LastLevel", LastLevel},
+            {"LastData", LastData},
+            {"lastDaily", lastDaily},
+            {"Data", cells},
+            {"dateStr", dateStr},
+            {"keepPlayTims", keepPlayTims},
+            {"keepStars", keepStars},
+            {"bestRecord", bestRecord},
             {"version", version}};
 }
 

@@ -1,10 +1,10 @@
 // Storage.cpp: the signature scheme over the scene's preference store.
 #include "game/Storage.h"
 
-#include "platform/Settings.h"
 #include "engine/Scene.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
+#include "platform/Settings.h"
 #include "sdk/core/Utils.h"
 
 namespace {
@@ -33,7 +33,8 @@ void Storage::Init(const std::string& text) {
     const std::string fixed = SigningText();
     if (text.empty() || fixed.empty()) {
         iemi.clear();
-        platform::Log::error("Storage: no signing text (setting 'storeSigningText'); the player record is neither read nor written");
+        platform::Log::error(
+            "Storage: no signing text (setting 'storeSigningText'); the player record is neither read nor written");
         return;
     }
     iemi = text + fixed;

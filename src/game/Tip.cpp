@@ -6,7 +6,6 @@
 #include "engine/Scene.h"
 #include "engine/ui/Widgets.h"
 
-
 void Tip::Deserialize(engine::LayoutReader& r) {
     ClueView::Deserialize(r);
     r.component("Borad", Borad);

@@ -12,17 +12,17 @@
 #include "screens/UIDialog.h"
 #include "sdk/core/UIDialog.h"
 
-#include "screens/UIFinishedGuide.h"
-#include "screens/UIHome.h"
-#include "screens/UIGame.h"
 #include "screens/UIDailyChallenge.h"
-#include "screens/UIOptions.h"
-#include "screens/UILoading.h"
-#include "screens/UILevelComplete.h"
-#include "screens/UIWindow.h"
-#include "screens/UIRate.h"
-#include "screens/UIMenu.h"
+#include "screens/UIFinishedGuide.h"
+#include "screens/UIGame.h"
 #include "screens/UIGuide.h"
+#include "screens/UIHome.h"
+#include "screens/UILevelComplete.h"
+#include "screens/UILoading.h"
+#include "screens/UIMenu.h"
+#include "screens/UIOptions.h"
+#include "screens/UIRate.h"
+#include "screens/UIWindow.h"
 #include "screens/UiRelife.h"
 #include "services/NotificationSender.h"
 
@@ -165,8 +165,8 @@ bool UIManage::loadPair(const std::vector<std::string>& lines, const char* list,
     use.clear();
     const int count = static_cast<int>(lines.size());
     if (s < 0 || s >= count || s + offset >= count) {
-        Log::error(std::string("UIManage: ") + list + " has no line " + std::to_string(s < 0 || s >= count ? s : s + offset) +
-                   " for puzzle " + std::to_string(s));
+        Log::error(std::string("UIManage: ") + list + " has no line " +
+                   std::to_string(s < 0 || s >= count ? s : s + offset) + " for puzzle " + std::to_string(s));
         return false;
     }
     const std::string& line = lines[s];
@@ -218,7 +218,8 @@ void UIManage::setName(const std::vector<std::string>& lines, const char* list, 
         return;
     }
     std::string name = NameOfLine(lines[s]);
-    if (name.empty()) Log::error(std::string("UIManage: ") + list + " line " + std::to_string(s) + " has no name in it");
+    if (name.empty())
+        Log::error(std::string("UIManage: ") + list + " line " + std::to_string(s) + " has no name in it");
     imageName = name;
 }
 

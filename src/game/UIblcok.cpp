@@ -5,7 +5,6 @@
 #include "engine/Scene.h"
 #include "engine/ui/Widgets.h"
 
-
 void UIblcok::Awake() {
     rectTransform = &gameObject()->rect;
     if (!image) image = gameObject()->GetComponent<engine::Image>();

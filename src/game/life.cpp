@@ -6,7 +6,6 @@
 #include "engine/Scene.h"
 #include "engine/Tween.h"
 
-
 using engine::Vec3;
 
 void life::Deserialize(engine::LayoutReader& r) {

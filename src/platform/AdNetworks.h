@@ -173,11 +173,11 @@ public:
 class AdDisplay {
 public:
     struct Shown {
-        std::string network;    // "admob", "fb", "u3d"
-        std::string kind;       // "banner", "interstitial", "rewarded"
+        std::string network;  // "admob", "fb", "u3d"
+        std::string kind;     // "banner", "interstitial", "rewarded"
         std::string placement;
-        std::string edge;       // banners: "top" | "bottom"
-        double secondsLeft = 0; // full-screen: playing time left before the ad counts as watched
+        std::string edge;        // banners: "top" | "bottom"
+        double secondsLeft = 0;  // full-screen: playing time left before the ad counts as watched
         bool hasPicture = false;
     };
     virtual ~AdDisplay() = default;

@@ -26,9 +26,10 @@ void Analytics::DesignEvent(const std::string& eventId) { add({"design", eventId
 
 void Analytics::DesignEvent(const std::string& eventId, float value) { add({"design", eventId, {{"value", value}}}); }
 
-void Analytics::ResourceEvent(ResourceFlow flow, const std::string& currency, float amount,
-                              const std::string& itemType, const std::string& itemId) {
-    add({"resource", itemId,
+void Analytics::ResourceEvent(ResourceFlow flow, const std::string& currency, float amount, const std::string& itemType,
+                              const std::string& itemId) {
+    add({"resource",
+         itemId,
          {{"flow", flow == ResourceFlow::Source ? "source" : "sink"},
           {"currency", currency},
           {"amount", amount},
@@ -37,7 +38,8 @@ void Analytics::ResourceEvent(ResourceFlow flow, const std::string& currency, fl
 
 void Analytics::BusinessEvent(const std::string& currency, int amountCents, const std::string& itemType,
                               const std::string& itemId, const std::string& cartType) {
-    add({"business", itemId,
+    add({"business",
+         itemId,
          {{"currency", currency}, {"amount", amountCents}, {"itemType", itemType}, {"cartType", cartType}}});
 }
 

@@ -35,9 +35,7 @@ public:
     virtual int64_t frameCount() const = 0;
 
     DateTime utcDateTime() const { return DateTime::fromUnix(static_cast<int64_t>(utcNow())); }
-    DateTime localDateTime() const {
-        return DateTime::fromUnix(static_cast<int64_t>(utcNow()) + utcOffsetSeconds());
-    }
+    DateTime localDateTime() const { return DateTime::fromUnix(static_cast<int64_t>(utcNow()) + utcOffsetSeconds()); }
 
     // Called by the frame loop once at the start of every frame.
     virtual void beginFrame() = 0;

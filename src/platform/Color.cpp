@@ -14,10 +14,10 @@ std::optional<Color> Color::fromHex(std::string_view hex) {
         int value = 0;
         for (int k = 0; k < 2; ++k) {
             char c = hex[1 + i * 2 + k];
-            int d = (c >= '0' && c <= '9') ? c - '0'
-                  : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-                  : (c >= 'A' && c <= 'F') ? c - 'A' + 10
-                  : -1;
+            int d = (c >= '0' && c <= '9')   ? c - '0'
+                    : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                    : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                             : -1;
             if (d < 0) return std::nullopt;
             value = value * 16 + d;
         }

@@ -33,11 +33,11 @@ struct HttpRequest {
 
 struct HttpResponse {
     HttpState state = HttpState::Error;
-    std::string url;        // the request's address in its text form
-    int statusCode = 0;     // Finished only
+    std::string url;            // the request's address in its text form
+    int statusCode = 0;         // Finished only
     std::string statusMessage;  // the reason phrase of the status line ("Not Found")
     std::vector<uint8_t> body;  // Finished only, exactly as received
-    std::string error;      // why a request did not finish (empty when Finished)
+    std::string error;          // why a request did not finish (empty when Finished)
 
     bool finished() const { return state == HttpState::Finished; }
     // The body as UTF-8 text (bytes are kept as they came).

@@ -33,7 +33,8 @@ void HttpRemoteSettings::Start() {
     started_ = true;
     if (PreferenceStore* prefs = prefs_ ? prefs_() : nullptr) {
         std::string kept = prefs->GetString(kStoreKey, "");
-        if (!kept.empty() && !ParseValues(kept, values_)) Log::warning("remote settings: the kept copy is not a JSON object");
+        if (!kept.empty() && !ParseValues(kept, values_))
+            Log::warning("remote settings: the kept copy is not a JSON object");
     }
     if (url_.empty() || !http_) return;
     std::weak_ptr<HttpRemoteSettings*> weak = self_;

@@ -35,7 +35,8 @@ bool Settings::LoadFile(const std::string& path, std::string* error) {
                 ++column;
             }
         }
-        if (error) *error = path + ": not valid JSON at line " + std::to_string(line) + ", column " + std::to_string(column);
+        if (error)
+            *error = path + ": not valid JSON at line " + std::to_string(line) + ", column " + std::to_string(column);
         return false;
     }
     if (!j.is_object()) {

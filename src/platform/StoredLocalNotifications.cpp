@@ -12,9 +12,15 @@ namespace platform {
 namespace {
 
 nlohmann::json toJson(const LocalNotification& n) {
-    return {{"id", n.id},         {"title", n.title},     {"text", n.text},
-            {"fireAt", n.fireAtUtc}, {"userData", n.userData}, {"profile", n.profile},
-            {"badge", n.badgeNumber}, {"buttons", n.buttons}, {"handedOff", n.handedOff}};
+    return {{"id", n.id},
+            {"title", n.title},
+            {"text", n.text},
+            {"fireAt", n.fireAtUtc},
+            {"userData", n.userData},
+            {"profile", n.profile},
+            {"badge", n.badgeNumber},
+            {"buttons", n.buttons},
+            {"handedOff", n.handedOff}};
 }
 
 LocalNotification fromJson(const nlohmann::json& j) {

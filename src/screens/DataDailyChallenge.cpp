@@ -7,7 +7,6 @@
 #include "engine/Services.h"
 #include "game/GameSaveData.h"
 
-
 namespace {
 
 constexpr const char* kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
@@ -66,13 +65,17 @@ DataDailyChallengeSave& DataDailyChallenge::GetDataDailyChallengeSave(int month)
     return month == thisMonthSave.month ? thisMonthSave : lastMonthSave;
 }
 
-int DataDailyChallenge::GetStateByDateTime(int month, int day) { return GetDataDailyChallengeSave(month).DayRecord(day); }
+int DataDailyChallenge::GetStateByDateTime(int month, int day) {
+    return GetDataDailyChallengeSave(month).DayRecord(day);
+}
 
 bool DataDailyChallenge::GetStateByisUnLockDaily(int month, int day) {
     return GetDataDailyChallengeSave(month).UnLockDaily(day);
 }
 
-bool DataDailyChallenge::GetStateByShowCrown(int month, int day) { return GetDataDailyChallengeSave(month).ShowCrown(day); }
+bool DataDailyChallenge::GetStateByShowCrown(int month, int day) {
+    return GetDataDailyChallengeSave(month).ShowCrown(day);
+}
 
 void DataDailyChallenge::SetWinCurrentSelectedDaily() { GetSelectedData().SetDailyWin(selectedDate.day); }
 

@@ -56,9 +56,7 @@ int DataDailyChallengeSave::DayRecord(int day) const {
     return dayRecords[day - 1] > 1 ? 1 : dayRecords[day - 1];
 }
 
-bool DataDailyChallengeSave::UnLockDaily(int day) const {
-    return validDay(day, "read") && isUnLockDailyList[day - 1];
-}
+bool DataDailyChallengeSave::UnLockDaily(int day) const { return validDay(day, "read") && isUnLockDailyList[day - 1]; }
 
 bool DataDailyChallengeSave::ShowCrown(int day) const { return validDay(day, "read") && isShowCrown[day - 1]; }
 

@@ -4,8 +4,8 @@
 #include "audio/AudioSourcePool.h"
 #include "engine/ui/Widgets.h"
 #include "game/ads/InterstitalController.h"
-#include "sdk/ads/AdSdk.h"
 #include "screens/UIDialog.h"
+#include "sdk/ads/AdSdk.h"
 
 namespace screens {
 

@@ -4,7 +4,7 @@
 namespace engine {
 class ComponentRegistry;
 class ScriptCommands;
-}
+}  // namespace engine
 
 void registerScreenComponents(engine::ComponentRegistry& registry);
 

@@ -129,21 +129,13 @@ bool UIAction::CheckComplete() {
     bool done = false;
     switch (type) {
         case ActionType::DIALOG_OPEN:
-        case ActionType::DIALOG_CLOSE:
-            done = dialog && dialog->state() == UIDialog::ReadyState::IDLE;
-            break;
+        case ActionType::DIALOG_CLOSE: done = dialog && dialog->state() == UIDialog::ReadyState::IDLE; break;
         case ActionType::ANIMATOR_PLAY:
             done = animator && (!animator->IsName(arg) || animator->normalizedTime() >= 1.0f);
             break;
-        case ActionType::ANIMATOR_STOP:
-            done = true;
-            break;
-        case ActionType::STATUS_CHANGE:
-            done = stController && stController->currentStatus == ParseInt(arg);
-            break;
-        case ActionType::WAIT_FOR_SECONDS:
-            done = gameTime() - startTime >= ParseFloat(arg);
-            break;
+        case ActionType::ANIMATOR_STOP: done = true; break;
+        case ActionType::STATUS_CHANGE: done = stController && stController->currentStatus == ParseInt(arg); break;
+        case ActionType::WAIT_FOR_SECONDS: done = gameTime() - startTime >= ParseFloat(arg); break;
     }
     if (done) ChangeStatus(ActionStatus::ACTION_IDLE);
     return done;

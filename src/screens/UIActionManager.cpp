@@ -5,7 +5,6 @@
 
 #include "platform/Log.h"
 
-
 const char* UIActionManager::ReadyStateName(ReadyState st) {
     switch (st) {
         case ReadyState::ACTION_START: return "ACTION_START";
@@ -28,7 +27,8 @@ UIActionManager& UIActionManager::AppendQueue(std::shared_ptr<UIAction> action, 
     return *this;
 }
 
-UIActionManager& UIActionManager::AppendQueue(engine::Animator* animator, ActionType at, const std::string& statusName) {
+UIActionManager& UIActionManager::AppendQueue(engine::Animator* animator, ActionType at,
+                                              const std::string& statusName) {
     auto action = std::make_shared<UIAction>();
     action->SetActionObject(animator, at, statusName);
     return AppendQueue(std::move(action), true);
@@ -92,12 +92,8 @@ void UIActionManager::ChangeReadyState(ReadyState st, bool isUpdate) {
 
 void UIActionManager::UpdateState() {
     switch (state_) {
-        case ReadyState::ACTION_START:
-            PlayAction();
-            break;
-        case ReadyState::ACTION_PLAYING:
-            CheckActionStatus();
-            break;
+        case ReadyState::ACTION_START: PlayAction(); break;
+        case ReadyState::ACTION_PLAYING: CheckActionStatus(); break;
         case ReadyState::ACTION_COMPLETE:
             ChangeReadyState(ReadyState::IDLE, true);
             PlayNextAction();
@@ -112,8 +108,7 @@ void UIActionManager::UpdateState() {
                 ChangeReadyState(ReadyState::IDLE, true);
             }
             break;
-        case ReadyState::IDLE:
-            break;
+        case ReadyState::IDLE: break;
     }
 }
 

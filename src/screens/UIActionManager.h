@@ -20,7 +20,13 @@
 
 class UIActionManager : public Singleton<UIActionManager> {
 public:
-    enum class ReadyState : int { ACTION_START = 0, ACTION_PLAYING = 1, ACTION_COMPLETE = 2, QUEUE_FINISHED = 3, IDLE = 4 };
+    enum class ReadyState : int {
+        ACTION_START = 0,
+        ACTION_PLAYING = 1,
+        ACTION_COMPLETE = 2,
+        QUEUE_FINISHED = 3,
+        IDLE = 4
+    };
     static const char* ReadyStateName(ReadyState st);
 
     struct QueueItem {

@@ -13,7 +13,6 @@
 #include "screens/UIDialog.h"
 #include "screens/UIStatusController.h"
 
-
 namespace {
 
 bool readsAsSeconds(const std::string& text) {
@@ -31,19 +30,11 @@ void UIActionQueue::Play() {
     for (const UIActionConfig& c : actions) {
         switch (c.type) {
             case AT::DIALOG_OPEN:
-            case AT::DIALOG_CLOSE:
-                manager->AppendQueue(c.dialog, c.type, true);
-                break;
+            case AT::DIALOG_CLOSE: manager->AppendQueue(c.dialog, c.type, true); break;
             case AT::ANIMATOR_PLAY:
-            case AT::ANIMATOR_STOP:
-                manager->AppendQueue(c.animator, c.type, c.arg);
-                break;
-            case AT::STATUS_CHANGE:
-                manager->AppendQueue(c.stController, c.type, UIAction::ParseInt(c.arg));
-                break;
-            case AT::WAIT_FOR_SECONDS:
-                manager->AppendQueue(c.type, UIAction::ParseFloat(c.arg));
-                break;
+            case AT::ANIMATOR_STOP: manager->AppendQueue(c.animator, c.type, c.arg); break;
+            case AT::STATUS_CHANGE: manager->AppendQueue(c.stController, c.type, UIAction::ParseInt(c.arg)); break;
+            case AT::WAIT_FOR_SECONDS: manager->AppendQueue(c.type, UIAction::ParseFloat(c.arg)); break;
         }
     }
     manager->RunQueue();
@@ -63,18 +54,24 @@ void UIActionQueue::Deserialize(engine::LayoutReader& reader) {
         UIActionConfig& c = actions[i];
         std::string type;
         if (rec.contains("type")) {
-            if (rec["type"].is_number_integer()) type = std::to_string(rec["type"].get<int64_t>());
-            else if (rec["type"].is_string()) type = rec["type"].get<std::string>();
-            else reader.fail("'type' must be an action name or number");
+            if (rec["type"].is_number_integer())
+                type = std::to_string(rec["type"].get<int64_t>());
+            else if (rec["type"].is_string())
+                type = rec["type"].get<std::string>();
+            else
+                reader.fail("'type' must be an action name or number");
         }
         if (!UIAction::ParseActionType(type, c.type)) reader.fail("unknown action type '" + type + "'");
         if (rec.contains("arg")) {
-            if (rec["arg"].is_string()) c.arg = rec["arg"].get<std::string>();
-            else if (rec["arg"].is_number_integer() && std::abs(rec["arg"].get<double>()) <= std::numeric_limits<int>::max())
+            if (rec["arg"].is_string())
+                c.arg = rec["arg"].get<std::string>();
+            else if (rec["arg"].is_number_integer() &&
+                     std::abs(rec["arg"].get<double>()) <= std::numeric_limits<int>::max())
                 c.arg = UIAction::FormatInt(rec["arg"].get<int>());
             else if (rec["arg"].is_number() && std::abs(rec["arg"].get<double>()) <= std::numeric_limits<float>::max())
                 c.arg = UIAction::FormatFloat(rec["arg"].get<float>());
-            else reader.fail("'arg' must be text or a number that fits a float");
+            else
+                reader.fail("'arg' must be text or a number that fits a float");
         }
         if (c.type == UIAction::ActionType::STATUS_CHANGE && UIAction::ParseInt(c.arg) < 0)
             reader.fail("STATUS_CHANGE needs a status number in 'arg', not '" + c.arg + "'");

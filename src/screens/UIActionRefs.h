@@ -50,12 +50,14 @@ void bindObject(engine::LayoutReader& reader, engine::GameObject& self, const st
     if (name.empty()) return;
     reader.later([&self, &out, name, where = reader.where()] {
         out = findNamed(self, name);
-        if (!static_cast<engine::GameObject*>(out)) throw engine::LayoutError(where + ": no object named '" + name + "'");
+        if (!static_cast<engine::GameObject*>(out))
+            throw engine::LayoutError(where + ": no object named '" + name + "'");
     });
 }
 
 template <class T>
-void bindComponent(engine::LayoutReader& reader, engine::GameObject& self, const std::string& name, engine::Ref<T>& out) {
+void bindComponent(engine::LayoutReader& reader, engine::GameObject& self, const std::string& name,
+                   engine::Ref<T>& out) {
     if (name.empty()) return;
     reader.later([&self, &out, name, where = reader.where()] {
         engine::GameObject* o = findNamed(self, name);

@@ -5,7 +5,6 @@
 #include "screens/UIActionManager.h"
 #include "screens/UIDialog.h"
 
-
 void UIActiveButton::ButtonClickedEvent::Invoke() const {
     // Copied first: a listener may change the list it is called from.
     auto listeners = listeners_;

@@ -3,13 +3,13 @@
 
 #include <algorithm>
 
-#include "engine/SnapshotRegistry.h"
 #include "audio/AudioSourcePool.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"
 #include "engine/Services.h"
+#include "engine/SnapshotRegistry.h"
 #include "engine/ui/Widgets.h"
 #include "game/GameControl.h"
 #include "game/GameUser.h"

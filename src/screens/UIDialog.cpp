@@ -1,13 +1,12 @@
 // UIDialog.cpp: the dialog state machine, its animation reads and the "dialogs" snapshot.
 #include "screens/UIDialog.h"
 
-#include "engine/SnapshotRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"
 #include "engine/Services.h"
+#include "engine/SnapshotRegistry.h"
 #include "sdk/core/UIDialog.h"
-
 
 const char* UIDialog::ReadyStateName(ReadyState st) {
     switch (st) {
@@ -53,8 +52,7 @@ void UIDialog::enter(ReadyState st) { ChangeReadyState(st, true); }
 
 void UIDialog::UpdateState() {
     switch (state_) {
-        case ReadyState::IDLE:
-            break;
+        case ReadyState::IDLE: break;
         case ReadyState::READY:
             BeforeShow();
             enter(ReadyState::OPEN_ANIM_START);
@@ -174,6 +172,7 @@ std::vector<std::string> UIDialog::ActiveDialogNames() {
     engine::Scene* scene = engine::Scene::current();
     if (!scene) return names;
     for (UIDialog* d : scene->FindObjectsOfType<UIDialog>()) names.push_back(d->gameObject()->name());
-    for (VelmorSDK::UIDialog* d : scene->FindObjectsOfType<VelmorSDK::UIDialog>()) names.push_back(d->gameObject()->name());
+    for (VelmorSDK::UIDialog* d : scene->FindObjectsOfType<VelmorSDK::UIDialog>())
+        names.push_back(d->gameObject()->name());
     return names;
 }

@@ -177,10 +177,14 @@ void UIGame::OnApplicationPause(bool paused) {
 void UIGame::describe(nlohmann::json& out) const {
     out["difficultText"] = difficultText ? difficultText->text : "";
     out["text"] = text ? text->text : "";
-    out["mode"] = btnOn && btnOn->activeSelf() ? "fill" : btnoff && btnoff->activeSelf() ? "cross" : btnTip && btnTip->activeSelf() ? "hint" : "";
+    out["mode"] = btnOn && btnOn->activeSelf()     ? "fill"
+                  : btnoff && btnoff->activeSelf() ? "cross"
+                  : btnTip && btnTip->activeSelf() ? "hint"
+                                                   : "";
     int lives = 0;
     for (engine::GameObject* icon : life)
         if (icon && icon->activeSelf())
-            if (auto* view = icon->GetComponent<::life>(); view && view->lifeRed && view->lifeRed->activeSelf()) ++lives;
+            if (auto* view = icon->GetComponent<::life>(); view && view->lifeRed && view->lifeRed->activeSelf())
+                ++lives;
     out["lifeIcons"] = lives;
 }

@@ -26,9 +26,9 @@ public:
     std::vector<engine::GameObject*> life;  // icons left to right; icon i is the (i+1)-th life
     engine::Text* text = nullptr;           // hints left
     engine::Text* difficultText = nullptr;
-    engine::GameObject* btnOn = nullptr;    // shown in fill mode
-    engine::GameObject* btnoff = nullptr;   // shown in cross mode
-    engine::GameObject* btnTip = nullptr;   // shown while a hint is armed
+    engine::GameObject* btnOn = nullptr;   // shown in fill mode
+    engine::GameObject* btnoff = nullptr;  // shown in cross mode
+    engine::GameObject* btnTip = nullptr;  // shown while a hint is armed
 
     void Deserialize(engine::LayoutReader& reader) override;
     void Awake() override;

@@ -1,13 +1,13 @@
 // UIGuide.cpp: the tutorial script, its buttons, cells, conditions and animations.
 #include "screens/UIGuide.h"
 
-#include "engine/SnapshotRegistry.h"
 #include "audio/AudioSourcePool.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"
 #include "engine/Services.h"
+#include "engine/SnapshotRegistry.h"
 #include "engine/Tween.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/Widgets.h"
@@ -88,8 +88,10 @@ void UIGuide::captureLayout() {
     captured_ = true;
     textureCols.clear();
     if (auto* res = services().find<platform::Resources>(); res && !guideTexture.empty()) {
-        if (auto img = res->LoadImage(guideTexture)) textureCols = img->pixels;
-        else platform::Log::error("UIGuide: picture '" + guideTexture + "' is missing or not a picture");
+        if (auto img = res->LoadImage(guideTexture))
+            textureCols = img->pixels;
+        else
+            platform::Log::error("UIGuide: picture '" + guideTexture + "' is missing or not a picture");
     }
     if (uptext) uptextPos = uptext->position();
     savePos.assign(kRows, Vec3::zero());
@@ -210,8 +212,10 @@ bool UIGuide::crossMode() const { return wrong && wrong->activeSelf(); }
 
 void UIGuide::cellTapped(guideblock* cell) {
     if (!cell) return;
-    if (crossMode()) cell->changeWrong();
-    else cell->change();
+    if (crossMode())
+        cell->changeWrong();
+    else
+        cell->change();
 }
 
 void UIGuide::cellFilled() {
@@ -458,7 +462,9 @@ void UIGuide::upTextTween() {
 void UIGuide::TweenhandToEnd() {
     if (!stepHand || !postar || !posend) return;
     stepHand->setPosition(postar->position());
-    tw::MoveTo(stepHand, posend->position(), 1.6f).SetEase(engine::Ease::InOutExpo).SetLoops(-1, engine::LoopType::Yoyo);
+    tw::MoveTo(stepHand, posend->position(), 1.6f)
+        .SetEase(engine::Ease::InOutExpo)
+        .SetLoops(-1, engine::LoopType::Yoyo);
 }
 
 void UIGuide::TweenToPos() {
@@ -547,8 +553,14 @@ void UIGuide::addSnapshot() {
                               {"Rightpress", Rightpress},
                               {"wrongPress", wrongPress},
                               {"flags",
-                               {{"sbool0", sbool0}, {"sbool1", sbool1}, {"sbool2", sbool2}, {"sbool3", sbool3},
-                                {"sbool4", sbool4}, {"sbool41", sbool41}, {"sbool5", sbool5}, {"sbool6", sbool6},
+                               {{"sbool0", sbool0},
+                                {"sbool1", sbool1},
+                                {"sbool2", sbool2},
+                                {"sbool3", sbool3},
+                                {"sbool4", sbool4},
+                                {"sbool41", sbool41},
+                                {"sbool5", sbool5},
+                                {"sbool6", sbool6},
                                 {"sbool7", sbool7}}},
                               {"clickable", clickable},
                               {"filled", filled},

@@ -74,8 +74,8 @@ public:
     bool btnCanClickWrong = false;
     int Rightpress = 0;
     int wrongPress = 0;
-    bool sbool0 = false, sbool1 = false, sbool2 = false, sbool3 = false, sbool4 = false, sbool5 = false,
-         sbool6 = false, sbool7 = false, sbool41 = false;
+    bool sbool0 = false, sbool1 = false, sbool2 = false, sbool3 = false, sbool4 = false, sbool5 = false, sbool6 = false,
+         sbool7 = false, sbool41 = false;
     int sss = 0, ttt = 0;
 
     void closeWindows();

@@ -6,9 +6,9 @@
 #include "engine/Layout.h"
 #include "engine/Scene.h"
 #include "engine/ui/Widgets.h"
-#include "game/UIManage.h"
 #include "game/GameControl.h"
 #include "game/GameUser.h"
+#include "game/UIManage.h"
 #include "game/UIblcok.h"
 #include "platform/Log.h"
 #include "screens/DataDailyChallenge.h"
@@ -152,7 +152,9 @@ UIblcok* UILevelComplete::makeTile(int r, int c, engine::Color k) {
     obj->rect.sizeDelta = {s, s};
     obj->localPosition = {s * 0.5f - 230 + c * s, s * 0.5f - 230 + r * s, 0};
     obj->localScale = engine::Vec3::one();
-    if (ss && ss->image) ss->image->color = k;
-    else if (auto* img = obj->GetComponent<engine::Image>()) img->color = k;
+    if (ss && ss->image)
+        ss->image->color = k;
+    else if (auto* img = obj->GetComponent<engine::Image>())
+        img->color = k;
     return ss;
 }

@@ -25,7 +25,7 @@ public:
     std::vector<std::vector<UIblcok*>> board;  // board[r][c], row 0 at the bottom
     engine::GameObject* uiblockPool = nullptr;
     std::string uIblcok = "Prefabs/UIblcok";  // tile template
-    std::vector<engine::Color> useColor;     // row-major, row 0 first
+    std::vector<engine::Color> useColor;      // row-major, row 0 first
     int row = 0, col = 0;
     engine::GameObject* farther = nullptr;
     GameControl* gameControl = nullptr;

@@ -9,7 +9,6 @@
 #include "screens/UIActionRefs.h"
 #include "screens/UIDialog.h"
 
-
 void UIStatusController::SetStatus(int st) {
     // A negative index is as far outside the configurations as one past the end.
     if (st < 0 || st >= static_cast<int>(statusConfigs.size())) return;

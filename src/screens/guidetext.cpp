@@ -17,7 +17,9 @@ void guidetext::OnEnable() { Normal(); }
 
 void guidetext::StarBig() {
     if (!text) return;
-    engine::tween::ScaleTo(text, {1.4f, 1.4f, 1.4f}, 1.0f).SetEase(engine::Ease::InExpo).SetLoops(-1, engine::LoopType::Restart);
+    engine::tween::ScaleTo(text, {1.4f, 1.4f, 1.4f}, 1.0f)
+        .SetEase(engine::Ease::InExpo)
+        .SetLoops(-1, engine::LoopType::Restart);
 }
 
 void guidetext::Normal() {

@@ -10,7 +10,6 @@
 #include "platform/Analytics.h"
 #include "platform/Log.h"
 
-
 namespace VelmorGame {
 
 namespace {

@@ -13,7 +13,6 @@ namespace VelmorGame {
 
 class GAEvent : public Singleton<GAEvent> {
 public:
-
     // Progression statuses.
     static constexpr int levelStart = 1;
     static constexpr int levelComplete = 2;

@@ -9,7 +9,6 @@
 #include "platform/Host.h"
 #include "platform/LocalNotifications.h"
 
-
 namespace VelmorGame {
 
 void NotificationSender::Init() {

@@ -35,7 +35,8 @@ TEST(ParserParamsTest, LogsEveryPairItKeeps) {
     AdConfig::ParserParams("a=1;bad;b=");
     platform::Log::setSink({});
     platform::Log::setEcho(true);
-    EXPECT_EQ(lines, (std::vector<std::string>{"[VelmorSDK]:ParserParams key a, val = 1", "[VelmorSDK]:ParserParams key b, val = "}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"[VelmorSDK]:ParserParams key a, val = 1",
+                                               "[VelmorSDK]:ParserParams key b, val = "}));
 }
 
 TEST(ReadIntTest, AcceptsWholeDecimalTextInThe32BitRange) {
@@ -44,10 +45,23 @@ TEST(ReadIntTest, AcceptsWholeDecimalTextInThe32BitRange) {
         std::optional<int> want;
     };
     const Case cases[] = {
-        {"12", 12},          {" 7 ", 7},          {"+5", 5},       {"-3", -3},          {"2147483647", 2147483647},
-        {"-2147483648", INT32_MIN}, {"2147483648", {}}, {"-2147483649", {}}, {"99999999999999999999", {}},
-        {"abc", {}},         {"", {}},            {"  ", {}},      {"1.5", {}},         {"--1", {}},
-        {"1 2", {}},         {"+", {}},           {"0x10", {}},
+        {"12", 12},
+        {" 7 ", 7},
+        {"+5", 5},
+        {"-3", -3},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"2147483648", {}},
+        {"-2147483649", {}},
+        {"99999999999999999999", {}},
+        {"abc", {}},
+        {"", {}},
+        {"  ", {}},
+        {"1.5", {}},
+        {"--1", {}},
+        {"1 2", {}},
+        {"+", {}},
+        {"0x10", {}},
     };
     for (const auto& c : cases) EXPECT_EQ(AdConfig::ReadInt(c.text), c.want) << "'" << c.text << "'";
 }
@@ -71,19 +85,69 @@ TEST_F(AdConfigInitTest, ProvidersAndSwitchesFollowTheParameters) {
         {{{"ad_provider", "fb=1;fb=1"}}, {"fb", "fb"}, true, false, false, false, 0, 0, 0, 0},
         // Switches set, numbers absent: all four stay 0.
         {{{"ad_provider", "admob=1"}, {"ad_opts", "banner_on=1;full_on=1;rewardedvideo_on=1"}},
-         {"admob"}, true, true, true, true, 0, 0, 0, 0},
+         {"admob"},
+         true,
+         true,
+         true,
+         true,
+         0,
+         0,
+         0,
+         0},
         // A later pair overrides; anything but "1" is off.
         {{{"ad_provider", "admob=1"}, {"ad_opts", "banner_on=1;banner_on=0;full_on=yes"}},
-         {"admob"}, true, false, false, false, 0, 0, 0, 0},
+         {"admob"},
+         true,
+         false,
+         false,
+         false,
+         0,
+         0,
+         0,
+         0},
         // Numbers that are not integers take their own fallbacks.
         {{{"ad_provider", "admob=1"}, {"full_opts_extra", "times=x;video_cap=abc;video_menu=q;delay=z"}},
-         {"admob"}, true, false, false, false, 3, 100, 10, 0},
+         {"admob"},
+         true,
+         false,
+         false,
+         false,
+         3,
+         100,
+         10,
+         0},
         {{{"ad_provider", "admob=1"}, {"full_opts_extra", "times=2;video_cap=5;video_menu=7;delay=4;times=6"}},
-         {"admob"}, true, false, false, false, 6, 5, 7, 4},
+         {"admob"},
+         true,
+         false,
+         false,
+         false,
+         6,
+         5,
+         7,
+         4},
         // A key with a leading space is another key.
-        {{{"ad_provider", "admob=1"}, {"full_opts_extra", " times=4"}}, {"admob"}, true, false, false, false, 0, 0, 0, 0},
+        {{{"ad_provider", "admob=1"}, {"full_opts_extra", " times=4"}},
+         {"admob"},
+         true,
+         false,
+         false,
+         false,
+         0,
+         0,
+         0,
+         0},
         // Numbers are read even without "ad_opts", and out-of-range ones fall back.
-        {{{"ad_provider", "admob=1"}, {"full_opts_extra", "times=9999999999;delay=-2"}}, {"admob"}, true, false, false, false, 3, 0, 0, -2},
+        {{{"ad_provider", "admob=1"}, {"full_opts_extra", "times=9999999999;delay=-2"}},
+         {"admob"},
+         true,
+         false,
+         false,
+         false,
+         3,
+         0,
+         0,
+         -2},
     };
     for (const auto& c : cases) {
         remote.params = c.params;

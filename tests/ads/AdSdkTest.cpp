@@ -66,7 +66,8 @@ TEST_F(AdSdkTest, EventsReachTheBusOneFrameLater) {
     a.SafeCallback(Ev::interstitial_failed);
     EXPECT_TRUE(delivered.empty());
     frame();
-    EXPECT_EQ(delivered, (std::vector<std::pair<AdBase*, Ev>>{{&a, Ev::interstitial_loaded}, {&a, Ev::interstitial_failed}}));
+    EXPECT_EQ(delivered,
+              (std::vector<std::pair<AdBase*, Ev>>{{&a, Ev::interstitial_loaded}, {&a, Ev::interstitial_failed}}));
 }
 
 TEST_F(AdSdkTest, TheBestLoadedBannerIsShownAndEqualPrioritiesKeepTheEarlierOne) {
@@ -194,7 +195,12 @@ TEST_F(AdSdkTest, RefusedRequestsSayWhyAndCancel) {
     };
     const Case cases[] = {
         {"bad state", [this](AdSdk&) { freshScene(); }, "AdSdk WatchDog is bad", 1},
-        {"interstitials off", [this](AdSdk& s) { remote.params["ad_opts"] = "full_on=0"; s.adConfig->Init(); }, "AdSdk IsAdConfInited false", 1},
+        {"interstitials off",
+         [this](AdSdk& s) {
+             remote.params["ad_opts"] = "full_on=0";
+             s.adConfig->Init();
+         },
+         "AdSdk IsAdConfInited false", 1},
         {"rate gate", [](AdSdk& s) { s.adAfterRate = 1; }, "AdSdk RateController false", 1},
         // An empty list cancels, and the choice that finds nothing cancels again.
         {"no adapters", [](AdSdk& s) { s.adList.clear(); }, "AdSdk adList.Count is zero", 2},
@@ -363,7 +369,8 @@ TEST_F(AdSdkTest, NotificationSpacingFollowsTheFirstEnabledTimespans) {
 
 TEST_F(AdSdkTest, SwitchGettersTakeTheFirstPairAndTheirFallbacks) {
     auto& sdk = readySdk();
-    remote.params["app_opts"] = "force_redirect=2;force_redirect=0;rate_pop=4;rate_pop=1;ad_loading=0;redirect_url=a%20b";
+    remote.params["app_opts"] =
+        "force_redirect=2;force_redirect=0;rate_pop=4;rate_pop=1;ad_loading=0;redirect_url=a%20b";
     remote.params["fb_share"] = "url=first;url=second";
     remote.params["ip_filter"] = "exe=0;check=http://c";
     EXPECT_TRUE(sdk.IsForceRedirect());

@@ -16,14 +16,11 @@ using VelmorSDK::AdU3d;
 class AdapterTest : public AdsFixture {
 protected:
     AdapterTest() {
-        remote.params = {{"ad_provider", "admob=1;fb=1;u3d=1"},
-                         {"ad_opts", "banner_on=1;full_on=1;rewardedvideo_on=1"},
-                         {"banner_opts", "admob_b=2;fb_b=1"},
-                         {"full_opts", "admob_f=1;fb_f=1;u3d_f=1"},
-                         {"video_opts", "admob_v=1;fb_v=1;u3d_v=1"},
-                         {"admob_ids", "admob_b=ab;admob_f=af;admob_v=av;app_key=ak"},
-                         {"fb_ids", "fb_b=fbb;fb_f=fbf;fb_v=fbv"},
-                         {"u3d_ids", "u3d_f=uf;u3d_v=uv;app_key=game"}};
+        remote.params = {
+            {"ad_provider", "admob=1;fb=1;u3d=1"},      {"ad_opts", "banner_on=1;full_on=1;rewardedvideo_on=1"},
+            {"banner_opts", "admob_b=2;fb_b=1"},        {"full_opts", "admob_f=1;fb_f=1;u3d_f=1"},
+            {"video_opts", "admob_v=1;fb_v=1;u3d_v=1"}, {"admob_ids", "admob_b=ab;admob_f=af;admob_v=av;app_key=ak"},
+            {"fb_ids", "fb_b=fbb;fb_f=fbf;fb_v=fbv"},   {"u3d_ids", "u3d_f=uf;u3d_v=uv;app_key=game"}};
         conf.Init();
         parent = scene->CreateObject("Canvas");
     }
@@ -71,10 +68,15 @@ TEST_F(AdapterTest, StartUpRequestsOnlyEnabledKindsWithAPriority) {
         size_t bannerViews;
     };
     const Case cases[] = {
-        {"banner_on=1;full_on=1;rewardedvideo_on=1", "admob_b=2",
-         {Ev::banner_request, Ev::interstitial_request, Ev::rewardvideo_request}, 1},
+        {"banner_on=1;full_on=1;rewardedvideo_on=1",
+         "admob_b=2",
+         {Ev::banner_request, Ev::interstitial_request, Ev::rewardvideo_request},
+         1},
         // Banners off: no request even with a priority.
-        {"banner_on=0;full_on=1;rewardedvideo_on=1", "admob_b=2", {Ev::interstitial_request, Ev::rewardvideo_request}, 0},
+        {"banner_on=0;full_on=1;rewardedvideo_on=1",
+         "admob_b=2",
+         {Ev::interstitial_request, Ev::rewardvideo_request},
+         0},
         // Priority from bad text is 0: no banner request.
         {"banner_on=1;full_on=0;rewardedvideo_on=0", "admob_b=abc", {}, 0},
         {"banner_on=1", "admob_b=-1", {}, 0},
@@ -130,7 +132,8 @@ TEST_F(AdapterTest, AdmobRewardedVideoEventsDependOnWatchingToTheEnd) {
         std::vector<Ev> events;
     };
     const Case cases[] = {
-        {true, {Ev::ad_will_open, Ev::rewardvideo_opened, Ev::rewardvideo_finished, Ev::rewardvideo_closed, Ev::ad_closed}},
+        {true,
+         {Ev::ad_will_open, Ev::rewardvideo_opened, Ev::rewardvideo_finished, Ev::rewardvideo_closed, Ev::ad_closed}},
         {false, {Ev::ad_will_open, Ev::rewardvideo_opened, Ev::rewardvideo_closed, Ev::ad_closed}},
     };
     for (const auto& c : cases) {
@@ -175,7 +178,8 @@ TEST_F(AdapterTest, AdmobInterstitialReloadsAfterAClose) {
     inter->OnAdClosed();
     EXPECT_EQ(inter->shows, 1);
     EXPECT_EQ(inter->loads.size(), 2u);
-    EXPECT_EQ(log.events, (std::vector<Ev>{Ev::ad_will_open, Ev::interstitial_opened, Ev::interstitial_closed, Ev::ad_closed}));
+    EXPECT_EQ(log.events,
+              (std::vector<Ev>{Ev::ad_will_open, Ev::interstitial_opened, Ev::interstitial_closed, Ev::ad_closed}));
 }
 
 TEST_F(AdapterTest, FacebookHideThrowsTheBannerAwayAndLoadsAFreshOne) {
@@ -205,7 +209,8 @@ TEST_F(AdapterTest, FacebookVideoIsUsedAtItsImpressionAndReportsCompletion) {
     EXPECT_EQ(video->loads, 2) << "the next video is fetched while this one plays";
     video->RewardedVideoAdComplete();
     video->RewardedVideoAdDidClose();
-    EXPECT_EQ(log.events, (std::vector<Ev>{Ev::ad_will_open, Ev::rewardvideo_finished, Ev::rewardvideo_closed, Ev::ad_closed}));
+    EXPECT_EQ(log.events,
+              (std::vector<Ev>{Ev::ad_will_open, Ev::rewardvideo_finished, Ev::rewardvideo_closed, Ev::ad_closed}));
 }
 
 TEST_F(AdapterTest, FacebookWithoutIdsLogsAndRequestsNothing) {

@@ -66,7 +66,9 @@ public:
         return v;
     }
     // Makes the next range(0, total) give r.
-    void nextRange(int r, int total) { queue.push_back(static_cast<uint32_t>(((uint64_t(r) << 32) + total - 1) / total)); }
+    void nextRange(int r, int total) {
+        queue.push_back(static_cast<uint32_t>(((uint64_t(r) << 32) + total - 1) / total));
+    }
     std::deque<uint32_t> queue;
     platform::Pcg32 fallback{7};
 };

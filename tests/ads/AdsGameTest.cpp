@@ -20,8 +20,14 @@ protected:
     int run(const std::string& host, std::string script, const std::vector<std::string>& extra = {}) {
         for (size_t at; (at = script.find("@DIR@")) != std::string::npos;) script.replace(at, 5, dir.path.string());
         frontend_test::writeText(dir / "script.txt", script);
-        std::vector<std::string> args{"--headless", "--assets", NONOGRAM_ASSETS_DIR, "--data-dir", (dir / "data").string(),
-                                      "--script", (dir / "script.txt").string(), "--log"};
+        std::vector<std::string> args{"--headless",
+                                      "--assets",
+                                      NONOGRAM_ASSETS_DIR,
+                                      "--data-dir",
+                                      (dir / "data").string(),
+                                      "--script",
+                                      (dir / "script.txt").string(),
+                                      "--log"};
         if (!host.empty()) args.insert(args.end(), {"--host", host});
         args.insert(args.end(), extra.begin(), extra.end());
         auto r = frontend_test::runGame(args, dir / "out.txt");
@@ -104,9 +110,12 @@ TEST_F(AdsGame, TheThirdNextLevelFromTheLevelCompleteScreenShowsAnInterstitial) 
         script += "solve\nwait 150\n";
         // The site's "rate_pop" 2 asks for a rating on the second solved board: dismiss it.
         if (level == 2) script += "promo wait dialog UITipRate 5\npress Close\nwait 2\n";
-        script += "press btnplay\n" + std::string(level < 3 ? "wait 330\ndump @DIR@/next" + std::to_string(level) + ".json\n" : "");
+        script += "press btnplay\n" +
+                  std::string(level < 3 ? "wait 330\ndump @DIR@/next" + std::to_string(level) + ".json\n" : "");
     }
-    script += "ad wait fullscreen 15\nwait 1\ndump @DIR@/before.json\ntapcell 0 0\nkey escape\nwait 2\ndump @DIR@/shown.json\nad close\nwait 10\ndump @DIR@/after.json\n";
+    script +=
+        "ad wait fullscreen 15\nwait 1\ndump @DIR@/before.json\ntapcell 0 0\nkey escape\nwait 2\ndump "
+        "@DIR@/shown.json\nad close\nwait 10\ndump @DIR@/after.json\n";
     ASSERT_EQ(run(backend.url(), script, {"--start-board", "1"}), 0) << output;
     for (int level : {1, 2}) {
         json next = dump("next" + std::to_string(level));

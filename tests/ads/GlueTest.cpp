@@ -39,7 +39,8 @@ TEST(AdInitNamesTest, AdEventsHaveTheirAnalyticsNames) {
         {Ev::ad_will_open, ""},
         {Ev::ad_closed, ""},
     };
-    for (auto& [event, name] : cases) EXPECT_EQ(AdInit::AnalyticsName(event, "admob"), name) << AdBase::EventName(event);
+    for (auto& [event, name] : cases)
+        EXPECT_EQ(AdInit::AnalyticsName(event, "admob"), name) << AdBase::EventName(event);
 }
 
 TEST_F(GlueTest, AnnouncedNetworkProvidersBecomeAdaptersAndTheirEventsReachAnalytics) {

@@ -101,7 +101,8 @@ TEST_F(SandboxTest, WithNoBackendEveryLoadFails) {
 
 TEST_F(SandboxTest, FillRateIsDealtEvenlyAndAPictureThatIsNoPictureIsLeftOut) {
     nettest::Backend backend({}, siteWith(R"({"default": {"fill": 0.5},
-        "creatives": [{"title": "t", "picture": "/remote_config/conf/normal.conf"}]})").string());
+        "creatives": [{"title": "t", "picture": "/remote_config/conf/normal.conf"}]})")
+                                     .string());
     ASSERT_TRUE(backend.ok());
     start(backend.url());
     EXPECT_EQ(loadBanner(), "No fill");
@@ -134,7 +135,8 @@ TEST_F(SandboxTest, AFullScreenAdTakesEveryTouchAndKey) {
     frameWithKey();
     EXPECT_TRUE(probe->sawKey);
     bool closed = false, watched = false;
-    AdStage::FullScreenAd ad{"fb", "interstitial", "p", "title", nullptr, 0, nullptr, [&](bool w) { closed = true, watched = w; }};
+    AdStage::FullScreenAd ad{
+        "fb", "interstitial", "p", "title", nullptr, 0, nullptr, [&](bool w) { closed = true, watched = w; }};
     ASSERT_TRUE(stage.ShowFullScreen(ad));
     EXPECT_FALSE(stage.ShowFullScreen(ad)) << "one full-screen ad at a time";
     frameWithKey();
@@ -162,7 +164,8 @@ TEST_F(SandboxTest, ARewardedVideoEarnsOnlyWhenWatchedToTheEnd) {
     for (const auto& c : cases) {
         int rewards = 0;
         bool closed = false;
-        AdStage::FullScreenAd ad{"admob", "rewarded", "p", "", nullptr, 5, [&] { ++rewards; }, [&](bool) { closed = true; }};
+        AdStage::FullScreenAd ad{
+            "admob", "rewarded", "p", "", nullptr, 5, [&] { ++rewards; }, [&](bool) { closed = true; }};
         ASSERT_TRUE(stage.ShowFullScreen(ad));
         runFrames(c.framesBeforeClose);
         ASSERT_TRUE(stage.fullScreen().has_value());

@@ -109,9 +109,9 @@ TEST(AudioClipLength, CountsMpegFramesAndWaveBytes) {
     EXPECT_NEAR(AudioClip::LengthOf(mp3), 10 * 1152 / 44100.0, 1e-9);
 
     // One second of 8 kHz mono 8-bit WAVE.
-    std::vector<uint8_t> wav = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
-                                1,   0,   1,   0,   0x40, 0x1f, 0, 0, 0x40, 0x1f, 0, 0, 1, 0, 8, 0,
-                                'd', 'a', 't', 'a', 0x40, 0x1f, 0, 0};
+    std::vector<uint8_t> wav = {'R', 'I', 'F', 'F', 0, 0, 0,   0,   'W', 'A',  'V',  'E',  'f', 'm',  't',
+                                ' ', 16,  0,   0,   0, 1, 0,   1,   0,   0x40, 0x1f, 0,    0,   0x40, 0x1f,
+                                0,   0,   1,   0,   8, 0, 'd', 'a', 't', 'a',  0x40, 0x1f, 0,   0};
     wav.resize(wav.size() + 8000, 128);
     EXPECT_NEAR(AudioClip::LengthOf(wav), 1.0, 1e-9);
     EXPECT_EQ(AudioClip::LengthOf({1, 2, 3}), 0.0);

@@ -32,7 +32,7 @@ TEST(SoundDevice, OpensOnItsOwnThreadAndStartsTheMusicAskedForMeanwhile) {
         {
             platform::SdlAudio audio(resources);
             EXPECT_FALSE(audio.deviceOpen()) << c.driver;  // nothing opened at creation
-            audio.PlayMusic("Sound/bgm_menu.mp3", true);     // starts the opening, returns at once
+            audio.PlayMusic("Sound/bgm_menu.mp3", true);   // starts the opening, returns at once
             audio.PlayEffect("Sound/ui_click.mp3");
             settle(audio);
             EXPECT_EQ(audio.deviceOpen(), c.opens) << c.driver;

@@ -12,12 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/SnapshotRegistry.h"
-#include "platform/Settings.h"
 #include "audio/AudioSourcePool.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/Services.h"
+#include "engine/SnapshotRegistry.h"
 #include "engine/ui/Widgets.h"
 #include "game/Blocks.h"
 #include "game/BoardStarter.h"
@@ -35,6 +34,7 @@
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Resources.h"
+#include "platform/Settings.h"
 #include "platform/sim/SimClock.h"
 #include "sdk/core/SingletonBase.h"
 #include "support/Wiring.h"
@@ -44,7 +44,8 @@ namespace boardtest {
 // Files of `top` hide the packaged ones of the same path.
 class OverlayResources : public platform::Resources {
 public:
-    OverlayResources(std::filesystem::path top, std::filesystem::path base) : top_(std::move(top)), base_(std::move(base)) {}
+    OverlayResources(std::filesystem::path top, std::filesystem::path base)
+        : top_(std::move(top)), base_(std::move(base)) {}
     std::optional<std::string> LoadText(const std::string& p) const override {
         auto t = top_.LoadText(p);
         return t ? t : base_.LoadText(p);
@@ -163,7 +164,9 @@ protected:
     Blocks* cell(int r, int c) { return board->GetPiece(r, c, "test"); }
 
     // Window pixel (origin bottom-left) of a world point through the board camera.
-    engine::Vec2 pixelOf(engine::Vec3 world) const { return board->mainCamera->WorldToScreenPoint(world, screen.size()); }
+    engine::Vec2 pixelOf(engine::Vec3 world) const {
+        return board->mainCamera->WorldToScreenPoint(world, screen.size());
+    }
     void pointer(engine::InputEvent::Type type, engine::Vec2 px) {
         engine::InputEvent e{};
         e.type = type;

@@ -16,8 +16,8 @@ namespace {
 const std::vector<std::string> kBase = {".....", ".....", ".....", ".....", "####."};
 
 struct MoveCase {
-    int mode;          // 2 fill, 1 cross
-    int r, c;          // on kBase
+    int mode;  // 2 fill, 1 cross
+    int r, c;  // on kBase
     bool costsLife;
     int typeAfterFlash;
 };
@@ -178,7 +178,7 @@ TEST_F(DragTest, LineFlashPicksTheRowOrTheColumnFromItsArguments) {
         int index;
     };
     const Case cases[] = {
-        {2, 0, 0, true, 2}, {2, 0, 1, true, 2},   {0, 3, 0, false, 3}, {0, 3, 1, false, 3},
+        {2, 0, 0, true, 2},  {2, 0, 1, true, 2}, {0, 3, 0, false, 3}, {0, 3, 1, false, 3},
         {0, 0, 1, false, 0}, {0, 0, 0, true, 0}, {2, 3, 1, false, 3}, {2, 3, 0, true, 2},
     };
     auto fill = [&](int r, int c) { return cell(r, c)->rightBlock->GetComponent<engine::SpriteRenderer>()->color; };
@@ -321,8 +321,8 @@ TEST(TouchBaseTest, EditorMouseReportsBeganMovedAndFinishedOnce) {
         e.position = {10, 10};
         return e;
     };
-    for (auto batch : {std::vector{ev(T::PointerDown)}, std::vector<engine::InputEvent>{}, std::vector{ev(T::PointerUp)},
-                       std::vector<engine::InputEvent>{}}) {
+    for (auto batch : {std::vector{ev(T::PointerDown)}, std::vector<engine::InputEvent>{},
+                       std::vector{ev(T::PointerUp)}, std::vector<engine::InputEvent>{}}) {
         input.BeginFrame(batch);
         tb.InvokeUpdate(1 / 60.0f);
     }

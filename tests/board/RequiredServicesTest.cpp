@@ -35,12 +35,16 @@ TEST(RequiredServices, EachMissingOneIsNamedAndNoneMissingPasses) {
     };
     const std::vector<Service> all = {
         {"platform.Clock", [&](engine::Services& s, bool on) { s.provide<platform::Clock>(on ? &clock : nullptr); }},
-        {"platform.Resources", [&](engine::Services& s, bool on) { s.provide<platform::Resources>(on ? &resources : nullptr); }},
-        {"platform.Settings", [&](engine::Services& s, bool on) { s.provide<platform::Settings>(on ? &settings : nullptr); }},
-        {"platform.PreferenceStore", [&](engine::Services& s, bool on) { s.provide<platform::PreferenceStore>(on ? &prefs : nullptr); }},
+        {"platform.Resources",
+         [&](engine::Services& s, bool on) { s.provide<platform::Resources>(on ? &resources : nullptr); }},
+        {"platform.Settings",
+         [&](engine::Services& s, bool on) { s.provide<platform::Settings>(on ? &settings : nullptr); }},
+        {"platform.PreferenceStore",
+         [&](engine::Services& s, bool on) { s.provide<platform::PreferenceStore>(on ? &prefs : nullptr); }},
         {"platform.Host", [&](engine::Services& s, bool on) { s.provide<platform::Host>(on ? &host : nullptr); }},
         {"platform.Audio", [&](engine::Services& s, bool on) { s.provide<platform::Audio>(on ? &audio : nullptr); }},
-        {"engine.ComponentRegistry", [&](engine::Services& s, bool on) { s.provide<engine::ComponentRegistry>(on ? &components : nullptr); }},
+        {"engine.ComponentRegistry",
+         [&](engine::Services& s, bool on) { s.provide<engine::ComponentRegistry>(on ? &components : nullptr); }},
         {"engine.Input", [&](engine::Services& s, bool on) { s.provide<engine::Input>(on ? &input : nullptr); }},
         {"engine.Screen", [&](engine::Services& s, bool on) { s.provide<engine::Screen>(on ? &screen : nullptr); }},
     };

@@ -13,7 +13,7 @@ TEST(BoardRulesTest, EveryDifficultyHasItsBoardSizeFrameAndRevealPace) {
     struct Case {
         int difficulty, n, frame;
         float fade;
-    } cases[] = {{0, 5, 0, 0.06f}, {1, 10, 1, 0.04f}, {2, 10, 1, 0.04f}, {3, 15, 2, 0.02f},
+    } cases[] = {{0, 5, 0, 0.06f},  {1, 10, 1, 0.04f}, {2, 10, 1, 0.04f}, {3, 15, 2, 0.02f},
                  {4, 15, 2, 0.02f}, {7, 15, 2, 0.02f}, {-1, 15, 2, 0.02f}};
     for (const Case& k : cases) {
         const BoardSize& s = sizeFor(k.difficulty);
@@ -27,9 +27,10 @@ TEST(BoardRulesTest, EveryDifficultyHasItsBoardSizeFrameAndRevealPace) {
 TEST(BoardRulesTest, TracksWrapToTheirFirstLevelPastTheirEndAndDailyNeverWraps) {
     struct Case {
         int difficulty, stored, played;
-    } cases[] = {{0, 8, 8},     {0, 9, 0},     {1, 360, 360}, {1, 361, 0},   {2, 361, 0},
-                 {2, 500, 0},   {3, 160, 160}, {3, 161, 0},   {4, 366, 366}, {5, 999, 999}};
-    for (const Case& k : cases) EXPECT_EQ(wrapLevel(k.difficulty, k.stored), k.played) << k.difficulty << "/" << k.stored;
+    } cases[] = {{0, 8, 8},   {0, 9, 0},     {1, 360, 360}, {1, 361, 0},   {2, 361, 0},
+                 {2, 500, 0}, {3, 160, 160}, {3, 161, 0},   {4, 366, 366}, {5, 999, 999}};
+    for (const Case& k : cases)
+        EXPECT_EQ(wrapLevel(k.difficulty, k.stored), k.played) << k.difficulty << "/" << k.stored;
     EXPECT_EQ(levelStep(0), 1);
     EXPECT_EQ(levelStep(1), 2);
     EXPECT_EQ(levelStep(3), 2);
@@ -57,13 +58,11 @@ TEST(BoardRulesTest, TheFirstStepOfAStrokeLocksItToItsLineAndLaterStepsStayOnIt)
         DragLock after;
         int tr, tc;
     } cases[] = {
-        {DragLock::None, 2, 5, true, DragLock::Row, 2, 5},
-        {DragLock::None, 6, 3, true, DragLock::Column, 6, 3},
+        {DragLock::None, 2, 5, true, DragLock::Row, 2, 5},      {DragLock::None, 6, 3, true, DragLock::Column, 6, 3},
         {DragLock::None, 4, 4, false, DragLock::None, 0, 0},  // diagonal: nothing yet
         {DragLock::Row, 5, 7, true, DragLock::Row, 2, 7},     // finger off the row: projected
         {DragLock::Row, 5, 3, false, DragLock::Row, 0, 0},    // straight along the start column
-        {DragLock::Column, 0, 9, true, DragLock::Column, 0, 3},
-        {DragLock::Column, 2, 9, false, DragLock::Column, 0, 0},
+        {DragLock::Column, 0, 9, true, DragLock::Column, 0, 3}, {DragLock::Column, 2, 9, false, DragLock::Column, 0, 0},
     };
     for (const Case& k : cases) {
         DragStep s = dragStep(k.lock, 2, 3, k.r, k.c);
@@ -122,7 +121,8 @@ TEST(BoardRulesTest, RevealRingsSpreadSquarelyAndPremarksHalveTheEmptyCellsOfThe
     struct Case {
         int difficulty, level, empty, marked;
     } cases[] = {{0, 0, 10, 5}, {1, 3, 11, 5}, {1, 4, 10, 0}, {2, 0, 10, 0}, {3, 0, 40, 0}};
-    for (const Case& k : cases) EXPECT_EQ(premarkCount(k.difficulty, k.level, k.empty), k.marked) << k.difficulty << "/" << k.level;
+    for (const Case& k : cases)
+        EXPECT_EQ(premarkCount(k.difficulty, k.level, k.empty), k.marked) << k.difficulty << "/" << k.level;
 
     struct Flash {
         int r, c, t;

@@ -26,7 +26,7 @@ struct TrackCase {
 
 TEST_F(BoardFixture, TracksPlayTheirLevelWrapAtTheirLimitsAndAdvance) {
     const TrackCase cases[] = {
-        {2, 21, 21, 23}, {2, 23, 23, 25}, {1, 0, 0, 2}, {1, 362, 0, 364},
+        {2, 21, 21, 23}, {2, 23, 23, 25}, {1, 0, 0, 2},       {1, 362, 0, 364},
         {0, 8, 8, 9},    {0, 9, 0, 1},    {3, 160, 160, 162}, {3, 161, 0, 163},
     };
     load();

@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "BoardFixture.h"
+#include "game/UIblcok.h"
 #include "game/life.h"
 #include "screens/UIGame.h"
 #include "screens/UILevelComplete.h"
-#include "game/UIblcok.h"
 
 namespace boardtest {
 namespace {
@@ -329,13 +329,10 @@ struct ModeCase {
 
 TEST_F(LifeIcons, ModeButtonsToggleAndDoNothingWhileTheBoardIsPaused) {
     const ModeCase cases[] = {
-        {"fill", "fill", "cross", 1, false},   // pressing the shown mode switches to the other
-        {"cross", "cross", "fill", 2, false},
-        {"fill", "cross", "cross", 1, false},
-        {"cross", "fill", "fill", 2, false},
-        {"hint", "fill", "fill", 2, false},    // from a hint, each button selects its own mode
-        {"hint", "cross", "cross", 1, false},
-        {"cross", "hint", "hint", 1, true},
+        {"fill", "fill", "cross", 1, false},  // pressing the shown mode switches to the other
+        {"cross", "cross", "fill", 2, false}, {"fill", "cross", "cross", 1, false}, {"cross", "fill", "fill", 2, false},
+        {"hint", "fill", "fill", 2, false},  // from a hint, each button selects its own mode
+        {"hint", "cross", "cross", 1, false}, {"cross", "hint", "hint", 1, true},
     };
     auto press = [&](const std::string& b) {
         if (b == "fill") game->btnRight();

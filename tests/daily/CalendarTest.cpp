@@ -19,13 +19,13 @@ protected:
 TEST_F(CalendarTest, EachMonthStartsOnItsWeekdayAndLocksTheDaysAfterToday) {
     struct Case {
         int year, month, day;
-        int firstCell, days;          // this month
+        int firstCell, days;  // this month
         const char* title;
         int lastFirstCell, lastDays;  // the previous month
         const char* lastTitle;
     };
     for (const Case& c : {
-             Case{2025, 3, 15, 6, 31, "March 2025", 6, 28, "February 2025"},     // starts on a Saturday
+             Case{2025, 3, 15, 6, 31, "March 2025", 6, 28, "February 2025"},    // starts on a Saturday
              Case{2024, 2, 29, 4, 29, "February 2024", 1, 31, "January 2024"},  // leap day
              Case{2024, 12, 31, 0, 31, "December 2024", 5, 30, "November 2024"},
              Case{2025, 1, 1, 3, 31, "January 2025", 0, 31, "December 2024"},
@@ -101,7 +101,8 @@ TEST_F(CalendarTest, OpensOnTheLatestDayNotWonYet) {
         std::vector<int> won;
         int expected;
     };
-    for (const Case& c : {Case{{}, 10}, Case{{8, 9, 10}, 7}, Case{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 10}, Case{{10}, 9}}) {
+    for (const Case& c :
+         {Case{{}, 10}, Case{{8, 9, 10}, 7}, Case{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 10}, Case{{10}, 9}}) {
         openOn(2024, 6, 10);
         for (int d : c.won) data->thisMonthSave.SetDailyWin(d);
         showCalendar();
@@ -162,9 +163,9 @@ TEST_F(CalendarTest, PlayingADayStartsItsDailyBoardAndMarksLatePlaysOnce) {
         bool won;
         bool late;
     };
-    for (const Case& c : {Case{"today", 6, 10, false, false}, Case{"yesterday", 6, 9, false, true},
-                          Case{"a day of the previous month", 5, 31, false, true},
-                          Case{"a won day replayed", 6, 8, true, false}}) {
+    for (const Case& c :
+         {Case{"today", 6, 10, false, false}, Case{"yesterday", 6, 9, false, true},
+          Case{"a day of the previous month", 5, 31, false, true}, Case{"a won day replayed", 6, 8, true, false}}) {
         SCOPED_TRACE(c.what);
         openOn(2024, 6, 10);
         if (c.won) data->GetDataDailyChallengeSave(c.month).SetDailyWin(c.day);
@@ -225,8 +226,10 @@ TEST_F(CalendarTest, HomeButtonsLeaveTheCalendarForTheHomeScreen) {
     for (int round = 0; round < 2; ++round) {
         showCalendar();
         m->uIHome->Close(false);
-        if (round == 0) calendar->btnHome();
-        else other->btnHome();
+        if (round == 0)
+            calendar->btnHome();
+        else
+            other->btnHome();
         frames(30);
         EXPECT_FALSE(calendar->gameObject()->activeSelf()) << round;
         EXPECT_TRUE(m->uIHome->gameObject()->activeSelf()) << round;
@@ -262,9 +265,9 @@ TEST_F(CalendarTest, DamagedMonthRecordsStillShowTheWholeMonth) {
         int won;     // the counter
         int medals;  // days after today (the 10th) are locked and show none
     };
-    for (const Case& c : {Case{"not JSON", "{{{", 0, 0}, Case{"too short", record(2), 2, 2},
-                          Case{"too long", record(40), 30, 10},
-                          Case{"negative counts", R"({"year":2024,"month":6,"dayRecords":[-3,1,-1]})", 1, 1}}) {
+    for (const Case& c :
+         {Case{"not JSON", "{{{", 0, 0}, Case{"too short", record(2), 2, 2}, Case{"too long", record(40), 30, 10},
+          Case{"negative counts", R"({"year":2024,"month":6,"dayRecords":[-3,1,-1]})", 1, 1}}) {
         SCOPED_TRACE(c.what);
         prefs.SetString("20246", c.stored);
         openOn(2024, 6, 10);

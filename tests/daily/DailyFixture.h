@@ -10,8 +10,8 @@
 #include "screens/UIDailyItem.h"
 #include "screens/UIFinishedGuide.h"
 #include "screens/UIGame.h"
-#include "screens/UIHome.h"
 #include "screens/UIGuide.h"
+#include "screens/UIHome.h"
 #include "screens/UILevelComplete.h"
 #include "screens/guideblock.h"
 

@@ -50,7 +50,8 @@ protected:
         return ss.str();
     }
     static std::string cell(int i) {
-        return "press Canvas/UIGuide/Board/Row" + std::to_string(i / 5) + "/Cell" + std::to_string(i % 5) + "\nwait 2\n";
+        return "press Canvas/UIGuide/Board/Row" + std::to_string(i / 5) + "/Cell" + std::to_string(i % 5) +
+               "\nwait 2\n";
     }
     static std::string cells(const std::vector<int>& list) {
         std::string s;
@@ -124,14 +125,14 @@ TEST_F(Journey, ADailyWonFromTheCalendarEarnsItsMedal) {
     // Headless runs start on 1 June 2024: today's daily first, which opens the calendar button,
     // then yesterday (31 May) from the previous month. Going home waits out the interstitial's
     // loading screen (5 s without an ad network).
-    const std::string script = "wait 200\n" + at("home") +
-                               "press Canvas/UIHome/DailyBtnPlay\nwait 60\nsolve\nwait 400\n" + at("today") +
-                               "press Canvas/UILevelComplete/btnHome\nwait 360\n"
-                               "press Canvas/UIHome/DailyBtnComplete\nwait 60\n" + at("june") +
-                               "press btnPreviousMonth\nwait 30\n" + at("may") +
-                               "press Canvas/UIDailyChallenge/PlayButton\nwait 60\nsolve\nwait 400\n" + at("yesterday") +
-                               "press Canvas/UILevelComplete/btnHome\nwait 360\n"
-                               "press Canvas/UIHome/DailyBtnComplete\nwait 60\n";
+    const std::string script =
+        "wait 200\n" + at("home") + "press Canvas/UIHome/DailyBtnPlay\nwait 60\nsolve\nwait 400\n" + at("today") +
+        "press Canvas/UILevelComplete/btnHome\nwait 360\n"
+        "press Canvas/UIHome/DailyBtnComplete\nwait 60\n" +
+        at("june") + "press btnPreviousMonth\nwait 30\n" + at("may") +
+        "press Canvas/UIDailyChallenge/PlayButton\nwait 60\nsolve\nwait 400\n" + at("yesterday") +
+        "press Canvas/UILevelComplete/btnHome\nwait 360\n"
+        "press Canvas/UIHome/DailyBtnComplete\nwait 60\n";
     ASSERT_EQ(run(script), 0) << output();
     EXPECT_FALSE(dump("home")["notifications"].empty()) << "a reminder is pending before the win";
 

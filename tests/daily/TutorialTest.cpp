@@ -20,8 +20,7 @@ class TutorialTest : public DailyFixture {
 protected:
     void openGuide() {
         openOn(2024, 6, 1);
-        ASSERT_TRUE(runUntil([this] { return guide->settledOpen(); }))
-            << "a first-time player starts in the tutorial";
+        ASSERT_TRUE(runUntil([this] { return guide->settledOpen(); })) << "a first-time player starts in the tutorial";
         ASSERT_TRUE(runUntil([this] { return !m->uILoading->gameObject()->activeSelf(); }));
     }
     bool runUntil(const std::function<bool()>& done, int limit = 600) {
@@ -72,7 +71,7 @@ TEST_F(TutorialTest, EachStageUnlocksItsCellsAndWaitsForThem) {
 
     struct Stage {
         int stage;
-        std::set<int> open;         // clickable once the stage begins
+        std::set<int> open;          // clickable once the stage begins
         std::vector<int> wrongTaps;  // taps that must change nothing
         std::vector<int> taps;       // the taps that finish it
     };

@@ -10,22 +10,22 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Settings.h"
+#include "audio/AudioSourcePool.h"
+#include "audio/GameMusic.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/Services.h"
+#include "game/GameUser.h"
+#include "game/InitScript.h"
+#include "game/Storage.h"
+#include "game/UIManage.h"
 #include "platform/Audio.h"
 #include "platform/Host.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Resources.h"
+#include "platform/Settings.h"
 #include "platform/sim/SimClock.h"
-#include "audio/AudioSourcePool.h"
-#include "audio/GameMusic.h"
-#include "game/GameUser.h"
-#include "game/InitScript.h"
-#include "game/Storage.h"
-#include "game/UIManage.h"
 #include "sdk/core/SingletonBase.h"
 #include "support/Wiring.h"
 
@@ -57,9 +57,8 @@ protected:
         resetGameData();
         platform::Log::setEnabled(true);
         platform::Log::setEcho(false);
-        platform::Log::setSink([this](platform::LogLevel level, std::string_view text) {
-            logged.emplace_back(level, std::string(text));
-        });
+        platform::Log::setSink(
+            [this](platform::LogLevel level, std::string_view text) { logged.emplace_back(level, std::string(text)); });
         testwiring::wire(services, components);
         scene = std::make_unique<engine::Scene>(services);
         scene->makeCurrent();

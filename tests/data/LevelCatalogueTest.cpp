@@ -185,9 +185,7 @@ TEST_F(PictureCatalogueTest, BadEntriesAreLoggedAndLeaveNoPair) {
     writePicture("levels/10X10/0_p0#b.png", 10, 0);  // its twin is missing
     writePicture("levels/10X10/1_p1#b.png", 9, 0);   // wrong size
     writePicture("levels/10X10/1_p1#c.png", 10, 0);
-    {
-        std::ofstream(root / "levels/10X10/2_p2#b.png") << "not a picture";
-    }
+    { std::ofstream(root / "levels/10X10/2_p2#b.png") << "not a picture"; }
     writePicture("levels/10X10/2_p2#c.png", 10, 0);
     UIManage* m = registry();
     m->path = "levels/10X10";
@@ -195,11 +193,7 @@ TEST_F(PictureCatalogueTest, BadEntriesAreLoggedAndLeaveNoPair) {
         int s;
         std::string inError;
     } cases[] = {
-        {0, "levels/10X10/0_p0#c"},
-        {1, "9 by 9"},
-        {2, "levels/10X10/2_p2#b"},
-        {4, "line 439"},
-        {-1, "line -1"},
+        {0, "levels/10X10/0_p0#c"}, {1, "9 by 9"}, {2, "levels/10X10/2_p2#b"}, {4, "line 439"}, {-1, "line -1"},
     };
     for (const auto& c : cases) {
         logged.clear();

@@ -38,7 +38,8 @@ TEST_F(PlayerRecordTest, InitSignsTheVersionWithTheDoubledSettingText) {
 
     settings.set("storeSigningText", "another.signing.x");
     Storage::Init(Storage::SigningText());
-    EXPECT_EQ(prefs().GetString("key_version_s"), VelmorSDK::Utils::Md5Sum("another.signing.xanother.signing.x1.0another.signing.xanother.signing.x"))
+    EXPECT_EQ(prefs().GetString("key_version_s"),
+              VelmorSDK::Utils::Md5Sum("another.signing.xanother.signing.x1.0another.signing.xanother.signing.x"))
         << "the text is the setting, not a built-in";
 }
 
@@ -110,8 +111,10 @@ TEST_F(PlayerRecordTest, UnusableStoredRecordsReadAsDefaults) {
         {"signed but an array", "[1,2]", sign("[1,2]")},
         {"signed, coordinate overflows", R"({"needGuide":false,"Data":[{"x":1e50,"y":1}]})",
          sign(R"({"needGuide":false,"Data":[{"x":1e50,"y":1}]})")},
-        {"signed, level overflows an int", R"({"needGuide":false,"curLevel":1e12})", sign(R"({"needGuide":false,"curLevel":1e12})")},
-        {"signed, infinite literal", R"({"needGuide":false,"Record":[1e999]})", sign(R"({"needGuide":false,"Record":[1e999]})")},
+        {"signed, level overflows an int", R"({"needGuide":false,"curLevel":1e12})",
+         sign(R"({"needGuide":false,"curLevel":1e12})")},
+        {"signed, infinite literal", R"({"needGuide":false,"Record":[1e999]})",
+         sign(R"({"needGuide":false,"Record":[1e999]})")},
     };
     for (const auto& c : cases) {
         GameUser::ResetForTests();

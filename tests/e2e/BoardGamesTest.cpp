@@ -22,8 +22,9 @@ using nlohmann::json;
 class BoardGames : public ::testing::Test {
 protected:
     BoardGames()
-        : dir(fs::temp_directory_path() / ("e2e-board-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                                          std::to_string(getpid()))) {
+        : dir(fs::temp_directory_path() /
+              ("e2e-board-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(getpid()))) {
         fs::remove_all(dir);
         fs::create_directories(dir / "data");
     }
@@ -34,10 +35,10 @@ protected:
     // on the default address cannot put ads over the boards.
     int run(const std::string& args, const std::string& script) {
         std::ofstream(dir / "script.txt") << script;
-        std::string cmd = std::string("'") + NONOGRAM_EXE + "' --headless --host http://127.0.0.1:9 --assets '" + NONOGRAM_ASSETS_DIR +
-                          "' --data-dir '" + (dir / "data").string() + "' --script '" + (dir / "script.txt").string() +
-                          "' --dump '" + (dir / "end.json").string() + "' " + args + " > '" + (dir / "out.txt").string() +
-                          "' 2>&1";
+        std::string cmd = std::string("'") + NONOGRAM_EXE + "' --headless --host http://127.0.0.1:9 --assets '" +
+                          NONOGRAM_ASSETS_DIR + "' --data-dir '" + (dir / "data").string() + "' --script '" +
+                          (dir / "script.txt").string() + "' --dump '" + (dir / "end.json").string() + "' " + args +
+                          " > '" + (dir / "out.txt").string() + "' 2>&1";
         int rc = std::system(cmd.c_str());
         return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     }
@@ -76,7 +77,7 @@ protected:
 
 TEST_F(BoardGames, FreshPlayersNormalTrackPlays21Then23) {
     ASSERT_EQ(run("--start-board 2", "wait 2\ndump " + path("first") + "\nsolve\nwait 90\ndump " + path("solved") +
-                                          "\nstartboard 2\nwait 2\n"),
+                                         "\nstartboard 2\nwait 2\n"),
               0)
         << output();
     json first = dump("first"), solved = dump("solved"), end = dump();
@@ -102,7 +103,8 @@ TEST_F(BoardGames, FreshPlayersNormalTrackPlays21Then23) {
 
 TEST_F(BoardGames, BaseWrapsToPuzzleZeroAfterPuzzleEight) {
     std::string script = "wait 2\n";
-    for (int i = 0; i < 9; ++i) script += "dump " + path(fmt::format("b{}", i)) + "\nsolve\nwait 56\nstartboard 0\nwait 2\n";
+    for (int i = 0; i < 9; ++i)
+        script += "dump " + path(fmt::format("b{}", i)) + "\nsolve\nwait 56\nstartboard 0\nwait 2\n";
     ASSERT_EQ(run("--start-board 0", script), 0) << output();
     for (int i = 0; i < 9; ++i) EXPECT_EQ(dump(fmt::format("b{}", i))["board"]["level"], i);
     json end = dump();
@@ -116,7 +118,7 @@ TEST_F(BoardGames, ThirdWrongMovePausesTheBoardBehindTheOutOfLivesDialog) {
     ASSERT_GE(empty.size(), 3u);
     fs::remove_all(dir / "data");
     ASSERT_EQ(run("--start-board 2", "wait 2\n" + tapLine(empty[0]) + tapLine(empty[1]) + "dump " + path("two") + "\n" +
-                                          tapLine(empty[2]) + "wait 40\n"),
+                                         tapLine(empty[2]) + "wait 40\n"),
               0)
         << output();
     json two = dump("two"), end = dump();

@@ -55,18 +55,22 @@ protected:
         auto cells = [](std::initializer_list<int> list) {
             std::string s;
             for (int i : list)
-                s += "press Canvas/UIGuide/Board/Row" + std::to_string(i / 5) + "/Cell" + std::to_string(i % 5) + "\nwait 2\n";
+                s += "press Canvas/UIGuide/Board/Row" + std::to_string(i / 5) + "/Cell" + std::to_string(i % 5) +
+                     "\nwait 2\n";
             return s;
         };
         std::ofstream(dir / "tutorial.txt")
-            << "wait 200\npress Start\nwait 130\npress BtnRight\nwait 40\n" << cells({0, 1, 2, 3, 4}) << "wait 100\n"
-            << cells({6, 7, 8}) << "wait 100\n" << cells({10, 11, 13, 14}) << "wait 100\n" << cells({15, 17, 18, 19})
-            << "wait 60\npress BtnWrong\nwait 30\n" << cells({9, 12, 16, 20, 21, 23, 24})
-            << "wait 60\npress BtnRight\nwait 40\n" << cells({22}) << "wait 40\npress GotIt\nwait 20\n"
+            << "wait 200\npress Start\nwait 130\npress BtnRight\nwait 40\n"
+            << cells({0, 1, 2, 3, 4}) << "wait 100\n"
+            << cells({6, 7, 8}) << "wait 100\n"
+            << cells({10, 11, 13, 14}) << "wait 100\n"
+            << cells({15, 17, 18, 19}) << "wait 60\npress BtnWrong\nwait 30\n"
+            << cells({9, 12, 16, 20, 21, 23, 24}) << "wait 60\npress BtnRight\nwait 40\n"
+            << cells({22}) << "wait 40\npress GotIt\nwait 20\n"
             << "press btnComplete\nwait 60\n";
         std::string cmd = std::string("'") + NONOGRAM_EXE + "' --headless --assets '" + NONOGRAM_ASSETS_DIR +
-                          "' --data-dir '" + (dir / "data").string() + "' --script '" + (dir / "tutorial.txt").string() +
-                          "' > '" + (dir / "out.txt").string() + "' 2>&1";
+                          "' --data-dir '" + (dir / "data").string() + "' --script '" +
+                          (dir / "tutorial.txt").string() + "' > '" + (dir / "out.txt").string() + "' 2>&1";
         int rc = std::system(cmd.c_str());
         return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     }
@@ -212,8 +216,9 @@ TEST_F(ScreenFlows, OutOfHintsWithoutAVideoShowsTheNotice) {
     ASSERT_GE(filled.size(), 3u);
     std::vector<std::string> hints;
     for (int i = 0; i < 3; ++i) hints = hints + std::vector<std::string>{"press BtnPromot", tap(filled[i]), "wait 5"};
-    ASSERT_EQ(run(toEasy + hints + std::vector<std::string>{"press BtnPromot", "wait 30", "dump none", "press btnGetTip",
-                                                            "wait 5", "dump notice"}),
+    ASSERT_EQ(run(toEasy + hints +
+                  std::vector<std::string>{"press BtnPromot", "wait 30", "dump none", "press btnGetTip", "wait 5",
+                                           "dump notice"}),
               0)
         << output();
     json none = dump("none"), notice = dump("notice");

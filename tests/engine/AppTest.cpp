@@ -61,7 +61,7 @@ TEST_F(TapFixture, TapReachesTheTopmostButtonOnly) {
     int below = 0, above = 0;
     button("Below", {0, 0, 0}, &below);
     button("Above", {50, 0, 0}, &above);  // drawn later, overlapping the right part
-    tap({270 + 40, 480});                  // over both
+    tap({270 + 40, 480});                 // over both
     EXPECT_EQ(above, 1);
     EXPECT_EQ(below, 0);
     tap({270 - 40, 480});  // over the lower one only
@@ -201,8 +201,10 @@ TEST(IdleLoop, SleepsWithoutATimerOnlyAfterAFrameThatChangedNothing) {
         EXPECT_EQ(static_cast<int>(fe.waits.size()), c.waits) << c.name;
         EXPECT_EQ(fe.paced, c.paced) << c.name;
         for (double w : fe.waits) {
-            if (c.wakeIn < 0) EXPECT_LT(w, 0) << c.name;
-            else EXPECT_GT(w, 29.9) << c.name;
+            if (c.wakeIn < 0)
+                EXPECT_LT(w, 0) << c.name;
+            else
+                EXPECT_GT(w, 29.9) << c.name;
         }
     }
 }

@@ -59,14 +59,24 @@ TEST(DrawListDiff, DamagesOnlyWhatDiffers) {
         {"a move damages both places", {fill(a)}, {fill(c)}, false, {a, c}},
         {"an insertion in the middle", {fill(a), fill(d)}, {fill(a), fill(c), fill(d)}, false, {c}},
         {"a removal", {fill(a), fill(c), fill(d)}, {fill(a), fill(d)}, false, {c}},
-        {"changes at both ends", {fill(a), fill(b), fill(c), fill(d)}, {fill(a, 1), fill(b), fill(c), fill(d, 1)}, false, {a, d}},
-        {"overlapping damage merges", {fill(a), fill({5, 5, 15, 15})}, {fill(a, 1), fill({5, 5, 15, 15}, 1)}, false,
+        {"changes at both ends",
+         {fill(a), fill(b), fill(c), fill(d)},
+         {fill(a, 1), fill(b), fill(c), fill(d, 1)},
+         false,
+         {a, d}},
+        {"overlapping damage merges",
+         {fill(a), fill({5, 5, 15, 15})},
+         {fill(a, 1), fill({5, 5, 15, 15}, 1)},
+         false,
          {{0, 0, 15, 15}}},
         {"damage off the output is dropped", {fill({200, 200, 210, 210})}, {fill({200, 200, 210, 210}, 1)}, false, {}},
         {"most of the output changing draws it whole", {fill({0, 0, 100, 60})}, {fill({0, 0, 100, 60}, 1)}, true, {}},
         // A scaled picture is redrawn whole, so the rectangle grows over it.
-        {"damage touching a picture covers the picture", {sprite({0, 0, 40, 40}), fill(a)},
-         {sprite({0, 0, 40, 40}), fill(a, 1)}, false, {{0, 0, 40, 40}}},
+        {"damage touching a picture covers the picture",
+         {sprite({0, 0, 40, 40}), fill(a)},
+         {sprite({0, 0, 40, 40}), fill(a, 1)},
+         false,
+         {{0, 0, 40, 40}}},
     };
     for (const DiffCase& t : cases) {
         engine::Damage dmg = engine::DiffDrawLists(list(t.before), list(t.after));

@@ -148,7 +148,8 @@ TEST_F(Layout, ATemplateIsReadOnceHoweverOftenItIsInstantiated) {
     auto dir = std::filesystem::temp_directory_path() / "nonogram-layout-cache-test";
     std::filesystem::create_directories(dir / "Prefabs");
     std::ofstream(dir / "Prefabs" / "Cell.json") << R"({"name": "Cell", "children": [{"prefab": "Prefabs/Mark"}]})";
-    std::ofstream(dir / "Prefabs" / "Mark.json") << R"({"name": "Mark", "components": [{"type": "Text", "text": "x"}]})";
+    std::ofstream(dir / "Prefabs" / "Mark.json")
+        << R"({"name": "Mark", "components": [{"type": "Text", "text": "x"}]})";
     CountingResources local(dir);
     services.provide<platform::Resources>(&local);
     auto* parent = scene->CreateObject("Board");

@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -179,7 +179,9 @@ public:
         fail("Update");
         if (where == "routine" && calls++ == 0) StartCoroutine(failLater());
         if (where == "tween" && calls++ == 0)
-            engine::tween::ScaleTo(gameObject(), {2, 2, 2}, 0.05f).OnComplete([] { throw std::runtime_error("broken template"); });
+            engine::tween::ScaleTo(gameObject(), {2, 2, 2}, 0.05f).OnComplete([] {
+                throw std::runtime_error("broken template");
+            });
     }
     void LateUpdate() override { fail("LateUpdate"); }
     engine::Routine failLater() {
@@ -210,7 +212,8 @@ TEST_P(FrameFailure, IsLoggedWithObjectAndComponentAndTheFrameGoesOn) {
     EXPECT_EQ(counter->updates, 10);
     bool named = false;
     for (auto& line : platform::Log::recent())
-        named = named || (line.find("Broken") != std::string::npos && line.find("broken template") != std::string::npos);
+        named =
+            named || (line.find("Broken") != std::string::npos && line.find("broken template") != std::string::npos);
     EXPECT_TRUE(named);
     if (GetParam() == "Start" || GetParam() == "Update" || GetParam() == "LateUpdate") {
         EXPECT_EQ(faulty->calls, 1) << "the failing component is disabled";
@@ -249,8 +252,10 @@ TEST_F(Refs, ReadAsNullOnceTheirTargetIsDestroyed) {
         c.destroy(*scene, obj, probe);
         frames(c.frames);
         EXPECT_EQ(probeRef.get(), nullptr) << c.how;
-        if (std::string(c.how) != "component") EXPECT_EQ(objRef.get(), nullptr) << c.how;
-        else EXPECT_EQ(objRef.get(), obj);
+        if (std::string(c.how) != "component")
+            EXPECT_EQ(objRef.get(), nullptr) << c.how;
+        else
+            EXPECT_EQ(objRef.get(), obj);
         scene->DestroyImmediate(scene->FindIncludingInactive("Parent"));
     }
 }

@@ -12,8 +12,8 @@
 
 namespace {
 
-using enginetest::EngineFixture;
 using engine::Routine;
+using enginetest::EngineFixture;
 
 struct Timing : ::testing::Test, EngineFixture {};
 
@@ -76,7 +76,8 @@ TEST_F(Timing, KillAllStopsEveryTweenOfAnObject) {
 
 TEST_F(Timing, EaseCurvesMeetTheirEnds) {
     using engine::Ease;
-    for (Ease e : {Ease::Linear, Ease::InExpo, Ease::OutExpo, Ease::InOutExpo, Ease::InOutBack, Ease::OutBack, Ease::OutBounce}) {
+    for (Ease e : {Ease::Linear, Ease::InExpo, Ease::OutExpo, Ease::InOutExpo, Ease::InOutBack, Ease::OutBack,
+                   Ease::OutBounce}) {
         EXPECT_NEAR(engine::evaluateEase(e, 0), 0, 1e-3) << static_cast<int>(e);
         EXPECT_NEAR(engine::evaluateEase(e, 1), 1, 1e-3) << static_cast<int>(e);
     }
@@ -185,8 +186,8 @@ TEST_F(Timing, FixedTickResumesOnlyInFramesWithAFixedStep) {
 TEST_F(Timing, AnimatorNormalisedTimeRunsFromZeroToOne) {
     auto* obj = scene->CreateObject("Dialog");
     auto* anim = obj->AddComponent<engine::Animator>();
-    anim->states["Open"] = engine::AnimationClip{0.25f, false, engine::Ease::Linear, std::make_pair(0.0f, 1.0f),
-                                                 std::nullopt, std::nullopt};
+    anim->states["Open"] = engine::AnimationClip{
+        0.25f, false, engine::Ease::Linear, std::make_pair(0.0f, 1.0f), std::nullopt, std::nullopt};
     auto* group = obj->AddComponent<engine::CanvasGroup>();
     anim->Play("Open");
     EXPECT_TRUE(anim->IsName("Open"));

@@ -2,8 +2,8 @@
 // front end over an in-process scene.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -47,9 +47,7 @@ inline std::string readText(const fs::path& p) {
     return ss.str();
 }
 
-inline void writeText(const fs::path& p, const std::string& text) {
-    std::ofstream(p, std::ios::binary) << text;
-}
+inline void writeText(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 // A fresh folder per test, removed afterwards.
 struct TempDir {
@@ -77,8 +75,10 @@ inline RunResult runGame(const std::vector<std::string>& args, const fs::path& o
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (errorFile.empty()) posix_spawn_file_actions_adddup2(&fa, 1, 2);
-    else posix_spawn_file_actions_addopen(&fa, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (errorFile.empty())
+        posix_spawn_file_actions_adddup2(&fa, 1, 2);
+    else
+        posix_spawn_file_actions_addopen(&fa, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
     RunResult r;
     if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0) {
@@ -109,10 +109,10 @@ inline Rgb pixelAt(const platform::Image& img, int x, int yTop) {
 inline bool near(Rgb a, Rgb b, int tolerance = 12) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
-inline std::string str(Rgb c) {
-    return fmt::format("({}, {}, {})", c.r, c.g, c.b);
+inline std::string str(Rgb c) { return fmt::format("({}, {}, {})", c.r, c.g, c.b); }
+inline Rgb hex(unsigned v) {
+    return {static_cast<int>(v >> 16 & 255), static_cast<int>(v >> 8 & 255), static_cast<int>(v & 255)};
 }
-inline Rgb hex(unsigned v) { return {static_cast<int>(v >> 16 & 255), static_cast<int>(v >> 8 & 255), static_cast<int>(v & 255)}; }
 
 // A scene with the services the game's layouts need, stepped by hand.
 struct SceneHarness {

@@ -40,7 +40,8 @@ struct BoardGeometry {
     std::pair<int, int> find(int solution, std::pair<int, int> after = {-1, -1}) {
         for (int r = 0; r < board->rowIndex; ++r)
             for (int c = 0; c < board->colIndex; ++c)
-                if (std::make_pair(r, c) > after && piece(r, c)->solution == solution && piece(r, c)->type == 0) return {r, c};
+                if (std::make_pair(r, c) > after && piece(r, c)->solution == solution && piece(r, c)->type == 0)
+                    return {r, c};
         ADD_FAILURE() << "no unmarked cell with solution " << solution;
         return {0, 0};
     }
@@ -102,22 +103,33 @@ TEST_F(GameRun, HeadlessScreenshotShowsTheBoardAndScalesWithTheWindow) {
 TEST_F(GameRun, ScriptDrivesTheBoardAndTheDumpReflectsTheTaps) {
     BoardGeometry g(540, 960);
     auto filled = g.find(2), empty = g.find(1), pair = g.emptyPair();
-    if (empty == pair || empty == std::make_pair(pair.first, pair.second + 1)) empty = g.find(1, {pair.first, pair.second + 1});
+    if (empty == pair || empty == std::make_pair(pair.first, pair.second + 1))
+        empty = g.find(1, {pair.first, pair.second + 1});
     engine::Vec2 emptyAt = g.cell(empty.first, empty.second);
     writeText(dir / "play.txt",
               "# fill one cell, switch to crosses, cross one by its pixels and two by a drag\n"
               "wait 2\n"
-              "tapcell " + cellWords(filled) + "\n"
-              "press BtnClose\n"
-              "\n"
-              "tap " + std::to_string(emptyAt.x) + " " + std::to_string(emptyAt.y) + "\n"
-              "drag " + cellWords(pair) + " " + cellWords({pair.first, pair.second + 1}) + "\n"
-              "screenshot " + (dir / "mid.png").string() + "\n"
-              "dump " + (dir / "mid.json").string() + "\n"
-              "key space\n"
-              "wait 3\n");
-    auto r = run({"--headless", "--start-board", "1", "--script", (dir / "play.txt").string(), "--frames", "4", "--dump",
-                  (dir / "end.json").string()});
+              "tapcell " +
+                  cellWords(filled) +
+                  "\n"
+                  "press BtnClose\n"
+                  "\n"
+                  "tap " +
+                  std::to_string(emptyAt.x) + " " + std::to_string(emptyAt.y) +
+                  "\n"
+                  "drag " +
+                  cellWords(pair) + " " + cellWords({pair.first, pair.second + 1}) +
+                  "\n"
+                  "screenshot " +
+                  (dir / "mid.png").string() +
+                  "\n"
+                  "dump " +
+                  (dir / "mid.json").string() +
+                  "\n"
+                  "key space\n"
+                  "wait 3\n");
+    auto r = run({"--headless", "--start-board", "1", "--script", (dir / "play.txt").string(), "--frames", "4",
+                  "--dump", (dir / "end.json").string()});
     ASSERT_EQ(r.exitCode, 0) << r.out;
 
     auto mid = nlohmann::json::parse(readText(dir / "mid.json"));
@@ -133,7 +145,7 @@ TEST_F(GameRun, ScriptDrivesTheBoardAndTheDumpReflectsTheTaps) {
 
     auto end = nlohmann::json::parse(readText(dir / "end.json"));
     EXPECT_EQ(end["frame"], 11 + 1 + 3 + 4);  // the frames run after the script
-    EXPECT_EQ(end["board"]["status"], 1);      // the reveal key pauses the board
+    EXPECT_EQ(end["board"]["status"], 1);     // the reveal key pauses the board
 
     engine::Vec2 at = g.cell(filled.first, filled.second);
     Rgb ink = pixelAt(readPng(dir / "mid.png"), static_cast<int>(at.x), static_cast<int>(at.y));
@@ -143,7 +155,8 @@ TEST_F(GameRun, ScriptDrivesTheBoardAndTheDumpReflectsTheTaps) {
 TEST_F(GameRun, ScriptFailuresExitNonZeroNamingTheLine) {
     const fs::path emptyAssets = dir / "assets";
     fs::create_directories(emptyAssets / "scenes");
-    writeText(emptyAssets / "scenes" / "empty.json", R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}]}]})");
+    writeText(emptyAssets / "scenes" / "empty.json",
+              R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}]}]})");
     struct Case {
         const char* scene;
         const char* script;
@@ -161,8 +174,8 @@ TEST_F(GameRun, ScriptFailuresExitNonZeroNamingTheLine) {
     for (const Case& c : cases) {
         writeText(dir / "bad.txt", c.script);
         std::string assets = std::string(c.scene) == "scenes/empty" ? emptyAssets.string() : NONOGRAM_ASSETS_DIR;
-        auto r = runGame({"--headless", "--scene", c.scene, "--start-board", "1", "--script", (dir / "bad.txt").string(),
-                          "--assets", assets, "--data-dir", (dir / "data").string()},
+        auto r = runGame({"--headless", "--scene", c.scene, "--start-board", "1", "--script",
+                          (dir / "bad.txt").string(), "--assets", assets, "--data-dir", (dir / "data").string()},
                          dir / "output.txt");
         EXPECT_EQ(r.exitCode, 1) << c.script;
         EXPECT_NE(r.out.find(c.message), std::string::npos) << "wanted: " << c.message << "\ngot: " << r.out;
@@ -206,8 +219,10 @@ fs::path packageWith(const TempDir& dir, const std::string& relative, const std:
     fs::path source = NONOGRAM_ASSETS_DIR;
     for (auto it = fs::recursive_directory_iterator(source); it != fs::recursive_directory_iterator(); ++it) {
         fs::path rel = fs::relative(it->path(), source);
-        if (it->is_directory()) fs::create_directories(copy / rel);
-        else if (rel != relative) fs::create_symlink(it->path(), copy / rel);
+        if (it->is_directory())
+            fs::create_directories(copy / rel);
+        else if (rel != relative)
+            fs::create_symlink(it->path(), copy / rel);
     }
     std::ofstream(copy / relative, std::ios::binary) << content;
     return copy;
@@ -216,7 +231,8 @@ fs::path packageWith(const TempDir& dir, const std::string& relative, const std:
 TEST_F(GameRun, MissingRequiredFilesGiveOneErrorLineNamingThePath) {
     const std::string missing = (dir / "no-such-assets").string();
     const std::string settingsFile = (dir / "assets" / "settings.json").string();
-    const std::string brokenSettings = packageWith(dir, "settings.json", "{\n  \"displayName\": \"Nonogram\",\n  oops\n}\n").string();
+    const std::string brokenSettings =
+        packageWith(dir, "settings.json", "{\n  \"displayName\": \"Nonogram\",\n  oops\n}\n").string();
     struct Case {
         std::vector<std::string> args;
         std::string named;
@@ -227,8 +243,10 @@ TEST_F(GameRun, MissingRequiredFilesGiveOneErrorLineNamingThePath) {
         {{"--headless", "--assets", NONOGRAM_ASSETS_DIR, "--script", missing}, "script file not found: " + missing},
         {{"--headless", "--assets", NONOGRAM_ASSETS_DIR, "--window", "0x100"}, "window size '0x100'"},
         {{"--headless", "--assets", NONOGRAM_ASSETS_DIR, "--renderer", "opengl"}, "unknown renderer 'opengl'"},
-        {{"--headless", "--assets", NONOGRAM_ASSETS_DIR, "--script", "/dev/zero"}, "script is not a regular file: /dev/zero"},
-        {{"--headless", "--assets", NONOGRAM_ASSETS_DIR, "--script", dir.path.string()}, "script is not a regular file: "},
+        {{"--headless", "--assets", NONOGRAM_ASSETS_DIR, "--script", "/dev/zero"},
+         "script is not a regular file: /dev/zero"},
+        {{"--headless", "--assets", NONOGRAM_ASSETS_DIR, "--script", dir.path.string()},
+         "script is not a regular file: "},
         {{"--headless", "--assets", brokenSettings}, settingsFile + ": not valid JSON at line 3, column 3"},
         {{"--headless", "--frames", "many"}, "--frames"},
         {{"--headless", "--no-such-flag"}, "The following argument was not expected: --no-such-flag"},
@@ -255,9 +273,12 @@ TEST_F(GameRun, ADamagedTemplateIsLoggedAndTheGameGoesOn) {
     std::string whole = readText(fs::path(NONOGRAM_ASSETS_DIR) / "Prefabs" / "UIblcok.json");
     fs::path package = packageWith(dir, "Prefabs/UIblcok.json", whole.substr(0, whole.size() / 3));
     writeText(dir / "script.txt", "wait 2\nsolve\nwait 120\n");
-    std::vector<std::string> args = {"--headless", "--log", "--start-board", "0", "--script", (dir / "script.txt").string(), "--dump",
-                                     (dir / "end.json").string(), "--data-dir", (dir / "data").string(),
-                                     "--assets", package.string()};
+    std::vector<std::string> args = {"--headless",    "--log",
+                                     "--start-board", "0",
+                                     "--script",      (dir / "script.txt").string(),
+                                     "--dump",        (dir / "end.json").string(),
+                                     "--data-dir",    (dir / "data").string(),
+                                     "--assets",      package.string()};
     auto r = runGame(args, dir / "output.txt");
     EXPECT_EQ(r.exitCode, 0) << r.out.substr(r.out.size() > 2000 ? r.out.size() - 2000 : 0);
     EXPECT_NE(r.out.find("Prefabs/UIblcok: JSON syntax error"), std::string::npos) << r.out.substr(0, 3000);

@@ -46,7 +46,8 @@ struct Render : ::testing::Test {
         s->sprite = sprite;
         return s;
     }
-    engine::Image* uiImage(engine::Vec2 size, Color color, const char* sprite = "", engine::GameObject* parent = nullptr) {
+    engine::Image* uiImage(engine::Vec2 size, Color color, const char* sprite = "",
+                           engine::GameObject* parent = nullptr) {
         auto* o = h.scene->CreateObject("U", parent ? parent : canvas);
         o->rect.sizeDelta = size;
         auto* i = o->AddComponent<engine::Image>();
@@ -78,10 +79,10 @@ struct Render : ::testing::Test {
 
 TEST_F(Render, WorldBySortingOrderUnderTheCanvasInHierarchyOrder) {
     worldSprite({0, 0, 0}, {2, 2}, Color::red(), 1);     // x 174..366 around the centre (270, 480)
-    worldSprite({0.5f, 0, 0}, {2, 2}, {0, 0, 1, 1}, 0);   // lower order: under the red one, x 222..414
-    worldSprite({0, 3, 0}, {1, 1}, {0, 1, 0, 1});         // 288 px above the centre
-    uiImage({100, 100}, Color::white());                   // canvas over the world: x 245..295
-    uiImage({40, 40}, {1, 1, 0, 1});                       // later sibling on top: x 260..280
+    worldSprite({0.5f, 0, 0}, {2, 2}, {0, 0, 1, 1}, 0);  // lower order: under the red one, x 222..414
+    worldSprite({0, 3, 0}, {1, 1}, {0, 1, 0, 1});        // 288 px above the centre
+    uiImage({100, 100}, Color::white());                 // canvas over the world: x 245..295
+    uiImage({40, 40}, {1, 1, 0, 1});                     // later sibling on top: x 260..280
     auto img = shot();
     EXPECT_TRUE(near(pixelAt(img, 270, 480), hex(0xffff00)));
     EXPECT_TRUE(near(pixelAt(img, 288, 480), hex(0xffffff)));
@@ -135,9 +136,10 @@ TEST_F(Render, MissingSpriteDrawsAPlaceholderAndWarnsOnce) {
     EXPECT_GT(magenta, 5);
     EXPECT_GT(black, 5);
     auto lines = platform::Log::recent();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.find("sprites/no_such_sprite.png") != std::string::npos; }),
-              1);
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(),
+                      [](const std::string& l) { return l.find("sprites/no_such_sprite.png") != std::string::npos; }),
+        1);
 }
 
 TEST_F(Render, KeepsDrawingAtAnySizeAndRatio) {
@@ -199,13 +201,28 @@ TEST_F(Render, PartialRedrawsLeaveWhatAWholeRedrawDraws) {
         std::function<void()> change;
     };
     const Step steps[] = {
-        {"a spot over the picture's edge", [&] { spot->gameObject()->localPosition = {-200, 200, 0}; }},
-        {"the spot over the shape's corner", [&] { spot->gameObject()->localPosition = {-60, -140, 0}; }},
-        {"the spot recoloured", [&] { spot->color = Color{0, 1, 0, 0.5f}; }},
+        {"a spot over the picture's edge",
+         [&] {
+             spot->gameObject()->localPosition = {-200, 200, 0};
+         }},
+        {"the spot over the shape's corner",
+         [&] {
+             spot->gameObject()->localPosition = {-60, -140, 0};
+         }},
+        {"the spot recoloured",
+         [&] {
+             spot->color = Color{0, 1, 0, 0.5f};
+         }},
         {"the label's text", [&] { label->text = "137"; }},
-        {"the shape fading", [&] { shape->color = Color{0.2f, 0.6f, 0.9f, 0.3f}; }},
+        {"the shape fading",
+         [&] {
+             shape->color = Color{0.2f, 0.6f, 0.9f, 0.3f};
+         }},
         {"the turned item turning", [&] { turned->gameObject()->localRotationZ = 17; }},
-        {"the spot beside the turned item", [&] { spot->gameObject()->localPosition = {200, 380, 0}; }},
+        {"the spot beside the turned item",
+         [&] {
+             spot->gameObject()->localPosition = {200, 380, 0};
+         }},
     };
     h.frame();
     fe->Render(*h.scene);
@@ -230,7 +247,8 @@ TEST(RendererChoice, SoftwareUnlessAskedOrAGpuIsThere) {
         bool hardware, known;
     };
     const Case cases[] = {
-        {"software", false, true}, {"hardware", true, true}, {"auto", gpu, true}, {"", gpu, true}, {"opengl", false, false},
+        {"software", false, true}, {"hardware", true, true}, {"auto", gpu, true},
+        {"", gpu, true},           {"opengl", false, false},
     };
     for (const Case& c : cases) {
         bool known = !c.known;

@@ -1,9 +1,9 @@
 // XvfbTest.cpp: the real window under a virtual X display: it opens on a board, and a
 // synthetic mouse click (xdotool) reaches the in-game screen's cross-mode button.
+#include <unistd.h>
 #include <csignal>
 #include <nlohmann/json.hpp>
 #include <thread>
-#include <unistd.h>
 
 #include "FrontendFixture.h"
 #include "engine/ui/UiLayout.h"
@@ -51,13 +51,15 @@ bool waitForText(const fs::path& file, const std::string& text, pid_t pid) {
 }
 
 TEST(Window, OpensUnderAVirtualDisplayAndAClickReachesTheButton) {
-    if (!fs::exists("/usr/bin/Xvfb") || !fs::exists("/usr/bin/xdotool")) GTEST_SKIP() << "Xvfb or xdotool not installed";
+    if (!fs::exists("/usr/bin/Xvfb") || !fs::exists("/usr/bin/xdotool"))
+        GTEST_SKIP() << "Xvfb or xdotool not installed";
     TempDir dir;
     // Xvfb writes its display number to the pipe once it accepts clients.
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
-    pid_t xvfb = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1100x24", "-nolisten", "tcp"},
-                       dir / "xvfb.txt", {});
+    pid_t xvfb =
+        spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1100x24", "-nolisten", "tcp"},
+              dir / "xvfb.txt", {});
     close(fds[1]);
     ASSERT_GT(xvfb, 0);
     std::string number;
@@ -72,7 +74,8 @@ TEST(Window, OpensUnderAVirtualDisplayAndAClickReachesTheButton) {
                        dir / "game.txt", {display, "SDL_AUDIODRIVER=dummy"});
     ASSERT_GT(game, 0);
 
-    pid_t search = spawn({"xdotool", "search", "--sync", "--onlyvisible", "--name", "Nonogram"}, dir / "window.txt", {display});
+    pid_t search =
+        spawn({"xdotool", "search", "--sync", "--onlyvisible", "--name", "Nonogram"}, dir / "window.txt", {display});
     ASSERT_EQ(waitFor(search), 0) << readText(dir / "game.txt");
     std::string window = readText(dir / "window.txt");
     window = window.substr(0, window.find('\n'));
@@ -89,14 +92,16 @@ TEST(Window, OpensUnderAVirtualDisplayAndAClickReachesTheButton) {
     EXPECT_EQ(waitFor(click), 0) << readText(dir / "click.txt");
 
     // The button's click is the run's first sound, and the first sound sets up the effects path.
-    EXPECT_TRUE(waitForText(dir / "game.txt", "An instance of LowLatencyAudioManager is needed", game)) << readText(dir / "game.txt");
+    EXPECT_TRUE(waitForText(dir / "game.txt", "An instance of LowLatencyAudioManager is needed", game))
+        << readText(dir / "game.txt");
     kill(game, SIGTERM);  // SDL turns it into a window-close request
     EXPECT_EQ(waitFor(game), 0) << readText(dir / "game.txt");
     kill(xvfb, SIGTERM);
     waitFor(xvfb);
     auto dump = nlohmann::json::parse(readText(dir / "dump.json"), nullptr, false);
     ASSERT_TRUE(dump.is_object()) << readText(dir / "game.txt");
-    EXPECT_TRUE(dump["dialogs"].get<std::vector<std::string>>() == std::vector<std::string>{"UIGame"}) << dump["dialogs"];
+    EXPECT_TRUE(dump["dialogs"].get<std::vector<std::string>>() == std::vector<std::string>{"UIGame"})
+        << dump["dialogs"];
 }
 
 }  // namespace

@@ -80,7 +80,8 @@ std::vector<std::string> violations(const fs::path& srcRoot) {
     std::vector<std::string> out;
     std::vector<fs::path> files;
     for (auto& e : fs::recursive_directory_iterator(srcRoot))
-        if (e.is_regular_file() && (e.path().extension() == ".h" || e.path().extension() == ".cpp")) files.push_back(e.path());
+        if (e.is_regular_file() && (e.path().extension() == ".h" || e.path().extension() == ".cpp"))
+            files.push_back(e.path());
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
         std::string rel = fs::relative(file, srcRoot).generic_string();
@@ -94,14 +95,16 @@ std::vector<std::string> violations(const fs::path& srcRoot) {
             std::string where = rel + ":" + std::to_string(n) + ": ";
             if (m[1] == "<") {
                 std::string owner = ownerOfSystemHeader(target);
-                if (!owner.empty() && owner != from) out.push_back(where + from + " includes <" + target + ">, which only " + owner + " may");
+                if (!owner.empty() && owner != from)
+                    out.push_back(where + from + " includes <" + target + ">, which only " + owner + " may");
                 continue;
             }
             // A quoted include names a path under src/, or a file beside the includer.
-            std::string resolved = fs::exists(srcRoot / target) ? target
-                                   : fs::exists(file.parent_path() / target)
-                                       ? fs::relative(file.parent_path() / target, srcRoot).lexically_normal().generic_string()
-                                       : target;
+            std::string resolved =
+                fs::exists(srcRoot / target) ? target
+                : fs::exists(file.parent_path() / target)
+                    ? fs::relative(file.parent_path() / target, srcRoot).lexically_normal().generic_string()
+                    : target;
             std::string to = layerOf(resolved);
             if (to.empty()) {
                 out.push_back(where + "includes \"" + target + "\", which is in no layer");
@@ -151,9 +154,11 @@ TEST_F(LayersFixture, NamesTheFileAndLineOfAnEdgeThatGoesUpOrSideways) {
         {"sdk/core/Bad.h", "\"screens/UIDialog.h\"", "sdk/core/Bad.h:3: sdk includes screens/UIDialog.h (layer game)"},
         {"platform/sdl/Bad.cpp", "\"platform/sqlite/Store.h\"",
          "platform/sdl/Bad.cpp:3: backend:sdl includes platform/sqlite/Store.h (layer backend:sqlite)"},
-        {"game/BoardRules.cpp", "\"engine/Math.h\"", "game/BoardRules.cpp:3: logic includes engine/Math.h (layer engine)"},
+        {"game/BoardRules.cpp", "\"engine/Math.h\"",
+         "game/BoardRules.cpp:3: logic includes engine/Math.h (layer engine)"},
         {"game/Bad.cpp", "<SDL.h>", "game/Bad.cpp:3: game includes <SDL.h>, which only backend:sdl may"},
-        {"platform/curl/Bad.cpp", "<sqlite3.h>", "platform/curl/Bad.cpp:3: backend:curl includes <sqlite3.h>, which only backend:sqlite may"},
+        {"platform/curl/Bad.cpp", "<sqlite3.h>",
+         "platform/curl/Bad.cpp:3: backend:curl includes <sqlite3.h>, which only backend:sqlite may"},
         {"app/Good.cpp", "\"platform/sqlite/Store.h\"", ""},
         {"game/Good.cpp", "\"game/BoardRules.h\"", ""},
         {"platform/sdl/Good.cpp", "\"engine/Math.h\"", ""},

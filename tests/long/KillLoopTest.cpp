@@ -1,7 +1,7 @@
 // KillLoopTest.cpp: the game killed at random moments while it finishes boards never loses a
 // board it had finished, nor the progress of earlier runs.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -63,14 +63,19 @@ TEST(KillLoop, AKillAtAnyMomentKeepsEveryFinishedBoard) {
     std::string script;
     int dumps = 0;
     for (int board = 0; board < 2; ++board) {
-        script += board == 0 ? "wait 2\nsolve\n" : "startboard 0\nwait 2\nsolve\n";  // the first comes from --start-board
-        for (int f = 0; f < 130; ++f) script += "wait 1\ndump " + (dir / fmt::format("d{}.json", dumps++)).string() + "\n";
+        script +=
+            board == 0 ? "wait 2\nsolve\n" : "startboard 0\nwait 2\nsolve\n";  // the first comes from --start-board
+        for (int f = 0; f < 130; ++f)
+            script += "wait 1\ndump " + (dir / fmt::format("d{}.json", dumps++)).string() + "\n";
     }
     std::ofstream(dir / "script.txt") << script;
 
     auto spawnGame = [&] {
-        std::vector<std::string> args = {NONOGRAM_EXE, "--headless", "--assets", NONOGRAM_ASSETS_DIR, "--start-board", "0",
-                                         "--data-dir", (dir / "data").string(), "--script", (dir / "script.txt").string()};
+        std::vector<std::string> args = {NONOGRAM_EXE,    "--headless",
+                                         "--assets",      NONOGRAM_ASSETS_DIR,
+                                         "--start-board", "0",
+                                         "--data-dir",    (dir / "data").string(),
+                                         "--script",      (dir / "script.txt").string()};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -91,7 +96,8 @@ TEST(KillLoop, AKillAtAnyMomentKeepsEveryFinishedBoard) {
     ASSERT_GT(whole, 0);
     int wholeStatus = 0;
     waitpid(whole, &wholeStatus, 0);
-    auto runMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+    auto runMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
     ASSERT_TRUE(WIFEXITED(wholeStatus) && WEXITSTATUS(wholeStatus) == 0);
     ASSERT_EQ(storedFinished(dir / "data"), 2);
     fs::remove_all(dir / "data");

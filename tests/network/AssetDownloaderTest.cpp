@@ -53,16 +53,20 @@ TEST_F(AssetDownloaderTest, MergesCallersOfOneAddressAndRunsTasksOneAtATime) {
     std::vector<std::string> calls;
     const std::string settingsUrl = backend.url("/remote_settings.json");
     const std::string csvUrl = backend.url("/velmor/remote_config/com.velmor.nonogram.csv");
-    downloader().DownloadContent(settingsUrl, 0, 3, [&](const std::string& body) { calls.push_back("first:" + body.substr(0, 1)); });
-    downloader().DownloadContent(csvUrl, 0, 3, [&](const std::string& body) { calls.push_back("csv:" + body.substr(0, 3)); });
+    downloader().DownloadContent(settingsUrl, 0, 3,
+                                 [&](const std::string& body) { calls.push_back("first:" + body.substr(0, 1)); });
+    downloader().DownloadContent(csvUrl, 0, 3,
+                                 [&](const std::string& body) { calls.push_back("csv:" + body.substr(0, 3)); });
     // Another mode and retry count for the same address: ignored, it joins the pending task.
-    downloader().DownloadFile(settingsUrl, 2.0f, 0, [&](const std::string& body) { calls.push_back("second:" + body.substr(0, 1)); });
+    downloader().DownloadFile(settingsUrl, 2.0f, 0,
+                              [&](const std::string& body) { calls.push_back("second:" + body.substr(0, 1)); });
     EXPECT_TRUE(logContains("[VelmorSDK]:AssetDownloader Task already existed, url: " + settingsUrl));
     EXPECT_TRUE(downloader().IsTaskExisted(VelmorSDK::Utils::Md5Sum(settingsUrl)));
 
     runUntil([&] { return idle(); }, "both tasks to finish");
     EXPECT_EQ(calls, (std::vector<std::string>{"first:{", "second:{", "csv:key"}));
-    EXPECT_EQ(requestsSeen(backend), (std::vector<std::string>{"/remote_settings.json", "/velmor/remote_config/com.velmor.nonogram.csv"}));
+    EXPECT_EQ(requestsSeen(backend),
+              (std::vector<std::string>{"/remote_settings.json", "/velmor/remote_config/com.velmor.nonogram.csv"}));
     ASSERT_EQ(recording.ended.size(), 2u);
     EXPECT_LT(recording.sentAt[0], recording.sentAt[1]);
     EXPECT_EQ(recording.pendingAtSend, (std::vector<size_t>{0, 0})) << "the second leaves only after the first ended";
@@ -75,16 +79,19 @@ TEST_F(AssetDownloaderTest, A404IsLoggedAndRetriedThenDroppedAndTheNextTaskRuns)
     int missingCalls = 0;
     std::string next;
     downloader().DownloadContent(backend.url("/missing.txt"), 0.5f, 1, [&](const std::string&) { ++missingCalls; });
-    downloader().DownloadContent(backend.url("/remote_settings.json"), 0, 0, [&](const std::string& body) { next = body; });
+    downloader().DownloadContent(backend.url("/remote_settings.json"), 0, 0,
+                                 [&](const std::string& body) { next = body; });
     runUntil([&] { return idle(); }, "the queue to drain");
 
     EXPECT_EQ(missingCalls, 0);
     EXPECT_FALSE(next.empty());
-    EXPECT_EQ(requestsSeen(backend), (std::vector<std::string>{"/missing.txt", "/missing.txt", "/remote_settings.json"}));
+    EXPECT_EQ(requestsSeen(backend),
+              (std::vector<std::string>{"/missing.txt", "/missing.txt", "/remote_settings.json"}));
     auto errors = 0;
     for (auto& line : linesAt(platform::LogLevel::Info))
-        errors += line == "[VelmorSDK]:Request finished Successfully, but the server sent an error. Status Code: 404-Not Found "
-                          "Message: not found: /missing.txt";
+        errors += line ==
+                  "[VelmorSDK]:Request finished Successfully, but the server sent an error. Status Code: 404-Not Found "
+                  "Message: not found: /missing.txt";
     EXPECT_EQ(errors, 2);
     // Every attempt waits the task's delay first: the retry too, counted from the failure.
     ASSERT_EQ(recording.sentAt.size(), 3u);
@@ -96,7 +103,8 @@ TEST_F(AssetDownloaderTest, NotModifiedCountsAsSuccess) {
     Backend backend({"--fault", "status:304@/same"});
     useBackend(backend);
     std::vector<std::string> bodies;
-    downloader().DownloadContent(backend.url("/same.json"), 0, 3, [&](const std::string& body) { bodies.push_back(body); });
+    downloader().DownloadContent(backend.url("/same.json"), 0, 3,
+                                 [&](const std::string& body) { bodies.push_back(body); });
     runUntil([&] { return idle(); }, "the 304 task");
     EXPECT_EQ(bodies, (std::vector<std::string>{""}));
     EXPECT_EQ(recording.sentUrls.size(), 1u) << "a success is not retried";
@@ -118,7 +126,8 @@ TEST_F(AssetDownloaderTest, FileModeWritesTheCacheFileNamedByTheAddressDigest) {
     EXPECT_EQ(name.size(), 32u) << path;
     EXPECT_EQ(name.find_first_not_of("0123456789abcdef"), std::string::npos) << path;
     EXPECT_EQ(path, prefix + VelmorSDK::Utils::Md5Sum(url));
-    EXPECT_EQ(platform::readFileBytes(path), platform::readFileBytes(std::string(NONOGRAM_SOURCE_DIR) + "/backend/site/remote_config/pic/blocks_1.png"));
+    EXPECT_EQ(platform::readFileBytes(path), platform::readFileBytes(std::string(NONOGRAM_SOURCE_DIR) +
+                                                                     "/backend/site/remote_config/pic/blocks_1.png"));
     EXPECT_TRUE(downloader().IsAssetCached(url));
     EXPECT_EQ(downloader().GetCachedAssetFilePath(url), path);
     EXPECT_EQ(downloader().GetCachedAssetFilePath(backend.url("/remote_config/pic/other.png")), "");
@@ -147,7 +156,8 @@ TEST_F(AssetDownloaderTest, AThrowingCallbackDoesNotStopTheOthersOrTheQueue) {
         throw std::runtime_error("boom");
     });
     downloader().DownloadContent(url, 0, 0, [&](const std::string&) { calls.push_back("joined"); });
-    downloader().DownloadContent(backend.url("/watch/cat.php?req=x&t=1"), 0, 0, [&](const std::string&) { calls.push_back("next"); });
+    downloader().DownloadContent(backend.url("/watch/cat.php?req=x&t=1"), 0, 0,
+                                 [&](const std::string&) { calls.push_back("next"); });
     runUntil([&] { return idle(); }, "the queue to drain");
     EXPECT_EQ(calls, (std::vector<std::string>{"thrower", "joined", "next"}));
     EXPECT_FALSE(linesAt(platform::LogLevel::Error).empty());
@@ -162,12 +172,9 @@ TEST_F(AssetDownloaderTest, EveryFaultModeEndsTheAttemptCleanlyAndTheQueueGoesOn
         bool calledBack;
     };
     const Case cases[] = {
-        {"status:500", platform::HttpState::Finished, false},
-        {"delay:3000", platform::HttpState::TimedOut, false},
-        {"drop", platform::HttpState::Error, false},
-        {"truncate", platform::HttpState::Error, false},
-        {"garbage", platform::HttpState::Finished, true},
-        {"endless", platform::HttpState::Error, false},
+        {"status:500", platform::HttpState::Finished, false}, {"delay:3000", platform::HttpState::TimedOut, false},
+        {"drop", platform::HttpState::Error, false},          {"truncate", platform::HttpState::Error, false},
+        {"garbage", platform::HttpState::Finished, true},     {"endless", platform::HttpState::Error, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -176,8 +183,10 @@ TEST_F(AssetDownloaderTest, EveryFaultModeEndsTheAttemptCleanlyAndTheQueueGoesOn
         recording.ended.clear();
         int badCalls = 0;
         bool goodArrived = false;
-        downloader().DownloadContent(backend.url("/remote_config/pic/blocks_1.png"), 0, 0, [&](const std::string&) { ++badCalls; });
-        downloader().DownloadContent(backend.url("/remote_settings.json"), 0, 0, [&](const std::string&) { goodArrived = true; });
+        downloader().DownloadContent(backend.url("/remote_config/pic/blocks_1.png"), 0, 0,
+                                     [&](const std::string&) { ++badCalls; });
+        downloader().DownloadContent(backend.url("/remote_settings.json"), 0, 0,
+                                     [&](const std::string&) { goodArrived = true; });
         runUntil([&] { return idle(); }, "the queue to drain under " + c.fault, 8);
 
         EXPECT_TRUE(goodArrived);

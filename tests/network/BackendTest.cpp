@@ -97,7 +97,8 @@ TEST(BackendSafety, ServesOnlyTheSiteFolderToLoopbackHosts) {
         {"/_requests", "evil.example", 403},
         {"/pics/a.json", "", 403},
     };
-    for (const Case& c : cases) EXPECT_EQ(rawStatus(backend.port(), get(c.target, c.host)), c.status) << c.target << " Host " << c.host;
+    for (const Case& c : cases)
+        EXPECT_EQ(rawStatus(backend.port(), get(c.target, c.host)), c.status) << c.target << " Host " << c.host;
     fs::remove_all(site);
     fs::remove(site.string() + "-secret.txt");
 }
@@ -107,8 +108,9 @@ TEST(BackendSafety, OversizedPostsAreRefusedAndNotKept) {
     ASSERT_TRUE(backend.ok());
     const std::string host = "127.0.0.1:" + std::to_string(backend.port());
     auto post = [&](const std::string& body) {
-        return "POST /analytics/collect HTTP/1.1\r\nHost: " + host + "\r\nContent-Type: application/json\r\nContent-Length: " +
-               std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+        return "POST /analytics/collect HTTP/1.1\r\nHost: " + host +
+               "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+               "\r\nConnection: close\r\n\r\n" + body;
     };
     EXPECT_EQ(rawStatus(backend.port(), post(R"([{"name":"small"}])")), 200);
     EXPECT_EQ(rawStatus(backend.port(), post("[\"" + std::string(8u << 20, 'x') + "\"]")), 413);

@@ -96,14 +96,10 @@ TEST(CsvFields, EnumerateCsvLine) {
         std::vector<std::string> fields;
     };
     const Case cases[] = {
-        {"a,b", {"a", "b"}},
-        {",a", {"", "a"}},
-        {"a,,b", {"a", "", "b"}},
-        {"a,", {"a"}},
-        {"\"a\"b,c", {"a", "b", "c"}},
-        {"\"ab\"\"", {"ab", "\""}},
-        {"\"\"\"\"", {"\"\""}},
-        {"\"unclosed,x", {"\"unclosed", "x"}},
+        {"a,b", {"a", "b"}},           {",a", {"", "a"}},
+        {"a,,b", {"a", "", "b"}},      {"a,", {"a"}},
+        {"\"a\"b,c", {"a", "b", "c"}}, {"\"ab\"\"", {"ab", "\""}},
+        {"\"\"\"\"", {"\"\""}},        {"\"unclosed,x", {"\"unclosed", "x"}},
     };
     for (const Case& c : cases) EXPECT_EQ(CsvUtil::EnumerateCsvLine(c.line), c.fields) << c.line;
 }

@@ -36,7 +36,8 @@ TEST_F(HttpClientTest, ReportsStatusLineAndBody) {
     auto ok = fetch(backend.url("/remote_config/conf/normal.conf"));
     EXPECT_EQ(ok.statusCode, 200);
     EXPECT_EQ(ok.statusMessage, "OK");
-    EXPECT_EQ(ok.body, platform::readFileBytes(std::string(NONOGRAM_SOURCE_DIR) + "/backend/site/remote_config/conf/normal.conf"));
+    EXPECT_EQ(ok.body, platform::readFileBytes(std::string(NONOGRAM_SOURCE_DIR) +
+                                               "/backend/site/remote_config/conf/normal.conf"));
     auto refused = fetch("http://127.0.0.1:1/");
     EXPECT_EQ(refused.state, platform::HttpState::Error);
     EXPECT_FALSE(refused.error.empty());
@@ -61,7 +62,8 @@ TEST_F(HttpClientTest, CancelCompletesOnceAsAborted) {
     ASSERT_TRUE(backend.ok());
     platform::CurlHttp client(limits);
     std::vector<platform::HttpState> states;
-    auto id = client.Get(backend.url("/remote_settings.json"), [&](const platform::HttpResponse& r) { states.push_back(r.state); });
+    auto id = client.Get(backend.url("/remote_settings.json"),
+                         [&](const platform::HttpResponse& r) { states.push_back(r.state); });
     client.Poll();
     client.Cancel(id);
     EXPECT_TRUE(states.empty()) << "completions run only from Poll";

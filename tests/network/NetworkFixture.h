@@ -20,7 +20,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Settings.h"
 #include "engine/HttpPump.h"
 #include "engine/Scene.h"
 #include "engine/Services.h"
@@ -28,6 +27,7 @@
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Resources.h"
+#include "platform/Settings.h"
 #include "platform/curl/CurlHttp.h"
 #include "platform/sim/SimClock.h"
 #include "sdk/config/RemoteConfigProvider.h"
@@ -58,7 +58,8 @@ inline void writeFile(const fs::path& p, const std::string& text) {
 // A nonogram-backend child process on 127.0.0.1, ended (by its pid) when this goes away.
 class Backend {
 public:
-    explicit Backend(std::vector<std::string> extraArgs = {}, std::string root = std::string(NONOGRAM_SOURCE_DIR) + "/backend/site") {
+    explicit Backend(std::vector<std::string> extraArgs = {},
+                     std::string root = std::string(NONOGRAM_SOURCE_DIR) + "/backend/site") {
         std::vector<std::string> args = {NONOGRAM_BACKEND_EXE, "--port", "0", "--root", root};
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
         std::vector<char*> argv;
@@ -85,7 +86,8 @@ public:
         }
         close(out[0]);
         auto colon = line.rfind(':');
-        if (line.rfind("listening on 127.0.0.1:", 0) == 0 && colon != std::string::npos) port_ = std::stoi(line.substr(colon + 1));
+        if (line.rfind("listening on 127.0.0.1:", 0) == 0 && colon != std::string::npos)
+            port_ = std::stoi(line.substr(colon + 1));
     }
     ~Backend() {
         if (pid_ > 0) {
@@ -128,7 +130,8 @@ protected:
         VelmorSDK::RemoteSettingsConfig::ResetForTests();
         platform::Log::setEnabled(true);
         platform::Log::setEcho(false);
-        platform::Log::setSink([this](platform::LogLevel level, std::string_view text) { logged.emplace_back(level, std::string(text)); });
+        platform::Log::setSink(
+            [this](platform::LogLevel level, std::string_view text) { logged.emplace_back(level, std::string(text)); });
         testwiring::wire(services, components);
         scene = std::make_unique<engine::Scene>(services);
         scene->makeCurrent();

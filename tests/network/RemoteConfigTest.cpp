@@ -51,7 +51,8 @@ public:
             source.Init();
             if (!source.GetValue("ad_provider").empty()) co_return;
             if (RemoteSettingsConfig::retryTimes != before) countedAt.push_back(scene().time());
-            if (csvAskedAt < 0 && VelmorSDK::AssetDownloader::Instance()->IsTaskExisted(VelmorSDK::Utils::Md5Sum(csvUrl)))
+            if (csvAskedAt < 0 &&
+                VelmorSDK::AssetDownloader::Instance()->IsTaskExisted(VelmorSDK::Utils::Md5Sum(csvUrl)))
                 csvAskedAt = scene().time();
         }
     }
@@ -144,7 +145,8 @@ TEST_F(RemoteSettingsServiceTest, FetchesKeepsTheLastGoodCopyAndAnnounces) {
     Backend backend;
     ASSERT_TRUE(backend.ok());
     {
-        platform::HttpRemoteSettings service(http.get(), [this] { return &prefs; }, backend.url("/remote_settings.json"));
+        platform::HttpRemoteSettings service(
+            http.get(), [this] { return &prefs; }, backend.url("/remote_settings.json"));
         int updates = 0;
         service.AddUpdatedListener([&] { ++updates; });
         EXPECT_EQ(service.GetString("ad_provider"), "") << "nothing before the first answer";
@@ -155,13 +157,15 @@ TEST_F(RemoteSettingsServiceTest, FetchesKeepsTheLastGoodCopyAndAnnounces) {
     }
     // The next run, with the server answering garbage: the kept copy answers.
     Backend broken({"--fault", "garbage"});
-    platform::HttpRemoteSettings next(http.get(), [this] { return &prefs; }, broken.url("/remote_settings.json"));
+    platform::HttpRemoteSettings next(
+        http.get(), [this] { return &prefs; }, broken.url("/remote_settings.json"));
     EXPECT_EQ(next.GetString("ad_provider"), "admob=1;fb=1;u3d=1;own=1");
     runUntil([&] { return !next.fetching(); }, "the broken answer");
     EXPECT_EQ(next.GetString("ad_provider"), "admob=1;fb=1;u3d=1;own=1");
     EXPECT_FALSE(linesAt(platform::LogLevel::Error).empty());
 
-    platform::HttpRemoteSettings none(http.get(), [] { return nullptr; }, "");
+    platform::HttpRemoteSettings none(
+        http.get(), [] { return nullptr; }, "");
     EXPECT_TRUE(none.values().empty()) << "no address: simply empty";
     EXPECT_FALSE(none.fetching());
 }
@@ -170,7 +174,8 @@ TEST_F(RemoteSettingsServiceTest, ADestroyedServiceIgnoresItsLateAnswer) {
     Backend backend({"--fault", "delay:300"});
     ASSERT_TRUE(backend.ok());
     {
-        platform::HttpRemoteSettings service(http.get(), [this] { return &prefs; }, backend.url("/remote_settings.json"));
+        platform::HttpRemoteSettings service(
+            http.get(), [this] { return &prefs; }, backend.url("/remote_settings.json"));
         service.Start();
     }
     runUntil([&] { return http->pending() == 0; }, "the cancelled request to complete");
@@ -188,7 +193,7 @@ TEST_F(RemoteSettingsServiceTest, ConfigReadsThePackagedBannerPosition) {
     };
     const Case cases[] = {
         {R"({"BannerPosition": 1, "other": true})", 0, 1},
-        {"{}", 1, 0},  // a missing member reads as 0 and is copied
+        {"{}", 1, 0},        // a missing member reads as 0 and is copied
         {"not json", 1, 1},  // a broken resource leaves what was there
         {nullptr, 1, 1},
     };

@@ -39,13 +39,10 @@ TEST_F(WatchDogTest, AnswersSetTheFlagsOnlyWhenTheyAreAnObjectWithBothMembers) {
         bool answered, isDog, isTeu;
     };
     const Case cases[] = {
-        {"a.clean.teu", true, false, true},
-        {"a.flagged", true, true, false},
+        {"a.clean.teu", true, false, true}, {"a.flagged", true, true, false},
         {"a.two", true, false, false},  // only 1 means yes
-        {"a.garbage", false, true, false},
-        {"a.array", false, true, false},
-        {"a.lacking", false, true, false},
-        {"a.text", false, true, false},
+        {"a.garbage", false, true, false},  {"a.array", false, true, false},
+        {"a.lacking", false, true, false},  {"a.text", false, true, false},
     };
     Backend backend({}, root.string());
     useBackend(backend);
@@ -91,7 +88,8 @@ TEST_F(WatchDogTest, NoAnswerKeepsTheBadStateAndTheDownloaderGoesOn) {
     int completions = 0;
     bool other = false;
     WatchDog::Instance()->CheckDog("", [&] { ++completions; });
-    VelmorSDK::AssetDownloader::Instance()->DownloadContent(backend.url("/ok.txt"), 0, 0, [&](const std::string&) { other = true; });
+    VelmorSDK::AssetDownloader::Instance()->DownloadContent(backend.url("/ok.txt"), 0, 0,
+                                                            [&](const std::string&) { other = true; });
     runUntil([&] { return downloaderIdle(); }, "the watch retries");
     EXPECT_EQ(requestsSeen(backend).size(), 5u) << "four watch attempts, then the next task";
     EXPECT_TRUE(other);

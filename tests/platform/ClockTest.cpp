@@ -14,8 +14,8 @@ TEST(DateTime, ConvertsUnixSecondsBothWays) {
     const Case cases[] = {
         {0, 1970, 1, 1, 0, 0, 0, 4, 1},
         {100, 1970, 1, 1, 0, 1, 40, 4, 1},
-        {951782400, 2000, 2, 29, 0, 0, 0, 2, 60},     // leap day of a year divisible by 400
-        {1711843200, 2024, 3, 31, 0, 0, 0, 0, 91},    // 31 March of a leap year, a Sunday
+        {951782400, 2000, 2, 29, 0, 0, 0, 2, 60},   // leap day of a year divisible by 400
+        {1711843200, 2024, 3, 31, 0, 0, 0, 0, 91},  // 31 March of a leap year, a Sunday
         {1735689599, 2024, 12, 31, 23, 59, 59, 2, 366},
         {-86400, 1969, 12, 31, 0, 0, 0, 3, 365},
     };

@@ -65,7 +65,13 @@ TEST(PictureDecoding, RefusesWhatIsNotAPngOrTooLargeBeforeDecoding) {
         {"PNG of 16384 by 16384", blankPng(16384, 16384), "too large"},
         {"PNG one pixel too wide", blankPng(platform::Image::kMaxSide + 1, 1), "too large"},
         {"PNG with no pixels", blankPng(0, 5), "no pixels"},
-        {"PNG cut after its header", [] { auto b = blankPng(8, 8); b.resize(40); return b; }(), ""},
+        {"PNG cut after its header",
+         [] {
+             auto b = blankPng(8, 8);
+             b.resize(40);
+             return b;
+         }(),
+         ""},
     };
     long before = peakKiB();
     for (const Case& c : cases) {

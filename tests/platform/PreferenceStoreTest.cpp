@@ -145,31 +145,32 @@ std::function<void()> nothing() {
 
 INSTANTIATE_TEST_SUITE_P(
     Store, StoreThatCannotBeWritten,
-    ::testing::Values(
-        Unwritable{"full",
-                   [](const fs::path& file, platform::SqlitePreferenceStore::Options& o) {
-                       o.maxPageCount = static_cast<int>(fs::file_size(file) / 4096) + 2;
-                       return nothing();
-                   },
-                   true},
-        Unwritable{"readonly",
-                   [](const fs::path&, platform::SqlitePreferenceStore::Options& o) {
-                       o.readOnly = true;
-                       return nothing();
-                   },
-                   true},
-        Unwritable{"locked",
-                   [](const fs::path& file, platform::SqlitePreferenceStore::Options&) -> std::function<void()> {
-                       // Another process that took the file for itself.
-                       sqlite3* other = nullptr;
-                       sqlite3_open(file.c_str(), &other);
-                       sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr);
-                       return [other] {
-                           sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr);
-                           sqlite3_close(other);
-                       };
-                   },
-                   false}),
+    ::testing::Values(Unwritable{"full",
+                                 [](const fs::path& file, platform::SqlitePreferenceStore::Options& o) {
+                                     o.maxPageCount = static_cast<int>(fs::file_size(file) / 4096) + 2;
+                                     return nothing();
+                                 },
+                                 true},
+                      Unwritable{"readonly",
+                                 [](const fs::path&, platform::SqlitePreferenceStore::Options& o) {
+                                     o.readOnly = true;
+                                     return nothing();
+                                 },
+                                 true},
+                      Unwritable{
+                          "locked",
+                          [](const fs::path& file, platform::SqlitePreferenceStore::Options&) -> std::function<void()> {
+                              // Another process that took the file for itself.
+                              sqlite3* other = nullptr;
+                              sqlite3_open(file.c_str(), &other);
+                              sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr,
+                                           nullptr);
+                              return [other] {
+                                  sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr);
+                                  sqlite3_close(other);
+                              };
+                          },
+                          false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SqlitePreferenceStore, ADamagedFileThatCannotBeMovedIsLeftAloneAndTheLogSaysSo) {
@@ -178,7 +179,8 @@ TEST(SqlitePreferenceStore, ADamagedFileThatCannotBeMovedIsLeftAloneAndTheLogSay
     const std::string bytes = "this is not a database, just some bytes that are long enough to look like a header....";
     std::ofstream(file) << bytes;
     // Every name the move could pick is taken by a folder that is not empty.
-    auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     for (auto t = now - 1; t <= now + 30; ++t) {
         fs::path taken = file;
         taken += ".corrupt-" + std::to_string(t);

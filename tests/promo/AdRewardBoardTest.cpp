@@ -15,8 +15,8 @@ using VelmorSDK::AdRewardSave;
 using VelmorSDK::SelfAd;
 
 std::string app(const std::string& id) {
-    return R"({"portrait_pic":[")" + id + R"(.png"],"url":"https://store/)" + id + R"(?id=)" + id + R"(","priority":1,"id":")" +
-           id + R"(","title":"T )" + id + R"(","desc":"D","reward":7})";
+    return R"({"portrait_pic":[")" + id + R"(.png"],"url":"https://store/)" + id + R"(?id=)" + id +
+           R"(","priority":1,"id":")" + id + R"(","title":"T )" + id + R"(","desc":"D","reward":7})";
 }
 
 std::string catalogue(const std::vector<std::string>& ids) {
@@ -98,7 +98,8 @@ TEST_F(AdRewardBoardTest, AnIconThatArrivesLaterIsStoredWithItsEntry) {
     EXPECT_EQ(stored()[1]["icon"], "") << "B's icon never came";
     // Later in the run the picture arrives (another fetch of the same icon succeeds).
     serve("/remote_config/icon/B_icon.png", pictureBytes());
-    auto icon = std::make_shared<VelmorSDK::SelfAdIconData>(std::string(kHost) + "/remote_config/icon/", "B_icon.png", 1, "B");
+    auto icon =
+        std::make_shared<VelmorSDK::SelfAdIconData>(std::string(kHost) + "/remote_config/icon/", "B_icon.png", 1, "B");
     icon->self = icon;
     icon->FetchPicture();
     runUntil([] { return !VelmorSDK::AssetDownloader::Instance()->isRunning(); }, "the icon");

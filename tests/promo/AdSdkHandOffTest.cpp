@@ -51,7 +51,8 @@ protected:
         ads = AdSdk::Instance();
         ads->InitWidgets(canvas);
         ads->adConfig = std::make_unique<VelmorSDK::AdConfig>();
-        ads->adConfig->remoteConfig = std::make_unique<Parameters>(std::map<std::string, std::string>{{"app_opts", appOpts}});
+        ads->adConfig->remoteConfig =
+            std::make_unique<Parameters>(std::map<std::string, std::string>{{"app_opts", appOpts}});
         ads->adConfig->providers = providers;
         ads->adConfig->isInit = true;
         for (auto& p : providers)
@@ -66,10 +67,13 @@ protected:
     void serveCatalogue() {
         for (const char* f : {"/remote_config/icon/i.png", "/remote_config/pic/p.png"})
             std::ofstream(cachePathOf(std::string(kHost) + f), std::ios::binary) << pictureBytes();
-        serve("/remote_config/conf/normal.conf",
-              R"({"show":"true","icon":["i.png,1,com.p"],"app":[{"portrait_pic":["p.png"],"url":"https://store/p?id=com.p","priority":1,"id":"com.p"}]})");
+        serve(
+            "/remote_config/conf/normal.conf",
+            R"({"show":"true","icon":["i.png,1,com.p"],"app":[{"portrait_pic":["p.png"],"url":"https://store/p?id=com.p","priority":1,"id":"com.p"}]})");
     }
-    void loadCatalogue() { runUntil([] { return SelfAd::Instance()->inited(); }, "the catalogue"); }
+    void loadCatalogue() {
+        runUntil([] { return SelfAd::Instance()->inited(); }, "the catalogue");
+    }
     template <class T>
     T* showing() {
         for (T* d : scene->FindObjectsOfType<T>())
@@ -108,16 +112,21 @@ TEST_F(AdSdkHandOffTest, TheBackKeyOpensOneQuitPromptWithAPromotedAppWhenThereIs
     for (bool withCatalogue : {false, true}) {
         SCOPED_TRACE(withCatalogue ? "catalogue loaded" : "no catalogue");
         startScene();
-        if (withCatalogue) serveCatalogue();
-        else http.pages.clear();
+        if (withCatalogue)
+            serveCatalogue();
+        else
+            http.pages.clear();
         start({"own"});
         scene->CreateObject("BackKey")->AddComponent<BackKeyQuit>();
-        if (withCatalogue) loadCatalogue();
-        else runFrames(10);
+        if (withCatalogue)
+            loadCatalogue();
+        else
+            runFrames(10);
         key(engine::Key::Escape);
         runFrames(3);
         if (withCatalogue) {
-            ASSERT_TRUE(runUntil([this] { return showing<VelmorSDK::SelfAdQuitDialog>() != nullptr; }, "the quit dialog", 3))
+            ASSERT_TRUE(
+                runUntil([this] { return showing<VelmorSDK::SelfAdQuitDialog>() != nullptr; }, "the quit dialog", 3))
                 << ::testing::PrintToString(logged);
             EXPECT_TRUE(ads->IsShowingQuitDialog());
             EXPECT_EQ(showing<VelmorSDK::UIQuitWindow>(), nullptr);

@@ -111,8 +111,8 @@ protected:
 
     PromoFixture() : resources(NONOGRAM_ASSETS_DIR) {
         dataDir = fs::temp_directory_path() /
-                  ("nonogram-promo-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                   std::to_string(getpid()));
+                  ("nonogram-promo-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                   "-" + std::to_string(getpid()));
         fs::remove_all(dataDir);
         fs::create_directories(dataDir);
         host.dataPath = dataDir;

@@ -18,14 +18,15 @@
 namespace {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
 using nettest::Backend;
+using nlohmann::json;
 
 class PromoGame : public ::testing::Test {
 protected:
     PromoGame()
-        : dir(fs::temp_directory_path() / ("e2e-promo-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                                          std::to_string(getpid()))) {
+        : dir(fs::temp_directory_path() /
+              ("e2e-promo-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(getpid()))) {
         fs::remove_all(dir);
         fs::create_directories(dir / "data");
         platform::installCrypto();  // MD5 for the cache names
@@ -73,9 +74,10 @@ TEST_F(PromoGame, CataloguePicturesQuitPromptAndRatingThenARunWithoutTheServers)
         const std::string script =
             "ad wait config 20\npromo wait catalogue 30\npromo wait board 10\ndump " + at("loaded") +
             // A first launch opens the tutorial; the quit prompt belongs to the home screen.
-            "\nopendialog UIHome\nwait 30\nkey escape\npromo wait dialog UIAdQuit 10\ndump " + at("quit") + "\npress More\nwait 2\ndump " + at("stayed") +
-            "\nstartboard 0\nwait 30\nsolve\nwait 400\ndump " + at("first") +
-            "\nstartboard 0\nwait 30\nsolve\nwait 400\npromo wait dialog UITipRate 5\ndump " + at("second") +
+            "\nopendialog UIHome\nwait 30\nkey escape\npromo wait dialog UIAdQuit 10\ndump " + at("quit") +
+            "\npress More\nwait 2\ndump " + at("stayed") + "\nstartboard 0\nwait 30\nsolve\nwait 400\ndump " +
+            at("first") + "\nstartboard 0\nwait 30\nsolve\nwait 400\npromo wait dialog UITipRate 5\ndump " +
+            at("second") +
             // The fifth star of the rating dialog, in window pixels.
             "\ntap 420 470\nwait 30\ndump " + at("rated") + "\n";
         ASSERT_EQ(run(host, script), 0) << output();
@@ -86,7 +88,8 @@ TEST_F(PromoGame, CataloguePicturesQuitPromptAndRatingThenARunWithoutTheServers)
     for (auto& icon : loaded["selfAd"]["icons"]) {
         EXPECT_TRUE(icon["isLoaded"].get<bool>()) << icon;
         std::string address = host + "/remote_config/icon/" + icon["icon"].get<std::string>();
-        EXPECT_EQ(icon["iconUrl"], (dir / "data" / VelmorSDK::Utils::Md5Sum(address)).string()) << "cached under the MD5 name";
+        EXPECT_EQ(icon["iconUrl"], (dir / "data" / VelmorSDK::Utils::Md5Sum(address)).string())
+            << "cached under the MD5 name";
         EXPECT_TRUE(fs::exists(icon["iconUrl"].get<std::string>()));
     }
     for (auto& unit : loaded["selfAd"]["units"])
@@ -101,19 +104,24 @@ TEST_F(PromoGame, CataloguePicturesQuitPromptAndRatingThenARunWithoutTheServers)
     json rated = dump("rated");
     EXPECT_FALSE(has(rated["dialogs"], "UITipRate"));
     EXPECT_EQ(rated["rate"]["isRated"], true);
-    EXPECT_NE(output().find("open address: https://play.google.com/store/apps/details?id=com.velmor.nonogram"), std::string::npos);
+    EXPECT_NE(output().find("open address: https://play.google.com/store/apps/details?id=com.velmor.nonogram"),
+              std::string::npos);
 
     // Second run, the servers gone: the pictures stay cached, yet nothing is promoted, since the
     // catalogue itself is never cached; the back key gives the plain prompt.
     auto before = fs::directory_iterator(dir / "data");
     size_t files = std::distance(before, fs::directory_iterator());
-    ASSERT_EQ(run(host, "wait 60\nopendialog UIHome\nwait 30\nkey escape\npromo wait dialog UIQuitWindow 5\ndump " + at("offline") + "\n"), 0) << output();
+    ASSERT_EQ(run(host, "wait 60\nopendialog UIHome\nwait 30\nkey escape\npromo wait dialog UIQuitWindow 5\ndump " +
+                            at("offline") + "\n"),
+              0)
+        << output();
     json offline = dump("offline");
     EXPECT_FALSE(offline["selfAd"]["inited"].get<bool>());
     EXPECT_TRUE(has(offline["dialogs"], "UIQuitWindow"));
     EXPECT_FALSE(has(offline["dialogs"], "UIAdQuit"));
     EXPECT_EQ(offline["rate"]["isRated"], true) << "rated stays rated across runs";
-    EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(dir / "data"), fs::directory_iterator())), files);
+    EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(dir / "data"), fs::directory_iterator())),
+              files);
 }
 
 // With every interstitial weight on "own", the paced interstitial is a full-screen self ad
@@ -128,9 +136,10 @@ TEST_F(PromoGame, TheOwnProviderWinsTheInterstitialWhenItHasTheWeight) {
     Backend backend({}, site.string());
     ASSERT_TRUE(backend.ok());
     // The close button sits in the top-right corner of the window.
-    const std::string script = "ad wait config 20\npromo wait catalogue 30\nad wait interstitial 20\nad interstitial\n"
-                               "promo wait dialog UIAdsWindow 10\ndump " + at("shown") + "\ntap 495 45\nwait 10\ndump " +
-                               at("closed") + "\n";
+    const std::string script =
+        "ad wait config 20\npromo wait catalogue 30\nad wait interstitial 20\nad interstitial\n"
+        "promo wait dialog UIAdsWindow 10\ndump " +
+        at("shown") + "\ntap 495 45\nwait 10\ndump " + at("closed") + "\n";
     ASSERT_EQ(run(backend.url(), script), 0) << output();
     json shown = dump("shown");
     EXPECT_TRUE(has(shown["dialogs"], "UIAdsWindow"));

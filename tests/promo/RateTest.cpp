@@ -68,7 +68,8 @@ TEST_F(RateTest, ThePromptShowsOnEveryRatePopthCountedAsk) {
 TEST_F(RateTest, TheLogNamesTheCountAndTheLimit) {
     rate().IsShowRate();
     rate().IsShowRate();
-    EXPECT_TRUE(logContains("[VelmorSDK]:RateController IsShowRate show = True, saveData.askedRateTime = 2, rate_pop: 2"));
+    EXPECT_TRUE(
+        logContains("[VelmorSDK]:RateController IsShowRate show = True, saveData.askedRateTime = 2, rate_pop: 2"));
 }
 
 TEST_F(RateTest, StarsRateThenCloseAndOnlyHighRatingsOpenTheStore) {
@@ -86,7 +87,8 @@ TEST_F(RateTest, StarsRateThenCloseAndOnlyHighRatingsOpenTheStore) {
         EXPECT_TRUE(d->GetDialogActiveSelf()) << "a short pause before it rates";
         runFrames(10);
         EXPECT_FALSE(d->GetDialogActiveSelf());
-        EXPECT_EQ(host.openedUrls, stars > 3 ? std::vector<std::string>{"market://details?id=com.game"} : std::vector<std::string>{});
+        EXPECT_EQ(host.openedUrls,
+                  stars > 3 ? std::vector<std::string>{"market://details?id=com.game"} : std::vector<std::string>{});
         EXPECT_TRUE(logContains("RateController Rate star = " + std::to_string(stars)));
         EXPECT_EQ(stored()["isRated"], true);
         EXPECT_EQ(RateController::IsRatePass(stars), stars > 3);

@@ -48,7 +48,9 @@ protected:
         onClosed = [this] { ++closedMessages; };
         VelmorSDK::Messenger::AddListener(SelfAdInterstitial::SELFAD_CLOSED, onClosed);
     }
-    SelfAdUnit unit(const std::string& texture) { return SelfAdUnit{"p.png", "https://store/p?id=p&referrer=x", texture}; }
+    SelfAdUnit unit(const std::string& texture) {
+        return SelfAdUnit{"p.png", "https://store/p?id=p&referrer=x", texture};
+    }
     // The wrapper initialised with a configuration, so its events reach `events`.
     std::unique_ptr<VelmorSDK::SelfAdWrapper> wrapper(std::map<std::string, std::string> params = {}) {
         conf.remoteConfig = std::make_unique<MapParameters>(std::move(params));
@@ -117,8 +119,10 @@ TEST_F(SelfAdDialogsTest, AFullScreenAdOpensOnlyOnceItsPictureIsInAndClosesOnceB
         EXPECT_FALSE(first->uiAdTag->gameObject()->activeSelf());
         EXPECT_EQ(first->appTagName, (std::vector<std::string>{"ad_tip_hot", "ad_tip_new", "ad_tip_free"}));
 
-        if (way == Way::CloseButton) press(first->uiCloseBtn);
-        else key(engine::Key::Escape);
+        if (way == Way::CloseButton)
+            press(first->uiCloseBtn);
+        else
+            key(engine::Key::Escape);
         frame();
         EXPECT_EQ(closedMessages, 1);
         EXPECT_EQ(events.back(), static_cast<int>(Event::ad_closed));
@@ -202,7 +206,10 @@ TEST_F(SelfAdDialogsTest, QuitDialogButtons) {
         ASSERT_TRUE(runUntil([&] { return d->GetDialogActiveSelf(); }, "the quit dialog"));
         EXPECT_TRUE(d->uiChild->activeSelf());
         std::string which = c.button;
-        engine::Button* b = which == "close" ? d->uiCloseBtn : which == "more" ? d->uiMoreBtn : which == "exit" ? d->uiExitBtn : d->uiAdButton;
+        engine::Button* b = which == "close"  ? d->uiCloseBtn
+                            : which == "more" ? d->uiMoreBtn
+                            : which == "exit" ? d->uiExitBtn
+                                              : d->uiAdButton;
         press(b);
         EXPECT_EQ(d->GetDialogActiveSelf(), which == "picture");
         EXPECT_EQ(host.movedToBack, c.sentToBack);

@@ -100,7 +100,8 @@ TEST_F(SelfAdTest, InitTakesTheAssetHostDefaultsForEmptyAddresses) {
     EXPECT_EQ(selfAd().mConfUrl(), std::string(kHost) + "/remote_config/conf/normal.conf");
     EXPECT_EQ(selfAd().mIconUrl(), "http://other/icons/");
     EXPECT_EQ(selfAd().mPicUrl(), std::string(kHost) + "/remote_config/pic/");
-    EXPECT_TRUE(logContains("[VelmorSDK]:SelfAd Init, this.mConfUrl: " + std::string(kHost) + "/remote_config/conf/normal.conf"));
+    EXPECT_TRUE(logContains("[VelmorSDK]:SelfAd Init, this.mConfUrl: " + std::string(kHost) +
+                            "/remote_config/conf/normal.conf"));
 }
 
 TEST_F(SelfAdTest, ACatalogueLoadsItsPicturesIntoTheCacheAndAnnouncesEachIcon) {
@@ -113,7 +114,8 @@ TEST_F(SelfAdTest, ACatalogueLoadsItsPicturesIntoTheCacheAndAnnouncesEachIcon) {
     const std::string iconAddress = std::string(kHost) + "/remote_config/icon/i_a.png";
     EXPECT_EQ(selfAd().selfAdIconList[0]->iconUrl, cachePathOf(iconAddress));
     EXPECT_TRUE(fs::exists(cachePathOf(iconAddress)));
-    EXPECT_TRUE(logContains("FetchPicture _picture = " + iconAddress + ", localSavePath = " + cachePathOf(iconAddress)));
+    EXPECT_TRUE(
+        logContains("FetchPicture _picture = " + iconAddress + ", localSavePath = " + cachePathOf(iconAddress)));
     EXPECT_EQ(iconMessages, (std::vector<std::string>{"i_a.png", "i_b.png", "i_more.png"}));
     auto& a = *selfAd().selfAdUnitList[0];
     EXPECT_EQ(a.assetsPortrait.size(), 2u);
@@ -133,15 +135,21 @@ TEST_F(SelfAdTest, BadCataloguesLeaveSelfAdsOff) {
         size_t icons, units;  // what the routine read before it stopped
         bool inited;          // the routine ended (with nothing to show)
     } cases[] = {
-        {"show True", R"({"show":"True","icon":["i_a.png"],"app":[{"portrait_pic":["a1.png"],"id":"com.a","url":"u?","priority":1}]})", 1, 1, false},
+        {"show True",
+         R"({"show":"True","icon":["i_a.png"],"app":[{"portrait_pic":["a1.png"],"id":"com.a","url":"u?","priority":1}]})",
+         1, 1, false},
         {"not JSON", "<html>oops</html>", 0, 0, false},
         {"wrong member type", R"({"show":"true","icon":"i_a.png","app":[]})", 0, 0, false},
         {"app priority a text", R"({"show":"true","icon":["i_a.png"],"app":[{"priority":"high"}]})", 0, 0, false},
-        {"app priority past the int range", R"({"show":"true","icon":["i_a.png"],"app":[{"priority":1e30}]})", 0, 0, false},
+        {"app priority past the int range", R"({"show":"true","icon":["i_a.png"],"app":[{"priority":1e30}]})", 0, 0,
+         false},
         {"missing members", R"({"show":"true"})", 0, 0, true},
         {"empty lists", R"({"show":"true","icon":[],"app":[]})", 0, 0, true},
-        {"icon priority not a number", R"({"show":"true","icon":["i_a.png,2","i_b.png,two","i_more.png"],"app":[]})", 1, 0, false},
-        {"picture priority not a number", R"({"show":"true","icon":["i_a.png"],"app":[{"portrait_pic":["a1.png"],"id":"com.a"},{"portrait_pic":["b1.png,?"],"id":"com.b"}]})", 1, 1, false},
+        {"icon priority not a number", R"({"show":"true","icon":["i_a.png,2","i_b.png,two","i_more.png"],"app":[]})", 1,
+         0, false},
+        {"picture priority not a number",
+         R"({"show":"true","icon":["i_a.png"],"app":[{"portrait_pic":["a1.png"],"id":"com.a"},{"portrait_pic":["b1.png,?"],"id":"com.b"}]})",
+         1, 1, false},
         {"empty answer", "", 0, 0, false},
     };
     for (const auto& c : cases) {
@@ -152,7 +160,8 @@ TEST_F(SelfAdTest, BadCataloguesLeaveSelfAdsOff) {
         EXPECT_FALSE(selfAd().IsShowAd());
         EXPECT_EQ(selfAd().selfAdIconList.size(), c.icons);
         EXPECT_EQ(selfAd().selfAdUnitList.size(), c.units);
-        EXPECT_EQ(VelmorSDK::AdRewardBoard::Instance()->inited(), c.inited) << "the board is built only after a whole read";
+        EXPECT_EQ(VelmorSDK::AdRewardBoard::Instance()->inited(), c.inited)
+            << "the board is built only after a whole read";
     }
 }
 
@@ -172,8 +181,8 @@ TEST_F(SelfAdTest, ACachedPictureIsLoadedAtOnceWithoutDownloadOrMessage) {
 TEST_F(SelfAdTest, APictureThatIsNoPictureStaysNotLoaded) {
     struct Case {
         const char* name;
-        std::string cached;   // left in the cache from an earlier run ("" = none)
-        std::string served;   // what the host answers now
+        std::string cached;  // left in the cache from an earlier run ("" = none)
+        std::string served;  // what the host answers now
         bool loaded;
     } cases[] = {
         {"served text", "", "<html>not found</html>", false},
@@ -240,12 +249,9 @@ TEST_F(SelfAdTest, RandomIconHonoursTheFilterAndTheNeedForAUnit) {
         bool needUnit;
         std::vector<SelfAdIconData*> possible;
     } cases[] = {
-        {"com.b", false, {withoutUnit.get()}},
-        {"com.c", false, {}},
-        {"com.a", true, {withUnit.get()}},
-        {"com.b", true, {}},
-        {"", true, {withUnit.get(), generic.get()}},
-        {"", false, {withUnit.get(), withoutUnit.get(), generic.get()}},
+        {"com.b", false, {withoutUnit.get()}},       {"com.c", false, {}},
+        {"com.a", true, {withUnit.get()}},           {"com.b", true, {}},
+        {"", true, {withUnit.get(), generic.get()}}, {"", false, {withUnit.get(), withoutUnit.get(), generic.get()}},
     };
     for (const auto& c : cases) {
         std::vector<SelfAdIconData*> seen;

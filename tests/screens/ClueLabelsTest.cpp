@@ -51,7 +51,8 @@ TEST(ClueLabels, TheLastRunsNumberStaysNextToTheBoardAtFullSize) {
     for (auto values : {std::vector<int>{3}, std::vector<int>{1, 2, 3}, std::vector<int>{4, 10}}) {
         auto at = ClueView::RowLabels(values, 2.0f, kCs);
         EXPECT_FLOAT_EQ(at.scale, 1);
-        EXPECT_NEAR(at.centres[0] + ClueView::LabelWidth(values[0], kCs) / 2, 0.76f + ClueView::LabelWidth(1, kCs) / 2, 1e-5);
+        EXPECT_NEAR(at.centres[0] + ClueView::LabelWidth(values[0], kCs) / 2, 0.76f + ClueView::LabelWidth(1, kCs) / 2,
+                    1e-5);
     }
 }
 
@@ -60,7 +61,8 @@ TEST(ClueLabels, ColumnNumbersStayInsideTheirBackgroundWithoutTouching) {
         int count;
         float length;
         bool usualStep;
-    } cases[] = {{1, 2.0f, true}, {3, 2.0f, true}, {5, 2.0f, false}, {5, 2.6f, true}, {8, 2.6f, false}, {3, 1.2f, false}};
+    } cases[] = {{1, 2.0f, true}, {3, 2.0f, true},  {5, 2.0f, false},
+                 {5, 2.6f, true}, {8, 2.6f, false}, {3, 1.2f, false}};
     for (auto c : cases) {
         SCOPED_TRACE(std::to_string(c.count) + " in " + std::to_string(c.length));
         auto at = ClueView::ColumnLabels(c.count, c.length, kCs);

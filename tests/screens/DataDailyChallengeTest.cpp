@@ -84,8 +84,9 @@ TEST_F(DataDailyChallengeTest, PreviousMonthClampsTheDay) {
     struct Case {
         int year, month, day, wantYear, wantMonth, wantDay;
     };
-    for (const Case& c : {Case{2024, 3, 31, 2024, 2, 29}, Case{2023, 3, 30, 2023, 2, 28}, Case{2025, 1, 31, 2024, 12, 31},
-                          Case{2024, 5, 31, 2024, 4, 30}, Case{2024, 7, 15, 2024, 6, 15}}) {
+    for (const Case& c :
+         {Case{2024, 3, 31, 2024, 2, 29}, Case{2023, 3, 30, 2023, 2, 28}, Case{2025, 1, 31, 2024, 12, 31},
+          Case{2024, 5, 31, 2024, 4, 30}, Case{2024, 7, 15, 2024, 6, 15}}) {
         platform::DateTime d;
         d.year = c.year;
         d.month = c.month;

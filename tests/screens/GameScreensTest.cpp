@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "board/BoardFixture.h"
-#include "game/DataSetting.h"
 #include "engine/ui/UiLayout.h"
+#include "game/DataSetting.h"
 #include "game/UIblcok.h"
 #include "game/life.h"
 #include "screens/DataDailyChallenge.h"
@@ -78,12 +78,14 @@ TEST_F(GameScreens, HomeButtonLabelsClearTheirIconsAtEveryWindowShape) {
     const struct {
         const char* button;
         const char* art;
-    } buttons[] = {{"ContinueGame", "Icon"}, {"BtnNewGame", "Icon"}, {"DailyBtnPlay", "Icon"}, {"DailyBtnComplete", "Picture"}};
+    } buttons[] = {
+        {"ContinueGame", "Icon"}, {"BtnNewGame", "Icon"}, {"DailyBtnPlay", "Icon"}, {"DailyBtnComplete", "Picture"}};
     const engine::Vec2 sizes[] = {{540, 960}, {720, 1280}, {1280, 720}};
     load();
     for (engine::Vec2 size : sizes) {
         for (const auto& b : buttons) {
-            SCOPED_TRACE(std::string(b.button) + " at " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
+            SCOPED_TRACE(std::string(b.button) + " at " + std::to_string(int(size.x)) + "x" +
+                         std::to_string(int(size.y)));
             const std::string at = std::string("Canvas/UIHome/Buttons/") + b.button + "/";
             engine::GameObject* label = scene->FindIncludingInactive(at + "Label");
             engine::GameObject* art = scene->FindIncludingInactive(at + b.art);
@@ -152,7 +154,8 @@ TEST_F(GameScreens, CameraValuesFollowTheWindowRatio) {
 }
 
 TEST_F(GameScreens, MonthNamesCarryTheirBlankAndOutOfRangeIsEmpty) {
-    const std::pair<int, const char*> cases[] = {{1, "January "}, {3, "March "}, {12, "December "}, {0, ""}, {13, ""}, {-1, ""}};
+    const std::pair<int, const char*> cases[] = {{1, "January "}, {3, "March "}, {12, "December "},
+                                                 {0, ""},         {13, ""},      {-1, ""}};
     for (auto [i, name] : cases) EXPECT_EQ(UIHome::GetMonthName(i), name) << i;
 }
 
@@ -318,12 +321,10 @@ TEST_F(GameScreens, ModeButtonsSwitchAndDoNothingWhilePaused) {
         const char* shown;
         int state;
     } steps[] = {
-        {"fill", false, "cross", 1},  // fill while in fill mode switches to cross
-        {"cross", false, "fill", 2},  // and the reverse
-        {"hint", false, "hint", 2},
-        {"cross", false, "cross", 1},  // in hint mode either button picks its own mode
-        {"hint", false, "hint", 1},
-        {"fill", false, "fill", 2},
+        {"fill", false, "cross", 1},                                // fill while in fill mode switches to cross
+        {"cross", false, "fill", 2},                                // and the reverse
+        {"hint", false, "hint", 2},  {"cross", false, "cross", 1},  // in hint mode either button picks its own mode
+        {"hint", false, "hint", 1},  {"fill", false, "fill", 2},
         {"cross", true, "fill", 2},  // a paused board ignores the mode buttons
         {"hint", true, "fill", 2},
     };

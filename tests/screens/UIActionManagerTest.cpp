@@ -67,7 +67,7 @@ constexpr const char* kDialogs = R"({"objects": [
   {"name": "Go", "components": [{"type": "UIActiveButton", "from": ["A"], "loading": "L", "to": ["B", "C"]}]}
 ]})";
 
-const Events kButtonOrder = {"click",         "A.BeforeClose(on)", "A.AfterClose(off)", "L.BeforeShow(off)",
+const Events kButtonOrder = {"click",           "A.BeforeClose(on)", "A.AfterClose(off)", "L.BeforeShow(off)",
                              "L.AfterShow(on)", "L.BeforeClose(on)", "L.AfterClose(off)", "B.BeforeShow(off)",
                              "B.AfterShow(on)", "C.BeforeShow(off)", "C.AfterShow(on)"};
 
@@ -116,12 +116,11 @@ TEST_F(UIActionManagerTest, ButtonIgnoresClicksWhenNotInteractableOrDisabled) {
 
 TEST_F(UIActionManagerTest, LogsTheItemTypeAndEveryStateRequested) {
     manager.AppendQueue(plain("B", false), AT::DIALOG_OPEN, true).RunQueue();
-    EXPECT_EQ(queueLog(), (Events{"Queue item:DIALOG_OPEN", "UIActionManager:ACTION_START",
-                                  "Queue item:DIALOG_OPEN", "UIActionManager:ACTION_PLAYING",
-                                  "Queue item:DIALOG_OPEN", "UIActionManager:ACTION_COMPLETE",
-                                  "Queue item:DIALOG_OPEN", "UIActionManager:IDLE",
-                                  "Queue item:DIALOG_OPEN", "UIActionManager:QUEUE_FINISHED",
-                                  "Queue item:DIALOG_OPEN", "UIActionManager:IDLE"}));
+    EXPECT_EQ(queueLog(),
+              (Events{"Queue item:DIALOG_OPEN", "UIActionManager:ACTION_START", "Queue item:DIALOG_OPEN",
+                      "UIActionManager:ACTION_PLAYING", "Queue item:DIALOG_OPEN", "UIActionManager:ACTION_COMPLETE",
+                      "Queue item:DIALOG_OPEN", "UIActionManager:IDLE", "Queue item:DIALOG_OPEN",
+                      "UIActionManager:QUEUE_FINISHED", "Queue item:DIALOG_OPEN", "UIActionManager:IDLE"}));
     // Without a callback the last item stays recorded.
     ASSERT_TRUE(manager.currentQueueItem());
     EXPECT_EQ(manager.currentQueueItem()->action->type, AT::DIALOG_OPEN);
@@ -201,11 +200,11 @@ TEST_F(UIActionManagerTest, StepsWithoutTargetRaiseTheirErrorAndNeverComplete) {
         const char* text;
         bool completes;
     };
-    for (const Case& c : {Case{AT::DIALOG_OPEN, "dialog cannot be null", false},
-                          Case{AT::DIALOG_CLOSE, "dialog cannot be null", false},
-                          Case{AT::ANIMATOR_PLAY, "animator cannot be null", false},
-                          Case{AT::ANIMATOR_STOP, "animator cannot be null", true},
-                          Case{AT::STATUS_CHANGE, "stController cannot be null", false}}) {
+    for (const Case& c :
+         {Case{AT::DIALOG_OPEN, "dialog cannot be null", false}, Case{AT::DIALOG_CLOSE, "dialog cannot be null", false},
+          Case{AT::ANIMATOR_PLAY, "animator cannot be null", false},
+          Case{AT::ANIMATOR_STOP, "animator cannot be null", true},
+          Case{AT::STATUS_CHANGE, "stController cannot be null", false}}) {
         UIAction action;
         action.type = c.type;
         action.status = UIAction::ActionStatus::ACTION_PLAYING;
@@ -275,7 +274,8 @@ TEST_F(UIActionManagerTest, StatusClickClosesFromOpensToAndSetsItsController) {
     load(kStatusLayout);
     auto* cell = component<UIStatusController>("Cell");
     cell->OnPointerClick();
-    EXPECT_EQ(events, (Events{"From.BeforeClose(on)", "From.AfterClose(off)", "To.BeforeShow(off)", "To.AfterShow(on)"}));
+    EXPECT_EQ(events,
+              (Events{"From.BeforeClose(on)", "From.AfterClose(off)", "To.BeforeShow(off)", "To.AfterShow(on)"}));
     EXPECT_EQ(component<UIStatusController>("To")->currentStatus, 2);
 
     // Status 1 has no transition, yet its click still runs the (empty) queue to its end; an
@@ -309,8 +309,9 @@ TEST_F(UIActionManagerTest, ActionListQueuesItsConfiguredSteps) {
 }
 
 TEST_F(UIActionManagerTest, ActionListRejectsBadEntries) {
-    for (const char* action : {R"({"type": "JUMP"})", R"({"type": "WAIT_FOR_SECONDS", "arg": "soon"})",
-                               R"({"type": "STATUS_CHANGE", "arg": "x"})", R"({"type": "DIALOG_OPEN", "dialog": "Nobody"})"}) {
+    for (const char* action :
+         {R"({"type": "JUMP"})", R"({"type": "WAIT_FOR_SECONDS", "arg": "soon"})",
+          R"({"type": "STATUS_CHANGE", "arg": "x"})", R"({"type": "DIALOG_OPEN", "dialog": "Nobody"})"}) {
         std::string text = std::string(R"({"name": "Script", "components": [{"type": "UIActionQueue", "actions": [)") +
                            action + "]}]}";
         EXPECT_THROW(load(text), engine::LayoutError) << action;

@@ -6,10 +6,10 @@
 
 #include "RecordingDialog.h"
 #include "ScreensFixture.h"
-#include "engine/SnapshotRegistry.h"
 #include "engine/Animator.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Layout.h"
+#include "engine/SnapshotRegistry.h"
 #include "engine/ui/Widgets.h"
 
 namespace {
@@ -157,8 +157,8 @@ TEST_F(UIDialogTest, ShowOrCloseFromItsOwnBeforeHookOnlyReplacesPlayAnim) {
             if (again) Close(false);
         }
     };
-    auto objs = engine::LayoutLoader::LoadFromText(*scene, R"({"prefab": "Prefabs/DialogAnim", "name": "Pop", "active": false})",
-                                                   "test.json", nullptr);
+    auto objs = engine::LayoutLoader::LoadFromText(
+        *scene, R"({"prefab": "Prefabs/DialogAnim", "name": "Pop", "active": false})", "test.json", nullptr);
     auto* d = objs.front()->AddComponent<Reentrant>();
     d->events = &events;
     d->anim = d->gameObject()->GetComponent<engine::Animator>();

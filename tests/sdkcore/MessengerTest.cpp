@@ -78,7 +78,6 @@ TEST_F(MessengerTest, ArityAndTypesFormTheSignature) {
     EXPECT_EQ(got, (std::vector<std::string>{"literal", "string", "view"}));
 }
 
-
 TEST_F(MessengerTest, DeclaredTypesNotRuntimeTypesMakeTheSignature) {
     int seen = 0;
     Callback<Base*, int, bool> three = [&](Base* b, int n, bool flag) { seen = b->id + n + (flag ? 100 : 0); };
@@ -88,8 +87,9 @@ TEST_F(MessengerTest, DeclaredTypesNotRuntimeTypesMakeTheSignature) {
     Messenger::Broadcast<Base*, int, bool>("ad", &d, 1, true);
     EXPECT_EQ(seen, 108);
     Callback<Derived*, int, bool> other = [](Derived*, int, bool) {};
-    EXPECT_NE(thrownText([&] { Messenger::AddListener("ad", other); }).find("Current listeners have type "
-                                                                             "Callback<sdktest.Base*, int, bool>"),
+    EXPECT_NE(thrownText([&] { Messenger::AddListener("ad", other); })
+                  .find("Current listeners have type "
+                        "Callback<sdktest.Base*, int, bool>"),
               std::string::npos);
 }
 
@@ -194,7 +194,8 @@ TEST_F(MessengerTest, CleanupKeepsOnlyPermanentNames) {
 
 TEST_F(MessengerTest, FirstUseCreatesAnAnchorThatSurvivesSceneLoads) {
     EXPECT_EQ(scene->FindIncludingInactive("MessengerHelper"), nullptr);
-    Messenger::AddListener(EventDefine::GAME_PREPARE, Callback<std::string>([&](std::string s) { calls.push_back(s); }));
+    Messenger::AddListener(EventDefine::GAME_PREPARE,
+                           Callback<std::string>([&](std::string s) { calls.push_back(s); }));
     engine::GameObject* anchor = scene->Find("MessengerHelper");
     ASSERT_NE(anchor, nullptr);
     EXPECT_EQ(anchor->GetComponent<VelmorSDK::MessengerHelper>(), Messenger::messengerHelper());

@@ -33,9 +33,8 @@ protected:
         VelmorSDK::Utils::ResetForTests();
         platform::Log::setEnabled(true);
         platform::Log::setEcho(false);
-        platform::Log::setSink([this](platform::LogLevel level, std::string_view text) {
-            logged.emplace_back(level, std::string(text));
-        });
+        platform::Log::setSink(
+            [this](platform::LogLevel level, std::string_view text) { logged.emplace_back(level, std::string(text)); });
         testwiring::wire(services, components);
         scene = std::make_unique<engine::Scene>(services);
         scene->makeCurrent();

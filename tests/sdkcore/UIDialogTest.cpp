@@ -103,8 +103,8 @@ TEST_F(UIDialogTest, ChangeReadyStateWithoutUpdateActsOnTheNextFrame) {
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(d->state, State::READY);
     frame();
-    EXPECT_EQ(calls, (std::vector<std::string>{"beforeShowCallback", "BeforeShow on", "AfterShow on",
-                                                "afterShowCallback"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"beforeShowCallback", "BeforeShow on", "AfterShow on", "afterShowCallback"}));
     EXPECT_EQ(d->state, State::IDLE);
 
     calls.clear();

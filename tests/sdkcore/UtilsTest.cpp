@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include "SdkCoreFixture.h"
-#include "platform/crypto/InstallCrypto.h"
 #include "platform/Resources.h"
+#include "platform/crypto/InstallCrypto.h"
 
 namespace {
 
@@ -33,12 +33,26 @@ TEST(UtilsParserIntTest, ReadsSigned32BitDecimalsElseTheDefault) {
         int expected;
     };
     const int def = -99;
-    for (const Case& c : {Case{"42", 42}, Case{" -7 ", -7}, Case{"+5", 5}, Case{"\t9\n", 9}, Case{"007", 7},
+    for (const Case& c : {Case{"42", 42},
+                          Case{" -7 ", -7},
+                          Case{"+5", 5},
+                          Case{"\t9\n", 9},
+                          Case{"007", 7},
                           Case{"2147483647", std::numeric_limits<int>::max()},
-                          Case{"-2147483648", std::numeric_limits<int>::min()}, Case{"2147483648", def},
-                          Case{"-2147483649", def}, Case{"99999999999999999999", def}, Case{"", def}, Case{"   ", def},
-                          Case{"abc", def}, Case{"12a", def}, Case{"1.5", def}, Case{"--1", def}, Case{"- 1", def},
-                          Case{"+", def}, Case{"1 2", def}, Case{"0x10", def}})
+                          Case{"-2147483648", std::numeric_limits<int>::min()},
+                          Case{"2147483648", def},
+                          Case{"-2147483649", def},
+                          Case{"99999999999999999999", def},
+                          Case{"", def},
+                          Case{"   ", def},
+                          Case{"abc", def},
+                          Case{"12a", def},
+                          Case{"1.5", def},
+                          Case{"--1", def},
+                          Case{"- 1", def},
+                          Case{"+", def},
+                          Case{"1 2", def},
+                          Case{"0x10", def}})
         EXPECT_EQ(Utils::ParserInt(c.text, def), c.expected) << "'" << c.text << "'";
 }
 
@@ -48,16 +62,16 @@ TEST(UtilsMd5Test, GivesThirtyTwoLowerCaseHexDigitsOfTheUtf8Bytes) {
         const char* text;
         const char* digest;
     };
-    for (const Case& c : {Case{"", "d41d8cd98f00b204e9800998ecf8427e"},  // RFC 1321 test suite
-                          Case{"a", "0cc175b9c0f1b6a831c399e269772661"},
-                          Case{"abc", "900150983cd24fb0d6963f7d28e17f72"},
-                          Case{"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
-                          Case{"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
-                               "57edf4a22be3c955ac49da2e2107b67a"},
-                          Case{"The quick brown fox jumps over the lazy dog", "9e107d9d372bb6826bd81d3542a419d6"},
-                          Case{"\xc3\xa9", "66ddcd97cfdeabb2f6fb8a999b4bc76f"},  // é
-                          Case{"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", "00110af8b4393ef3f72c50be5b332bec"},  // 日本語
-                          Case{"http://example.com/icon.png", "a4dd09a36c1cff854b4379648d549e39"}})
+    for (const Case& c :
+         {Case{"", "d41d8cd98f00b204e9800998ecf8427e"},  // RFC 1321 test suite
+          Case{"a", "0cc175b9c0f1b6a831c399e269772661"}, Case{"abc", "900150983cd24fb0d6963f7d28e17f72"},
+          Case{"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
+          Case{"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+               "57edf4a22be3c955ac49da2e2107b67a"},
+          Case{"The quick brown fox jumps over the lazy dog", "9e107d9d372bb6826bd81d3542a419d6"},
+          Case{"\xc3\xa9", "66ddcd97cfdeabb2f6fb8a999b4bc76f"},                              // é
+          Case{"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", "00110af8b4393ef3f72c50be5b332bec"},  // 日本語
+          Case{"http://example.com/icon.png", "a4dd09a36c1cff854b4379648d549e39"}})
         EXPECT_EQ(Utils::Md5Sum(c.text), c.digest) << c.text;
 }
 

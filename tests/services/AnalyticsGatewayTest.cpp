@@ -44,16 +44,11 @@ TEST_F(AnalyticsGatewayTest, ProgressionIdsAndWhatIsNotSent) {
         int status, N;
         std::string level, id;  // empty id: nothing sent
     } cases[] = {
-        {GAEvent::levelStart, 2, "45", "L200045"},
-        {GAEvent::levelComplete, 0, "0", "L000000"},
-        {GAEvent::levelStart, 1, "7", "L100007"},
-        {GAEvent::levelFail, 4, "123", "L400123"},
-        {GAEvent::levelStart, 5, "1", "L500001"},
-        {GAEvent::levelStart, 2, "1000", ""},
-        {GAEvent::levelStart, 2, "", ""},
-        {GAEvent::levelStart, 6, "1", ""},
-        {GAEvent::levelStart, 1, "ab", ""},
-        {7, 1, "1", ""},
+        {GAEvent::levelStart, 2, "45", "L200045"}, {GAEvent::levelComplete, 0, "0", "L000000"},
+        {GAEvent::levelStart, 1, "7", "L100007"},  {GAEvent::levelFail, 4, "123", "L400123"},
+        {GAEvent::levelStart, 5, "1", "L500001"},  {GAEvent::levelStart, 2, "1000", ""},
+        {GAEvent::levelStart, 2, "", ""},          {GAEvent::levelStart, 6, "1", ""},
+        {GAEvent::levelStart, 1, "ab", ""},        {7, 1, "1", ""},
     };
     for (const auto& c : cases) {
         size_t before = analytics.events().size();
@@ -81,8 +76,8 @@ TEST_F(AnalyticsGatewayTest, DesignEventIdsAreFilledIn) {
     GameUser::Instance.LastLevel = 12;
     GAEvent::SendCustom(GAEvent::ADREWARD_LIVES_POPUP);
     GAEvent::SendCustom("Score", 2.5f);
-    EXPECT_EQ(ids(), (std::vector<std::string>{"Flow_Lv1Progess:Complete_3", "AxByCzx", "{1}|b", "ADBanner:Loaded:admob",
-                                               "Level_12:AdRewardForLives:Popup", "Score"}));
+    EXPECT_EQ(ids(), (std::vector<std::string>{"Flow_Lv1Progess:Complete_3", "AxByCzx", "{1}|b",
+                                               "ADBanner:Loaded:admob", "Level_12:AdRewardForLives:Popup", "Score"}));
     EXPECT_EQ(analytics.events().back().fields["value"], 2.5);
     EXPECT_FALSE(analytics.events().front().fields.contains("value"));
 }

@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -56,10 +56,11 @@ public:
 
 class NotificationSenderTest : public ::testing::Test {
 protected:
-    NotificationSenderTest() : notifications(prefs, clock, [this](const platform::LocalNotification& n) {
-                                   shown.push_back(n.text);
-                                   return true;
-                               }) {
+    NotificationSenderTest()
+        : notifications(prefs, clock, [this](const platform::LocalNotification& n) {
+              shown.push_back(n.text);
+              return true;
+          }) {
         host.name = "Nonogram Daily";
         services.provide<platform::Clock>(&clock);
         services.provide<platform::PreferenceStore>(&prefs);

@@ -14,9 +14,9 @@ namespace {
 using frontend_test::TempDir;
 
 nlohmann::json runAndDump(const TempDir& dir, const std::string& dumpName) {
-    auto r = frontend_test::runGame({"--headless", "--frames", "3", "--data-dir", (dir / "data").string(), "--dump",
-                                     (dir / dumpName).string()},
-                                    dir / "out.txt");
+    auto r = frontend_test::runGame(
+        {"--headless", "--frames", "3", "--data-dir", (dir / "data").string(), "--dump", (dir / dumpName).string()},
+        dir / "out.txt");
     EXPECT_EQ(r.exitCode, 0) << r.out;
     return nlohmann::json::parse(frontend_test::readText(dir / dumpName), nullptr, false);
 }

@@ -25,7 +25,8 @@ using Calls = std::vector<std::vector<std::string>>;
 // real systemd-run on this machine is out of sight.
 class FakeCommands {
 public:
-    explicit FakeCommands(const std::string& name) : dir_(fs::temp_directory_path() / ("fake-systemd-" + name + "-" + std::to_string(getpid()))) {
+    explicit FakeCommands(const std::string& name)
+        : dir_(fs::temp_directory_path() / ("fake-systemd-" + name + "-" + std::to_string(getpid()))) {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         const char* path = std::getenv("PATH");
@@ -39,7 +40,8 @@ public:
     void add(const std::string& program, int exitCode) {
         fs::path p = dir_ / program;
         std::ofstream(p) << "#!/bin/sh\n{ printf '%s' \"${0##*/}\"; for a in \"$@\"; do printf '\\037%s' \"$a\"; done; "
-                            "printf '\\n'; } >> '" << (dir_ / "calls").string() << "'\nexit " << exitCode << "\n";
+                            "printf '\\n'; } >> '"
+                         << (dir_ / "calls").string() << "'\nexit " << exitCode << "\n";
         fs::permissions(p, fs::perms::owner_all);
     }
     Calls calls() const {
@@ -95,9 +97,19 @@ TEST_P(ReminderScheduler, HandsTheReminderToTheUserTimerOrShowsItInGame) {
 
     const std::string unit = "com-velmor-nonogram-reminder-10003";
     const std::vector<std::string> stop = {"systemctl", "--user", "stop", "--", unit + ".timer"};
-    const std::vector<std::string> run = {"systemd-run", "--user", "--quiet", "--collect", "--unit=" + unit,
-                                          "--on-active=86400s", "--timer-property=AccuracySec=1s", "--",
-                                          "notify-send", "--app-name=Nonogram", "--", "-t; rm -rf ~", "come back $(id)"};
+    const std::vector<std::string> run = {"systemd-run",
+                                          "--user",
+                                          "--quiet",
+                                          "--collect",
+                                          "--unit=" + unit,
+                                          "--on-active=86400s",
+                                          "--timer-property=AccuracySec=1s",
+                                          "--",
+                                          "notify-send",
+                                          "--app-name=Nonogram",
+                                          "--",
+                                          "-t; rm -rf ~",
+                                          "come back $(id)"};
     Calls expected;
     if (c.systemdRunExit >= 0) expected = {stop, run};
     EXPECT_EQ(fake.calls(), expected);

@@ -21,202 +21,216 @@ namespace fs = std::filesystem;
 namespace {
 
 struct CheckRun {
-  int exitCode;
-  std::string output;
+    int exitCode;
+    std::string output;
 };
 
 CheckRun runCheck(const fs::path& assets) {
-  const fs::path log = fs::temp_directory_path() / ("puzzlepack-check-" + std::to_string(::getpid()) + ".log");
-  const std::string command = std::string("\"") + PUZZLEPACK_EXE + "\" --check \"" + assets.string() + "\" > \"" + log.string() + "\" 2>&1";
-  const int status = std::system(command.c_str());
-  std::ifstream in(log);
-  std::stringstream text;
-  text << in.rdbuf();
-  fs::remove(log);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+    const fs::path log = fs::temp_directory_path() / ("puzzlepack-check-" + std::to_string(::getpid()) + ".log");
+    const std::string command =
+        std::string("\"") + PUZZLEPACK_EXE + "\" --check \"" + assets.string() + "\" > \"" + log.string() + "\" 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    fs::remove(log);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
 }
 
 std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 void writeFile(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
+    std::ofstream out(path, std::ios::binary);
+    out << text;
 }
 
 // Line `index` of a list, so the cases do not depend on which pictures the pack holds.
 std::string lineOf(const fs::path& dir, const char* list, int index) {
-  std::stringstream lines(readFile(dir / list));
-  std::string line;
-  for (int i = 0; i <= index; ++i) std::getline(lines, line);
-  return line;
+    std::stringstream lines(readFile(dir / list));
+    std::string line;
+    for (int i = 0; i <= index; ++i) std::getline(lines, line);
+    return line;
 }
 
 void writeGrey(const fs::path& path, int w, int h, unsigned char value) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(w);
-  image.height = static_cast<png_uint_32>(h);
-  image.format = PNG_FORMAT_GRAY;
-  std::vector<unsigned char> pixels(static_cast<size_t>(w * h), value);
-  ASSERT_TRUE(png_image_write_to_file(&image, path.string().c_str(), 0, pixels.data(), 0, nullptr));
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(w);
+    image.height = static_cast<png_uint_32>(h);
+    image.format = PNG_FORMAT_GRAY;
+    std::vector<unsigned char> pixels(static_cast<size_t>(w * h), value);
+    ASSERT_TRUE(png_image_write_to_file(&image, path.string().c_str(), 0, pixels.data(), 0, nullptr));
 }
 
 // The solution grid of a list line, read as the checker reads it (dark pixels filled).
 std::vector<bool> gridOf(const fs::path& picture, int n) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  std::vector<unsigned char> pixels(static_cast<size_t>(n * n));
-  if (!png_image_begin_read_from_file(&image, picture.string().c_str())) return {};
-  image.format = PNG_FORMAT_GRAY;
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
-  std::vector<bool> grid(pixels.size());
-  for (size_t i = 0; i < grid.size(); ++i) grid[i] = pixels[i] < 128;
-  return grid;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    std::vector<unsigned char> pixels(static_cast<size_t>(n * n));
+    if (!png_image_begin_read_from_file(&image, picture.string().c_str())) return {};
+    image.format = PNG_FORMAT_GRAY;
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
+    std::vector<bool> grid(pixels.size());
+    for (size_t i = 0; i < grid.size(); ++i) grid[i] = pixels[i] < 128;
+    return grid;
 }
 
 void writeGrid(const fs::path& picture, const std::vector<bool>& grid, int n) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = image.height = static_cast<png_uint_32>(n);
-  image.format = PNG_FORMAT_GRAY;
-  std::vector<unsigned char> pixels(grid.size());
-  for (size_t i = 0; i < grid.size(); ++i) pixels[i] = grid[i] ? 0 : 255;
-  ASSERT_TRUE(png_image_write_to_file(&image, picture.string().c_str(), 0, pixels.data(), 0, nullptr));
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = image.height = static_cast<png_uint_32>(n);
+    image.format = PNG_FORMAT_GRAY;
+    std::vector<unsigned char> pixels(grid.size());
+    for (size_t i = 0; i < grid.size(); ++i) pixels[i] = grid[i] ? 0 : 255;
+    ASSERT_TRUE(png_image_write_to_file(&image, picture.string().c_str(), 0, pixels.data(), 0, nullptr));
 }
 
 // Puzzle `from` of the 10-by-10 list turned a quarter turn and mirrored, written over puzzle
 // `to`, with `changed` cells of its first row flipped.
 void copyTurned(const fs::path& d, int from, int to, int changed) {
-  const int n = 10;
-  const auto grid = gridOf(d / "levels/10X10" / lineOf(d, "level10", from), n);
-  ASSERT_EQ(grid.size(), 100u);
-  std::vector<bool> turned(grid.size());
-  for (int r = 0; r < n; ++r)
-    for (int c = 0; c < n; ++c) turned[static_cast<size_t>(c * n + r)] = grid[static_cast<size_t>(r * n + c)];
-  for (int c = 0; c < changed; ++c) turned[static_cast<size_t>(c)] = !turned[static_cast<size_t>(c)];
-  writeGrid(d / "levels/10X10" / lineOf(d, "level10", to), turned, n);
+    const int n = 10;
+    const auto grid = gridOf(d / "levels/10X10" / lineOf(d, "level10", from), n);
+    ASSERT_EQ(grid.size(), 100u);
+    std::vector<bool> turned(grid.size());
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c) turned[static_cast<size_t>(c * n + r)] = grid[static_cast<size_t>(r * n + c)];
+    for (int c = 0; c < changed; ++c) turned[static_cast<size_t>(c)] = !turned[static_cast<size_t>(c)];
+    writeGrid(d / "levels/10X10" / lineOf(d, "level10", to), turned, n);
 }
 
 // A copy of the real pack's lists and pictures that a case may damage.
 class BrokenPack : public ::testing::Test {
 protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("puzzlepack-test-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    for (const char* item : {"level5", "level10", "level15", "levels"})
-      fs::copy(fs::path(NONOGRAM_ASSETS_DIR) / item, dir_ / item, fs::copy_options::recursive);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("puzzlepack-test-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        for (const char* item : {"level5", "level10", "level15", "levels"})
+            fs::copy(fs::path(NONOGRAM_ASSETS_DIR) / item, dir_ / item, fs::copy_options::recursive);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path dir_;
 };
 
 TEST(PuzzlepackCheck, ShippedPackIsGood) {
-  const CheckRun run = runCheck(NONOGRAM_ASSETS_DIR);
-  EXPECT_EQ(run.exitCode, 0) << run.output;
+    const CheckRun run = runCheck(NONOGRAM_ASSETS_DIR);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
 TEST_F(BrokenPack, EachFaultIsReportedWithItsPlace) {
-  struct Case {
-    const char* what;
-    std::function<void(const fs::path&)> damage;
-    const char* mentions;  // part of the report that names the place
-  };
-  const std::vector<Case> cases = {
-      {"grey solution pixel", [](const fs::path& d) { writeGrey(d / "levels/10X10" / lineOf(d, "level10", 0), 10, 10, 128); }, "level10:1"},
-      {"twin of the wrong size", [](const fs::path& d) {
-         writeGrey(d / "levels/15X15" / lineOf(d, "level15", 447), 10, 10, 0);
-       }, "level15:448"},
-      {"picture that is not a PNG", [](const fs::path& d) { writeFile(d / "levels/10X10" / lineOf(d, "level10", 1), "not a picture"); }, "level10:2"},
-      {"missing twin line", [](const fs::path& d) {
-         std::string text = readFile(d / "level10");
-         text.erase(text.rfind('\n'));
-         writeFile(d / "level10", text);
-       }, "level10: 869 lines"},
-      {"ambiguous picture", [](const fs::path& d) {
-         // A checkerboard 10 by 10: every line reads 1 1 1 1 1, satisfied by two grids.
-         png_image image{};
-         image.version = PNG_IMAGE_VERSION;
-         image.width = image.height = 10;
-         image.format = PNG_FORMAT_GRAY;
-         std::vector<unsigned char> pixels(100);
-         for (int i = 0; i < 100; ++i) pixels[static_cast<size_t>(i)] = ((i / 10 + i % 10) % 2) ? 255 : 0;
-         png_image_write_to_file(&image, (d / "levels/10X10" / lineOf(d, "level10", 2)).string().c_str(), 0, pixels.data(), 0, nullptr);
-       }, "level10:3"},
-      {"name with a slash", [](const fs::path& d) {
-         std::string text = readFile(d / "level5");
-         text.replace(0, 5, "he/rt");
-         writeFile(d / "level5", text);
-       }, "level5:1"},
-      {"tree unlike the tutorial board", [](const fs::path& d) { writeGrey(d / "levels/5X5/tree#b.png", 5, 5, 0); }, "tree"},
-      {"list missing", [](const fs::path& d) { fs::remove(d / "level15"); }, "level15: missing list"},
-      {"copy turned and mirrored", [](const fs::path& d) { copyTurned(d, 0, 5, 0); },
-       "level10:6: same grid as line 1 (up to rotation and mirroring)"},
-      {"near-copy turned and mirrored", [](const fs::path& d) { copyTurned(d, 0, 5, 3); }, "level10:6: near-copy of line 1: 3 cells"},
-  };
-  for (const auto& c : cases) {
-    SetUp();
-    c.damage(dir_);
-    const CheckRun run = runCheck(dir_);
-    EXPECT_EQ(run.exitCode, 1) << c.what << "\n" << run.output;
-    EXPECT_NE(run.output.find(c.mentions), std::string::npos) << c.what << "\n" << run.output;
-  }
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> damage;
+        const char* mentions;  // part of the report that names the place
+    };
+    const std::vector<Case> cases = {
+        {"grey solution pixel",
+         [](const fs::path& d) { writeGrey(d / "levels/10X10" / lineOf(d, "level10", 0), 10, 10, 128); }, "level10:1"},
+        {"twin of the wrong size",
+         [](const fs::path& d) { writeGrey(d / "levels/15X15" / lineOf(d, "level15", 447), 10, 10, 0); },
+         "level15:448"},
+        {"picture that is not a PNG",
+         [](const fs::path& d) { writeFile(d / "levels/10X10" / lineOf(d, "level10", 1), "not a picture"); },
+         "level10:2"},
+        {"missing twin line",
+         [](const fs::path& d) {
+             std::string text = readFile(d / "level10");
+             text.erase(text.rfind('\n'));
+             writeFile(d / "level10", text);
+         },
+         "level10: 869 lines"},
+        {"ambiguous picture",
+         [](const fs::path& d) {
+             // A checkerboard 10 by 10: every line reads 1 1 1 1 1, satisfied by two grids.
+             png_image image{};
+             image.version = PNG_IMAGE_VERSION;
+             image.width = image.height = 10;
+             image.format = PNG_FORMAT_GRAY;
+             std::vector<unsigned char> pixels(100);
+             for (int i = 0; i < 100; ++i) pixels[static_cast<size_t>(i)] = ((i / 10 + i % 10) % 2) ? 255 : 0;
+             png_image_write_to_file(&image, (d / "levels/10X10" / lineOf(d, "level10", 2)).string().c_str(), 0,
+                                     pixels.data(), 0, nullptr);
+         },
+         "level10:3"},
+        {"name with a slash",
+         [](const fs::path& d) {
+             std::string text = readFile(d / "level5");
+             text.replace(0, 5, "he/rt");
+             writeFile(d / "level5", text);
+         },
+         "level5:1"},
+        {"tree unlike the tutorial board", [](const fs::path& d) { writeGrey(d / "levels/5X5/tree#b.png", 5, 5, 0); },
+         "tree"},
+        {"list missing", [](const fs::path& d) { fs::remove(d / "level15"); }, "level15: missing list"},
+        {"copy turned and mirrored", [](const fs::path& d) { copyTurned(d, 0, 5, 0); },
+         "level10:6: same grid as line 1 (up to rotation and mirroring)"},
+        {"near-copy turned and mirrored", [](const fs::path& d) { copyTurned(d, 0, 5, 3); },
+         "level10:6: near-copy of line 1: 3 cells"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        c.damage(dir_);
+        const CheckRun run = runCheck(dir_);
+        EXPECT_EQ(run.exitCode, 1) << c.what << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.mentions), std::string::npos) << c.what << "\n" << run.output;
+    }
 }
 
 // Swaps puzzles a and b of a list: both solution lines and both twin lines.
 void swapSlots(const fs::path& list, int offset, int a, int b) {
-  std::stringstream in(readFile(list));
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  std::swap(lines[static_cast<size_t>(a)], lines[static_cast<size_t>(b)]);
-  std::swap(lines[static_cast<size_t>(a + offset)], lines[static_cast<size_t>(b + offset)]);
-  std::string text;
-  for (size_t i = 0; i < lines.size(); ++i) text += lines[i] + (i + 1 < lines.size() ? "\n" : "");
-  writeFile(list, text);
+    std::stringstream in(readFile(list));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::swap(lines[static_cast<size_t>(a)], lines[static_cast<size_t>(b)]);
+    std::swap(lines[static_cast<size_t>(a + offset)], lines[static_cast<size_t>(b + offset)]);
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) text += lines[i] + (i + 1 < lines.size() ? "\n" : "");
+    writeFile(list, text);
 }
 
 // A gentle puzzle moved into a slot of a harder track breaks that track's floor. The gentle one
 // is found by solving, so the case does not depend on which pictures sit where.
 TEST_F(BrokenPack, SwappingSlotsAcrossTracksBreaksAFloor) {
-  struct Case {
-    const char* list;
-    int n, offset;
-    int target;          // first slot of the harder track
-    int maxSweeps;       // the floor demands more than this
-    const char* track;
-  };
-  const std::vector<Case> cases = {{"level10", 10, 435, 21, 2, "Normal"}, {"level15", 15, 447, 0, 3, "Hard"}};
-  for (const auto& c : cases) {
-    SetUp();
-    const std::string folder = c.n == 10 ? "levels/10X10" : "levels/15X15";
-    int gentle = -1;
-    for (int slot = c.offset - 1; slot > 0 && gentle < 0; --slot) {
-      std::string line = lineOf(dir_, c.list, slot);
-      const auto grid = gridOf(dir_ / folder / line, c.n);
-      ASSERT_FALSE(grid.empty()) << line;
-      const auto result = LineSolver::solve(LineSolver::rowClues(grid, c.n, c.n), LineSolver::columnClues(grid, c.n, c.n));
-      // The last sweep only confirms that nothing changes.
-      if (result.outcome == LineSolver::Outcome::Solved && result.passes - 1 <= c.maxSweeps) gentle = slot;
+    struct Case {
+        const char* list;
+        int n, offset;
+        int target;     // first slot of the harder track
+        int maxSweeps;  // the floor demands more than this
+        const char* track;
+    };
+    const std::vector<Case> cases = {{"level10", 10, 435, 21, 2, "Normal"}, {"level15", 15, 447, 0, 3, "Hard"}};
+    for (const auto& c : cases) {
+        SetUp();
+        const std::string folder = c.n == 10 ? "levels/10X10" : "levels/15X15";
+        int gentle = -1;
+        for (int slot = c.offset - 1; slot > 0 && gentle < 0; --slot) {
+            std::string line = lineOf(dir_, c.list, slot);
+            const auto grid = gridOf(dir_ / folder / line, c.n);
+            ASSERT_FALSE(grid.empty()) << line;
+            const auto result =
+                LineSolver::solve(LineSolver::rowClues(grid, c.n, c.n), LineSolver::columnClues(grid, c.n, c.n));
+            // The last sweep only confirms that nothing changes.
+            if (result.outcome == LineSolver::Outcome::Solved && result.passes - 1 <= c.maxSweeps) gentle = slot;
+        }
+        ASSERT_GE(gentle, 0) << c.list << " has no puzzle gentle enough to break the floor";
+        ASSERT_TRUE(runCheck(dir_).exitCode == 0) << "the copy is good before the swap";
+        swapSlots(dir_ / c.list, c.offset, c.target, gentle);
+        const CheckRun run = runCheck(dir_);
+        EXPECT_EQ(run.exitCode, 1) << c.list << "\n" << run.output;
+        const std::string place = std::string(c.list) + ":" + std::to_string(c.target + 1) + ": " + c.track;
+        EXPECT_NE(run.output.find(place), std::string::npos) << place << "\n" << run.output;
     }
-    ASSERT_GE(gentle, 0) << c.list << " has no puzzle gentle enough to break the floor";
-    ASSERT_TRUE(runCheck(dir_).exitCode == 0) << "the copy is good before the swap";
-    swapSlots(dir_ / c.list, c.offset, c.target, gentle);
-    const CheckRun run = runCheck(dir_);
-    EXPECT_EQ(run.exitCode, 1) << c.list << "\n" << run.output;
-    const std::string place = std::string(c.list) + ":" + std::to_string(c.target + 1) + ": " + c.track;
-    EXPECT_NE(run.output.find(place), std::string::npos) << place << "\n" << run.output;
-  }
 }
 
 TEST(PuzzlepackCheck, MissingFolderIsAnErrorNotACrash) {
-  const CheckRun run = runCheck("/nonexistent/assets");
-  EXPECT_EQ(run.exitCode, 1) << run.output;
-  EXPECT_NE(run.output.find("not a folder"), std::string::npos);
+    const CheckRun run = runCheck("/nonexistent/assets");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("not a folder"), std::string::npos);
 }
 
 }  // namespace

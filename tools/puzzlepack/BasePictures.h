@@ -11,8 +11,8 @@ namespace pack {
 // A 5-by-5 picture drawn as text: rows top first, '.' an empty cell, a letter a filled cell of
 // that palette colour.
 struct BasePicture {
-  std::string name;
-  std::vector<std::string> rows;
+    std::string name;
+    std::vector<std::string> rows;
 };
 
 const std::vector<BasePicture>& basePuzzles();  // the nine puzzles, in list order

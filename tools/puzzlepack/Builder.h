@@ -6,9 +6,9 @@
 namespace pack {
 
 struct BuildOptions {
-  std::string sources;   // folder made by fetch-sources: <set>/index.tsv and <set>/*.png
-  std::string curation;  // the curation rules (tools/puzzlepack/curation.txt)
-  std::string assets;    // the assets folder to write into
+    std::string sources;   // folder made by fetch-sources: <set>/index.tsv and <set>/*.png
+    std::string curation;  // the curation rules (tools/puzzlepack/curation.txt)
+    std::string assets;    // the assets folder to write into
 };
 
 // Writes the lists, the 10-by-10 and 15-by-15 pictures, the 5-by-5 pictures and the tutorial

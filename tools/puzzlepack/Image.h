@@ -6,19 +6,19 @@
 #include <vector>
 
 struct Rgba {
-  std::uint8_t r = 0, g = 0, b = 0, a = 255;
-  bool operator==(const Rgba&) const = default;
+    std::uint8_t r = 0, g = 0, b = 0, a = 255;
+    bool operator==(const Rgba&) const = default;
 };
 
 struct Image {
-  int width = 0;
-  int height = 0;
-  std::vector<Rgba> pixels;  // row-major, top row first (as stored in the file)
+    int width = 0;
+    int height = 0;
+    std::vector<Rgba> pixels;  // row-major, top row first (as stored in the file)
 
-  Image() = default;
-  Image(int w, int h, Rgba fill = {}) : width(w), height(h), pixels(static_cast<size_t>(w * h), fill) {}
-  Rgba& at(int x, int y) { return pixels[static_cast<size_t>(y * width + x)]; }
-  const Rgba& at(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+    Image() = default;
+    Image(int w, int h, Rgba fill = {}) : width(w), height(h), pixels(static_cast<size_t>(w * h), fill) {}
+    Rgba& at(int x, int y) { return pixels[static_cast<size_t>(y * width + x)]; }
+    const Rgba& at(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
 };
 
 // Reads any PNG as RGBA. On failure returns false and says why in error; never throws.

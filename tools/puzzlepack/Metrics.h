@@ -8,14 +8,14 @@ namespace pack {
 
 // Measured as a player meets the puzzle: one sweep refines every row, then every column.
 struct Difficulty {
-  bool solved = false;
-  int sweeps = 0;             // sweeps until no cell is unknown (the confirming sweep not counted)
-  int unknownAfterFirst = 0;  // cells still unknown after the first sweep
-  int runs = 0;               // runs over all row and column clues
-  int fullLines = 0;          // lines filled from end to end
-  int fixedLines = 0;         // lines whose clue alone decides every cell (blank lines included)
-  int sparseLines = 0;        // lines with at most one run
-  int lines = 0;
+    bool solved = false;
+    int sweeps = 0;             // sweeps until no cell is unknown (the confirming sweep not counted)
+    int unknownAfterFirst = 0;  // cells still unknown after the first sweep
+    int runs = 0;               // runs over all row and column clues
+    int fullLines = 0;          // lines filled from end to end
+    int fixedLines = 0;         // lines whose clue alone decides every cell (blank lines included)
+    int sparseLines = 0;        // lines with at most one run
+    int lines = 0;
 };
 
 Difficulty measure(const std::vector<bool>& grid, int n);

@@ -10,10 +10,10 @@ namespace pack {
 // One board size of the catalogue: the list file, its picture folder and the fixed line offset
 // of the coloured twins.
 struct ListSpec {
-  int size;
-  const char* list;    // "level10"
-  const char* folder;  // "levels/10X10"
-  int twinOffset;      // 435: line w + 435 is the twin of line w
+    int size;
+    const char* list;    // "level10"
+    const char* folder;  // "levels/10X10"
+    int twinOffset;      // 435: line w + 435 is the twin of line w
 };
 
 inline constexpr ListSpec kList10{10, "level10", "levels/10X10", 435};
@@ -33,14 +33,14 @@ inline constexpr const char* kTwinSuffix = "#c.png";
 // odd ones 21 to 359, Hard the even 15-by-15 puzzles 0 to 160 and Daily the 15-by-15 puzzle of the
 // day of the year, 1 to 366. The other slots are in the lists but no track reaches them.
 struct Track {
-  const char* name;
-  int size;
-  int first, last, step;
-  std::vector<int> slots() const {
-    std::vector<int> out;
-    for (int s = first; s <= last; s += step) out.push_back(s);
-    return out;
-  }
+    const char* name;
+    int size;
+    int first, last, step;
+    std::vector<int> slots() const {
+        std::vector<int> out;
+        for (int s = first; s <= last; s += step) out.push_back(s);
+        return out;
+    }
 };
 inline constexpr Track kEasy{"Easy", 10, 0, 360, 2};
 inline constexpr Track kNormal{"Normal", 10, 21, 359, 2};

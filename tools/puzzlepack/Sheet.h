@@ -7,14 +7,14 @@
 namespace pack {
 
 struct SheetOptions {
-  std::string assets;
-  int size = 10;      // 10 or 15
-  int count = 40;
-  unsigned seed = 1;
-  int first = -1;      // when set, puzzles first .. first + count - 1 instead of a random choice
-  std::vector<int> chosen;  // when not empty, exactly these puzzles
-  std::string track;        // when set (Easy, Normal, Hard, Daily), that track's puzzles in play order
-  std::string output;  // PNG file
+    std::string assets;
+    int size = 10;  // 10 or 15
+    int count = 40;
+    unsigned seed = 1;
+    int first = -1;           // when set, puzzles first .. first + count - 1 instead of a random choice
+    std::vector<int> chosen;  // when not empty, exactly these puzzles
+    std::string track;        // when set (Easy, Normal, Hard, Daily), that track's puzzles in play order
+    std::string output;       // PNG file
 };
 
 // Draws each chosen puzzle as its coloured twin beside its solution, labelled with its list

@@ -19,91 +19,96 @@ namespace {
 
 bool loadSolutions(const std::string& assets, const ListSpec& spec, std::vector<std::vector<bool>>& grids,
                    std::vector<std::string>& names, std::string& error) {
-  std::ifstream in(fs::path(assets) / spec.list, std::ios::binary);
-  if (!in) {
-    error = std::string(spec.list) + ": missing list";
-    return false;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  const auto lines = splitLines(text.str());
-  if (lines.size() < static_cast<size_t>(spec.twinOffset)) {
-    error = std::string(spec.list) + ": too few lines";
-    return false;
-  }
-  grids.clear();
-  names.clear();
-  for (int w = 0; w < spec.twinOffset; ++w) {
-    const std::string& line = lines[static_cast<size_t>(w)];
-    Image image;
-    if (!readPng((fs::path(assets) / spec.folder / (resourceStem(line) + ".png")).string(), image, error) ||
-        image.width != spec.size || image.height != spec.size) {
-      error = std::string(spec.list) + ":" + std::to_string(w + 1) + ": unreadable solution " + error;
-      return false;
+    std::ifstream in(fs::path(assets) / spec.list, std::ios::binary);
+    if (!in) {
+        error = std::string(spec.list) + ": missing list";
+        return false;
     }
-    std::vector<bool> grid(image.pixels.size());
-    for (size_t i = 0; i < grid.size(); ++i) grid[i] = image.pixels[i].r < 128;
-    grids.push_back(std::move(grid));
-    names.push_back(displayName(line).value_or(""));
-  }
-  return true;
+    std::stringstream text;
+    text << in.rdbuf();
+    const auto lines = splitLines(text.str());
+    if (lines.size() < static_cast<size_t>(spec.twinOffset)) {
+        error = std::string(spec.list) + ": too few lines";
+        return false;
+    }
+    grids.clear();
+    names.clear();
+    for (int w = 0; w < spec.twinOffset; ++w) {
+        const std::string& line = lines[static_cast<size_t>(w)];
+        Image image;
+        if (!readPng((fs::path(assets) / spec.folder / (resourceStem(line) + ".png")).string(), image, error) ||
+            image.width != spec.size || image.height != spec.size) {
+            error = std::string(spec.list) + ":" + std::to_string(w + 1) + ": unreadable solution " + error;
+            return false;
+        }
+        std::vector<bool> grid(image.pixels.size());
+        for (size_t i = 0; i < grid.size(); ++i) grid[i] = image.pixels[i].r < 128;
+        grids.push_back(std::move(grid));
+        names.push_back(displayName(line).value_or(""));
+    }
+    return true;
 }
 
 }  // namespace
 
 bool printTrackMetrics(const std::string& assets) {
-  std::vector<std::vector<bool>> grids10, grids15;
-  std::vector<std::string> names;
-  std::string error;
-  if (!loadSolutions(assets, kList10, grids10, names, error) || !loadSolutions(assets, kList15, grids15, names, error)) {
-    std::fprintf(stderr, "puzzlepack: %s\n", error.c_str());
-    return false;
-  }
-  std::printf("| track | puzzles | runs per line | lines with 0 or 1 run | solved in at most 2 sweeps | mean / max sweeps |\n");
-  std::printf("|---|---|---|---|---|---|\n");
-  for (const Track& track : {kEasy, kNormal, kHard, kDaily}) {
-    const auto& grids = track.size == 10 ? grids10 : grids15;
-    long runs = 0, lines = 0, sparse = 0, quick = 0, sweeps = 0;
-    int most = 0, count = 0;
-    for (int slot : track.slots()) {
-      const Difficulty d = measure(grids[static_cast<size_t>(slot)], track.size);
-      runs += d.runs;
-      lines += d.lines;
-      sparse += d.sparseLines;
-      quick += d.sweeps <= 2;
-      sweeps += d.sweeps;
-      most = std::max(most, d.sweeps);
-      ++count;
+    std::vector<std::vector<bool>> grids10, grids15;
+    std::vector<std::string> names;
+    std::string error;
+    if (!loadSolutions(assets, kList10, grids10, names, error) ||
+        !loadSolutions(assets, kList15, grids15, names, error)) {
+        std::fprintf(stderr, "puzzlepack: %s\n", error.c_str());
+        return false;
     }
-    std::printf("| %s | %d | %.2f | %.0f %% | %.0f %% | %.2f / %d |\n", track.name, count, static_cast<double>(runs) / lines,
-                100.0 * sparse / lines, 100.0 * quick / count, static_cast<double>(sweeps) / count, most);
-  }
+    std::printf(
+        "| track | puzzles | runs per line | lines with 0 or 1 run | solved in at most 2 sweeps | mean / max sweeps "
+        "|\n");
+    std::printf("|---|---|---|---|---|---|\n");
+    for (const Track& track : {kEasy, kNormal, kHard, kDaily}) {
+        const auto& grids = track.size == 10 ? grids10 : grids15;
+        long runs = 0, lines = 0, sparse = 0, quick = 0, sweeps = 0;
+        int most = 0, count = 0;
+        for (int slot : track.slots()) {
+            const Difficulty d = measure(grids[static_cast<size_t>(slot)], track.size);
+            runs += d.runs;
+            lines += d.lines;
+            sparse += d.sparseLines;
+            quick += d.sweeps <= 2;
+            sweeps += d.sweeps;
+            most = std::max(most, d.sweeps);
+            ++count;
+        }
+        std::printf("| %s | %d | %.2f | %.0f %% | %.0f %% | %.2f / %d |\n", track.name, count,
+                    static_cast<double>(runs) / lines, 100.0 * sparse / lines, 100.0 * quick / count,
+                    static_cast<double>(sweeps) / count, most);
+    }
 
-  // Normal against Easy at the same track position, by the fine difficulty order.
-  const auto easy = kEasy.slots(), normal = kNormal.slots();
-  int normalHarder = 0;
-  const size_t positions = std::min(easy.size(), normal.size());
-  for (size_t i = 0; i < positions; ++i)
-    normalHarder += difficultyKey(measure(grids10[static_cast<size_t>(normal[i])], 10)) >
-                    difficultyKey(measure(grids10[static_cast<size_t>(easy[i])], 10));
-  std::printf("\nNormal is harder than Easy at %d of %zu track positions.\n", normalHarder, positions);
+    // Normal against Easy at the same track position, by the fine difficulty order.
+    const auto easy = kEasy.slots(), normal = kNormal.slots();
+    int normalHarder = 0;
+    const size_t positions = std::min(easy.size(), normal.size());
+    for (size_t i = 0; i < positions; ++i)
+        normalHarder += difficultyKey(measure(grids10[static_cast<size_t>(normal[i])], 10)) >
+                        difficultyKey(measure(grids10[static_cast<size_t>(easy[i])], 10));
+    std::printf("\nNormal is harder than Easy at %d of %zu track positions.\n", normalHarder, positions);
 
-  // Daily by month (days of a leap year, so day 366 is 31 December).
-  static constexpr int kMonthDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  static constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  std::printf("\n| Daily month |");
-  for (const char* m : kMonths) std::printf(" %s |", m);
-  std::printf("\n|---|");
-  for (int m = 0; m < 12; ++m) std::printf("---|");
-  std::printf("\n| mean sweeps |");
-  int day = 1;
-  for (int m = 0; m < 12; ++m) {
-    long sum = 0;
-    for (int d = 0; d < kMonthDays[m]; ++d, ++day) sum += measure(grids15[static_cast<size_t>(day)], 15).sweeps;
-    std::printf(" %.1f |", static_cast<double>(sum) / kMonthDays[m]);
-  }
-  std::printf("\n");
-  return true;
+    // Daily by month (days of a leap year, so day 366 is 31 December).
+    static constexpr int kMonthDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    static constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::printf("\n| Daily month |");
+    for (const char* m : kMonths) std::printf(" %s |", m);
+    std::printf("\n|---|");
+    for (int m = 0; m < 12; ++m) std::printf("---|");
+    std::printf("\n| mean sweeps |");
+    int day = 1;
+    for (int m = 0; m < 12; ++m) {
+        long sum = 0;
+        for (int d = 0; d < kMonthDays[m]; ++d, ++day) sum += measure(grids15[static_cast<size_t>(day)], 15).sweeps;
+        std::printf(" %.1f |", static_cast<double>(sum) / kMonthDays[m]);
+    }
+    std::printf("\n");
+    return true;
 }
 
 }  // namespace pack

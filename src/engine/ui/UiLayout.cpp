@@ -22,7 +22,8 @@ Frame childFrame(const Frame& parent, const GameObject& child) {
     float ax0 = pr.x + pr.w * r.anchorMin.x, ax1 = pr.x + pr.w * r.anchorMax.x;
     float ay0 = pr.y + pr.h * r.anchorMin.y, ay1 = pr.y + pr.h * r.anchorMax.y;
     float w = (ax1 - ax0) + r.sizeDelta.x, h = (ay1 - ay0) + r.sizeDelta.y;
-    Vec2 pivotPos{ax0 + (ax1 - ax0) * r.pivot.x + child.localPosition.x, ay0 + (ay1 - ay0) * r.pivot.y + child.localPosition.y};
+    Vec2 pivotPos{ax0 + (ax1 - ax0) * r.pivot.x + child.localPosition.x,
+                  ay0 + (ay1 - ay0) * r.pivot.y + child.localPosition.y};
     Frame f;
     f.xf.offset = parent.xf.apply(pivotPos);
     f.xf.scale = {parent.xf.scale.x * child.localScale.x, parent.xf.scale.y * child.localScale.y};
@@ -153,7 +154,8 @@ bool EventSystem::Process(Scene& scene, const std::vector<std::pair<Vec2, bool>>
                 // Interactivity of the groups above is checked at release time.
                 bool interactable = true;
                 for (GameObject* o = hit; o; o = o->parent())
-                    if (auto* g = o->GetComponent<CanvasGroup>(); g && g->enabled() && !g->interactable) interactable = false;
+                    if (auto* g = o->GetComponent<CanvasGroup>(); g && g->enabled() && !g->interactable)
+                        interactable = false;
                 if (interactable) {
                     auto* owner = dynamic_cast<Component*>(h);
                     scene.guarded(owner, "click", [h] { h->OnPointerClick(); });

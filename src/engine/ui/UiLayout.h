@@ -21,9 +21,9 @@ struct UiTransform {
 
 struct UiNode {
     GameObject* object;
-    Rect rect;         // in canvas units, origin bottom-left
-    float alpha;       // product of the CanvasGroup alphas above and on it
-    bool interactable; // no CanvasGroup above says otherwise
+    Rect rect;          // in canvas units, origin bottom-left
+    float alpha;        // product of the CanvasGroup alphas above and on it
+    bool interactable;  // no CanvasGroup above says otherwise
     bool blocksRaycasts;
     int depth;
 };

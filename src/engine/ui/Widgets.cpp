@@ -10,13 +10,12 @@
 
 namespace engine {
 
-
 bool parseTextAnchor(const std::string& name, TextAnchor& out) {
     static const std::pair<const char*, TextAnchor> kNames[] = {
-        {"UpperLeft", TextAnchor::UpperLeft},   {"UpperCenter", TextAnchor::UpperCenter},
-        {"UpperRight", TextAnchor::UpperRight}, {"MiddleLeft", TextAnchor::MiddleLeft},
+        {"UpperLeft", TextAnchor::UpperLeft},       {"UpperCenter", TextAnchor::UpperCenter},
+        {"UpperRight", TextAnchor::UpperRight},     {"MiddleLeft", TextAnchor::MiddleLeft},
         {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
-        {"LowerLeft", TextAnchor::LowerLeft},   {"LowerCenter", TextAnchor::LowerCenter},
+        {"LowerLeft", TextAnchor::LowerLeft},       {"LowerCenter", TextAnchor::LowerCenter},
         {"LowerRight", TextAnchor::LowerRight}};
     for (auto& [n, a] : kNames)
         if (name == n) {
@@ -155,8 +154,9 @@ void GridLayoutGroup::Arrange() {
     // The parent's own size: a stretched grid reports its size delta only, so callers give
     // grids a fixed size or a fixed column count.
     float width = self->rect.sizeDelta.x;
-    int cols = constraintCount > 0 ? constraintCount
-                                   : std::max(1, static_cast<int>((width - padding.x + spacing.x) / (cellSize.x + spacing.x)));
+    int cols = constraintCount > 0
+                   ? constraintCount
+                   : std::max(1, static_cast<int>((width - padding.x + spacing.x) / (cellSize.x + spacing.x)));
     int rows = (static_cast<int>(kids.size()) + cols - 1) / cols;
     float blockW = cols * cellSize.x + (cols - 1) * spacing.x;
     float blockH = rows * cellSize.y + (rows - 1) * spacing.y;

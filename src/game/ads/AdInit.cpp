@@ -58,10 +58,14 @@ void AdInit::OnAdInit(VelmorSDK::AdInitObject init) {
     platform::Log::info("OnAdInit" + init.adName);
     if (init.adName.empty()) return;
     std::unique_ptr<AdBase> adapter;
-    if (init.adName == "admob") adapter = std::make_unique<VelmorSDK::AdAdmob>();
-    else if (init.adName == "fb") adapter = std::make_unique<VelmorSDK::AdFacebook>();
-    else if (init.adName == "u3d") adapter = std::make_unique<VelmorSDK::AdU3d>();
-    else return;  // "own" is the controller's to build
+    if (init.adName == "admob")
+        adapter = std::make_unique<VelmorSDK::AdAdmob>();
+    else if (init.adName == "fb")
+        adapter = std::make_unique<VelmorSDK::AdFacebook>();
+    else if (init.adName == "u3d")
+        adapter = std::make_unique<VelmorSDK::AdU3d>();
+    else
+        return;  // "own" is the controller's to build
     adapter->Init(init.canvasGo, init.adConfig, init.gdprConsent, init.OnAdEvent);
     if (auto* sdk = AdSdk::Instance()) sdk->SetAdList(std::move(adapter));
 }

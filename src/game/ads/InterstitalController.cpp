@@ -45,11 +45,13 @@ void InterstitalController::OnApplicationPause(bool paused) {
 }
 
 void InterstitalController::showLoading() {
-    if (UIManage::selfInstance && UIManage::selfInstance->uiLoadingAds) UIManage::selfInstance->uiLoadingAds->Show(false);
+    if (UIManage::selfInstance && UIManage::selfInstance->uiLoadingAds)
+        UIManage::selfInstance->uiLoadingAds->Show(false);
 }
 
 void InterstitalController::closeLoading() {
-    if (UIManage::selfInstance && UIManage::selfInstance->uiLoadingAds) UIManage::selfInstance->uiLoadingAds->Close(false);
+    if (UIManage::selfInstance && UIManage::selfInstance->uiLoadingAds)
+        UIManage::selfInstance->uiLoadingAds->Close(false);
 }
 
 void InterstitalController::ShowInterstitial() { StartCoroutine(interstitialRoutine()); }
@@ -81,8 +83,10 @@ engine::Routine InterstitalController::interstitialRoutine() {
             if (auto* s = AdSdk::Instance()) s->ShowSmartInterstitial(attempt);
         };
         // No loading time: the show is attempted at once rather than a frame later.
-        if (duration > 0) StartCoroutine(DoWaitFor(duration, show));
-        else show();
+        if (duration > 0)
+            StartCoroutine(DoWaitFor(duration, show));
+        else
+            show();
         do {
             co_await engine::NextFrame{};
         } while (isWaitingForAd);

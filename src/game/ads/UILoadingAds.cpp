@@ -15,6 +15,7 @@ void UILoadingAds::Deserialize(engine::LayoutReader& reader) {
 
 void UILoadingAds::Update() {
     if (!spinner) return;
-    spinner->localRotationZ = std::fmod(spinner->localRotationZ + degreesPerSecond * static_cast<float>(scene().deltaTime()), 360.0f);
+    spinner->localRotationZ =
+        std::fmod(spinner->localRotationZ + degreesPerSecond * static_cast<float>(scene().deltaTime()), 360.0f);
     scene().markDirty();
 }

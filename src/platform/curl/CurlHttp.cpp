@@ -106,7 +106,8 @@ Http::RequestId CurlHttp::Send(HttpRequest request, Completion completion) {
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     // At least 1 ms: curl reads 0 as no limit at all.
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::max(1L, static_cast<long>(limits_.connectTimeoutSeconds * 1000)));
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+                     std::max(1L, static_cast<long>(limits_.connectTimeoutSeconds * 1000)));
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(limits_.totalTimeoutSeconds * 1000)));
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBodyBytes));
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &onBody);
@@ -116,8 +117,8 @@ Http::RequestId CurlHttp::Send(HttpRequest request, Completion completion) {
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
     curl_easy_setopt(e, CURLOPT_USERAGENT, "nonogram/1.0");
     if (t->request.method == "POST") {
-        std::string type = "Content-Type: " +
-                           (t->request.contentType.empty() ? std::string("application/octet-stream") : t->request.contentType);
+        std::string type = "Content-Type: " + (t->request.contentType.empty() ? std::string("application/octet-stream")
+                                                                              : t->request.contentType);
         t->headers = curl_slist_append(t->headers, type.c_str());
         curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
         curl_easy_setopt(e, CURLOPT_POST, 1L);
@@ -230,7 +231,8 @@ HttpLimits CurlHttp::LimitsFrom(const Settings& settings) {
     };
     limits.connectTimeoutSeconds = within("httpConnectTimeoutSeconds", limits.connectTimeoutSeconds, 86400);
     limits.totalTimeoutSeconds = within("httpTotalTimeoutSeconds", limits.totalTimeoutSeconds, 86400);
-    limits.maxBodyBytes = static_cast<size_t>(within("httpMaxBodyBytes", static_cast<double>(limits.maxBodyBytes), double(1u << 30)));
+    limits.maxBodyBytes =
+        static_cast<size_t>(within("httpMaxBodyBytes", static_cast<double>(limits.maxBodyBytes), double(1u << 30)));
     return limits;
 }
 

@@ -16,7 +16,8 @@ void installCurl(engine::AppContext& c) {
 
     engine::Services* services = &c.services;
     auto remote = std::make_shared<HttpRemoteSettings>(
-        http.get(), [services] { return services->find<PreferenceStore>(); }, c.settings.getString("remoteSettingsUrl", ""));
+        http.get(), [services] { return services->find<PreferenceStore>(); },
+        c.settings.getString("remoteSettingsUrl", ""));
     c.own(remote);
     c.services.provide<RemoteSettings>(remote.get());
 }

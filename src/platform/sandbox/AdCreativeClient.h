@@ -6,12 +6,12 @@
 // time-outs) is a failed load with the network's message.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <cstdint>
 
 #include "platform/Image.h"
 

@@ -40,7 +40,8 @@ private:
 };
 
 engine::GameObject* makeUi(engine::GameObject* parent, const std::string& name, engine::Vec2 anchorMin,
-                           engine::Vec2 anchorMax, engine::Vec2 pivot, engine::Vec2 size, engine::Vec3 position = {0, 0, 0}) {
+                           engine::Vec2 anchorMax, engine::Vec2 pivot, engine::Vec2 size,
+                           engine::Vec3 position = {0, 0, 0}) {
     engine::GameObject* o = parent->scene().CreateObject(name, parent);
     o->rect.anchorMin = anchorMin;
     o->rect.anchorMax = anchorMax;
@@ -50,7 +51,8 @@ engine::GameObject* makeUi(engine::GameObject* parent, const std::string& name, 
     return o;
 }
 
-engine::Text* addText(engine::GameObject* o, const std::string& text, int size, engine::Color color, bool bold = false) {
+engine::Text* addText(engine::GameObject* o, const std::string& text, int size, engine::Color color,
+                      bool bold = false) {
     auto* t = o->AddComponent<engine::Text>();
     t->text = text;
     t->fontSize = size;
@@ -113,7 +115,8 @@ void AdStage::ShowBanner(const void* owner, const std::string& network, const st
     auto* bg = b.object->AddComponent<engine::Image>();
     bg->color = {0.16f, 0.2f, 0.28f, 1};
     if (picture) {
-        auto* pic = makeUi(b.object, "Picture", {0, 0}, {0, 1}, {0, 0.5f}, {kBannerHeight, 0})->AddComponent<engine::RawImage>();
+        auto* pic = makeUi(b.object, "Picture", {0, 0}, {0, 1}, {0, 0.5f}, {kBannerHeight, 0})
+                        ->AddComponent<engine::RawImage>();
         pic->SetTexture(picture);
         pic->raycastTarget = false;
     }
@@ -168,16 +171,18 @@ bool AdStage::ShowFullScreen(FullScreenAd ad) {
     }
     updateCountdown();
     if (!full_->watched)
-        if (auto* driver = parent->GetComponent<AdOverlayDriver>())
-            driver->StayAwakeWhilePlaying();
+        if (auto* driver = parent->GetComponent<AdOverlayDriver>()) driver->StayAwakeWhilePlaying();
     return true;
 }
 
 void AdStage::updateCountdown() {
     if (!full_ || !full_->countdown) return;
     std::string text;
-    if (full_->watched) text = full_->ad.kind == "rewarded" ? "Reward earned - close the ad" : "Done - close the ad";
-    else text = (full_->ad.kind == "rewarded" ? "Reward in " : "Ends in ") + std::to_string(int(std::ceil(full_->left - 1e-6))) + " s";
+    if (full_->watched)
+        text = full_->ad.kind == "rewarded" ? "Reward earned - close the ad" : "Done - close the ad";
+    else
+        text = (full_->ad.kind == "rewarded" ? "Reward in " : "Ends in ") +
+               std::to_string(int(std::ceil(full_->left - 1e-6))) + " s";
     if (full_->countdown->text != text) {
         full_->countdown->text = text;
     }

@@ -30,9 +30,9 @@ public:
         std::shared_ptr<Image> picture;
         // Playing time before the ad counts as watched (0: watched at once).
         double playSeconds = 0;
-        std::function<void()> onWatched;          // when the playing time is over
+        std::function<void()> onWatched;             // when the playing time is over
         std::function<void(bool watched)> onClosed;  // after the overlay is gone
-        std::function<void()> onClicked = nullptr;  // a tap on the creative's picture
+        std::function<void()> onClicked = nullptr;   // a tap on the creative's picture
     };
 
     AdStage() = default;

@@ -58,16 +58,17 @@ public:
     ~MobBanner() override { Destroy(); }
     void LoadAd(const admob::AdRequest& request) override {
         if (destroyed_) return;
-        slot_.start("admob", "banner", id_, request.extras, guarded(alive_, [this](std::optional<Creative> c, const std::string& e) {
-            if (!c) {
-                if (OnAdFailedToLoad) OnAdFailedToLoad(e);
-                return;
-            }
-            loaded_ = true;
-            picture_ = c->picture;
-            if (shown_) env_.stage.ShowBanner(this, "admob", id_, top_, picture_);
-            if (OnAdLoaded) OnAdLoaded();
-        }));
+        slot_.start("admob", "banner", id_, request.extras,
+                    guarded(alive_, [this](std::optional<Creative> c, const std::string& e) {
+                        if (!c) {
+                            if (OnAdFailedToLoad) OnAdFailedToLoad(e);
+                            return;
+                        }
+                        loaded_ = true;
+                        picture_ = c->picture;
+                        if (shown_) env_.stage.ShowBanner(this, "admob", id_, top_, picture_);
+                        if (OnAdLoaded) OnAdLoaded();
+                    }));
     }
     void Show() override {
         if (destroyed_) return;
@@ -99,19 +100,26 @@ public:
     MobInterstitial(Env& env, std::string id) : env_(env), id_(std::move(id)), slot_(env) {}
     void LoadAd(const admob::AdRequest& request) override {
         if (destroyed_) return;
-        slot_.start("admob", "interstitial", id_, request.extras, guarded(alive_, [this](std::optional<Creative> c, const std::string& e) {
-            if (!c) {
-                if (OnAdFailedToLoad) OnAdFailedToLoad(e);
-                return;
-            }
-            creative_ = std::move(c);
-            if (OnAdLoaded) OnAdLoaded();
-        }));
+        slot_.start("admob", "interstitial", id_, request.extras,
+                    guarded(alive_, [this](std::optional<Creative> c, const std::string& e) {
+                        if (!c) {
+                            if (OnAdFailedToLoad) OnAdFailedToLoad(e);
+                            return;
+                        }
+                        creative_ = std::move(c);
+                        if (OnAdLoaded) OnAdLoaded();
+                    }));
     }
     bool IsLoaded() const override { return creative_.has_value(); }
     void Show() override {
         if (!creative_) return;
-        AdStage::FullScreenAd ad{"admob", "interstitial", id_, creative_->title, creative_->picture, 0, nullptr,
+        AdStage::FullScreenAd ad{"admob",
+                                 "interstitial",
+                                 id_,
+                                 creative_->title,
+                                 creative_->picture,
+                                 0,
+                                 nullptr,
                                  guarded(alive_, [this](bool) {
                                      if (OnAdClosed) OnAdClosed();
                                  })};
@@ -139,23 +147,30 @@ public:
     explicit MobRewarded(Env& env) : env_(env), slot_(env) {}
     void LoadAd(const admob::AdRequest& request, const std::string& adUnitId) override {
         id_ = adUnitId;
-        slot_.start("admob", "rewarded", id_, request.extras, guarded(alive_, [this](std::optional<Creative> c, const std::string& e) {
-            if (!c) {
-                if (OnAdFailedToLoad) OnAdFailedToLoad(e);
-                return;
-            }
-            creative_ = std::move(c);
-            if (OnAdLoaded) OnAdLoaded();
-        }));
+        slot_.start("admob", "rewarded", id_, request.extras,
+                    guarded(alive_, [this](std::optional<Creative> c, const std::string& e) {
+                        if (!c) {
+                            if (OnAdFailedToLoad) OnAdFailedToLoad(e);
+                            return;
+                        }
+                        creative_ = std::move(c);
+                        if (OnAdLoaded) OnAdLoaded();
+                    }));
     }
     bool IsLoaded() const override { return creative_.has_value(); }
     void Show() override {
         if (!creative_) return;
         double seconds = creative_->seconds > 0 ? creative_->seconds : env_.options.rewardedSeconds;
-        AdStage::FullScreenAd ad{"admob", "rewarded", id_, creative_->title, creative_->picture, seconds,
-                                 guarded(alive_, [this] {
-                                     if (OnAdRewarded) OnAdRewarded();
-                                 }),
+        AdStage::FullScreenAd ad{"admob",
+                                 "rewarded",
+                                 id_,
+                                 creative_->title,
+                                 creative_->picture,
+                                 seconds,
+                                 guarded(alive_,
+                                         [this] {
+                                             if (OnAdRewarded) OnAdRewarded();
+                                         }),
                                  guarded(alive_, [this](bool) {
                                      if (OnAdClosed) OnAdClosed();
                                  })};
@@ -207,14 +222,14 @@ public:
             return;
         }
         slot_.start("fb", "banner", id_, {}, guarded(alive_, [this](std::optional<Creative> c, const std::string& e) {
-            if (!c) {
-                if (AdViewDidFailWithError) AdViewDidFailWithError(e);
-                return;
-            }
-            loaded_ = true;
-            picture_ = c->picture;
-            if (AdViewDidLoad) AdViewDidLoad();
-        }));
+                        if (!c) {
+                            if (AdViewDidFailWithError) AdViewDidFailWithError(e);
+                            return;
+                        }
+                        loaded_ = true;
+                        picture_ = c->picture;
+                        if (AdViewDidLoad) AdViewDidLoad();
+                    }));
     }
     void Show(audience::AdPosition position) override {
         if (disposed_ || !loaded_) return;
@@ -245,21 +260,29 @@ public:
             if (InterstitialAdDidFailWithError) InterstitialAdDidFailWithError(kNotRegistered);
             return;
         }
-        slot_.start("fb", "interstitial", id_, {}, guarded(alive_, [this](std::optional<Creative> c, const std::string& e) {
-            if (!c) {
-                if (InterstitialAdDidFailWithError) InterstitialAdDidFailWithError(e);
-                return;
-            }
-            creative_ = std::move(c);
-            if (InterstitialAdDidLoad) InterstitialAdDidLoad();
-        }));
+        slot_.start("fb", "interstitial", id_, {},
+                    guarded(alive_, [this](std::optional<Creative> c, const std::string& e) {
+                        if (!c) {
+                            if (InterstitialAdDidFailWithError) InterstitialAdDidFailWithError(e);
+                            return;
+                        }
+                        creative_ = std::move(c);
+                        if (InterstitialAdDidLoad) InterstitialAdDidLoad();
+                    }));
     }
     bool Show() override {
         if (!creative_) return false;
-        AdStage::FullScreenAd ad{"fb", "interstitial", id_, creative_->title, creative_->picture, 0, nullptr,
-                                 guarded(alive_, [this](bool) {
-                                     if (InterstitialAdDidClose) InterstitialAdDidClose();
-                                 }),
+        AdStage::FullScreenAd ad{"fb",
+                                 "interstitial",
+                                 id_,
+                                 creative_->title,
+                                 creative_->picture,
+                                 0,
+                                 nullptr,
+                                 guarded(alive_,
+                                         [this](bool) {
+                                             if (InterstitialAdDidClose) InterstitialAdDidClose();
+                                         }),
                                  guarded(alive_, [this] {
                                      if (InterstitialAdDidClick) InterstitialAdDidClick();
                                  })};
@@ -287,24 +310,31 @@ public:
             return;
         }
         slot_.start("fb", "rewarded", id_, {}, guarded(alive_, [this](std::optional<Creative> c, const std::string& e) {
-            if (!c) {
-                if (RewardedVideoAdDidFailWithError) RewardedVideoAdDidFailWithError(e);
-                return;
-            }
-            creative_ = std::move(c);
-            if (RewardedVideoAdDidLoad) RewardedVideoAdDidLoad();
-        }));
+                        if (!c) {
+                            if (RewardedVideoAdDidFailWithError) RewardedVideoAdDidFailWithError(e);
+                            return;
+                        }
+                        creative_ = std::move(c);
+                        if (RewardedVideoAdDidLoad) RewardedVideoAdDidLoad();
+                    }));
     }
     bool Show() override {
         if (!creative_) return false;
         double seconds = creative_->seconds > 0 ? creative_->seconds : env_.options.rewardedSeconds;
-        AdStage::FullScreenAd ad{"fb", "rewarded", id_, creative_->title, creative_->picture, seconds,
-                                 guarded(alive_, [this] {
-                                     if (RewardedVideoAdComplete) RewardedVideoAdComplete();
-                                 }),
-                                 guarded(alive_, [this](bool) {
-                                     if (RewardedVideoAdDidClose) RewardedVideoAdDidClose();
-                                 }),
+        AdStage::FullScreenAd ad{"fb",
+                                 "rewarded",
+                                 id_,
+                                 creative_->title,
+                                 creative_->picture,
+                                 seconds,
+                                 guarded(alive_,
+                                         [this] {
+                                             if (RewardedVideoAdComplete) RewardedVideoAdComplete();
+                                         }),
+                                 guarded(alive_,
+                                         [this](bool) {
+                                             if (RewardedVideoAdDidClose) RewardedVideoAdDidClose();
+                                         }),
                                  guarded(alive_, [this] {
                                      if (RewardedVideoAdDidClick) RewardedVideoAdDidClick();
                                  })};
@@ -369,15 +399,23 @@ public:
         Creative c = std::move(*p.creative);
         p.creative.reset();
         bool rewarded = c.kind == "rewarded";
-        double seconds = c.seconds > 0 ? c.seconds
-                                       : (rewarded ? env_.options.rewardedSeconds : env_.options.interstitialVideoSeconds);
-        AdStage::FullScreenAd ad{"u3d", rewarded ? "rewarded" : "interstitial", placementId, c.title, c.picture, seconds,
-                                 nullptr, guarded(alive_, [this, placementId, result](bool watched) {
-                                     // The next ad of the placement is fetched on its own.
-                                     Placement& again = placement(placementId);
-                                     load(placementId, again);
-                                     if (result) result(watched ? unityads::ShowResult::Finished : unityads::ShowResult::Skipped);
-                                 })};
+        double seconds = c.seconds > 0
+                             ? c.seconds
+                             : (rewarded ? env_.options.rewardedSeconds : env_.options.interstitialVideoSeconds);
+        AdStage::FullScreenAd ad{
+            "u3d",
+            rewarded ? "rewarded" : "interstitial",
+            placementId,
+            c.title,
+            c.picture,
+            seconds,
+            nullptr,
+            guarded(alive_, [this, placementId, result](bool watched) {
+                // The next ad of the placement is fetched on its own.
+                Placement& again = placement(placementId);
+                load(placementId, again);
+                if (result) result(watched ? unityads::ShowResult::Finished : unityads::ShowResult::Skipped);
+            })};
         if (!env_.stage.ShowFullScreen(std::move(ad))) {
             p.creative = std::move(c);
             if (result) result(unityads::ShowResult::Failed);
@@ -397,11 +435,14 @@ private:
         return *it->second;
     }
     void load(const std::string& id, Placement& p) {
-        p.slot.start("u3d", "video", id, {{"game", gameId_}}, guarded(alive_, [this, id](std::optional<Creative> c, const std::string&) {
-            Placement& q = placement(id);
-            if (c) q.creative = std::move(c);
-            else q.retryAt = env_.now() + env_.options.unityRetrySeconds;
-        }));
+        p.slot.start("u3d", "video", id, {{"game", gameId_}},
+                     guarded(alive_, [this, id](std::optional<Creative> c, const std::string&) {
+                         Placement& q = placement(id);
+                         if (c)
+                             q.creative = std::move(c);
+                         else
+                             q.retryAt = env_.now() + env_.options.unityRetrySeconds;
+                     }));
     }
 
     Env& env_;
@@ -413,7 +454,8 @@ private:
 
 }  // namespace
 
-SandboxAdNetworks::SandboxAdNetworks(AdCreativeClient& client, AdStage& stage, const Clock* clock, SandboxOptions options)
+SandboxAdNetworks::SandboxAdNetworks(AdCreativeClient& client, AdStage& stage, const Clock* clock,
+                                     SandboxOptions options)
     : env_(std::make_unique<Env>(Env{client, stage, clock, options})) {
     admob_ = std::make_unique<MobileAdsSandbox>(*env_);
     audience_ = std::make_unique<AudienceSandbox>(*env_);

@@ -16,7 +16,10 @@ namespace platform {
 
 DesktopHost::DesktopHost(std::string appId, std::string version, std::string name, PlatformKind kind,
                          std::filesystem::path dataPath)
-    : appId_(std::move(appId)), version_(std::move(version)), name_(std::move(name)), kind_(kind),
+    : appId_(std::move(appId)),
+      version_(std::move(version)),
+      name_(std::move(name)),
+      kind_(kind),
       dataPath_(std::move(dataPath)) {}
 
 DesktopHost::~DesktopHost() { reapOpeners(); }
@@ -72,9 +75,9 @@ bool DesktopHost::openUrl(const std::string& url) {
 }
 
 void DesktopHost::reapOpeners() {
-    openers_.erase(std::remove_if(openers_.begin(), openers_.end(),
-                                  [](int pid) { return waitpid(pid, nullptr, WNOHANG) != 0; }),
-                   openers_.end());
+    openers_.erase(
+        std::remove_if(openers_.begin(), openers_.end(), [](int pid) { return waitpid(pid, nullptr, WNOHANG) != 0; }),
+        openers_.end());
 }
 
 void DesktopHost::moveTaskToBack() {

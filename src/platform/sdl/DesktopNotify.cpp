@@ -14,12 +14,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/AppContext.h"
-#include "platform/sdl/InstallSdl.h"
 #include "engine/SnapshotRegistry.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/StoredLocalNotifications.h"
 #include "platform/sdl/ChildSpawnAttributes.h"
+#include "platform/sdl/InstallSdl.h"
 #include "platform/sdl/SystemdUserTimers.h"
 
 extern char** environ;
@@ -83,7 +83,10 @@ namespace {
 nlohmann::json pendingJson(const LocalNotifications& service, const Clock& clock) {
     nlohmann::json out = nlohmann::json::array();
     for (auto& n : service.Pending())
-        out.push_back({{"id", n.id}, {"title", n.title}, {"text", n.text}, {"fireAt", n.fireAtUtc},
+        out.push_back({{"id", n.id},
+                       {"title", n.title},
+                       {"text", n.text},
+                       {"fireAt", n.fireAtUtc},
                        {"secondsLeft", n.fireAtUtc - clock.utcNow()}});
     return out;
 }
@@ -113,10 +116,11 @@ void installDesktopNotifications(engine::AppContext& c) {
         std::string unit = c.settings.getString("applicationIdentifier", "com.velmor.nonogram");
         for (char& ch : unit)
             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '-';
-        auto timers = std::make_shared<SystemdUserTimers>(unit + "-reminder",
-                                                          std::vector<std::string>{"notify-send", "--app-name=" + app, "--"});
+        auto timers = std::make_shared<SystemdUserTimers>(
+            unit + "-reminder", std::vector<std::string>{"notify-send", "--app-name=" + app, "--"});
         c.own(timers);
-        if (!timers->available()) Log::info("reminders: no user scheduler (systemd-run); a reminder is shown only while the game runs");
+        if (!timers->available())
+            Log::info("reminders: no user scheduler (systemd-run); a reminder is shown only while the game runs");
         auto* t = timers.get();
         service->setHandoff({[t](const LocalNotification& n, double s) { return t->Schedule(n, s); },
                              [t](int id) { t->Cancel(id); }, [t] { t->CancelAll(); }});

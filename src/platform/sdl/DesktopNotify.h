@@ -3,8 +3,8 @@
 // so titles and texts are passed as they are. Also installs the local-notification service.
 #pragma once
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 #include <vector>
 
 namespace platform {

@@ -49,9 +49,9 @@ void installSdl(engine::AppContext& c) {
     c.services.provide<Audio>(audio.get());
     c.services.provide<RecordingAudio>(audio.get());
 
-    auto host = std::make_shared<DesktopHost>(
-        c.settings.getString("applicationIdentifier", "com.velmor.nonogram"), c.settings.getString("version", "1.0.0"),
-        c.settings.getString("displayName", "Nonogram"), c.platform, c.dataDir);
+    auto host = std::make_shared<DesktopHost>(c.settings.getString("applicationIdentifier", "com.velmor.nonogram"),
+                                              c.settings.getString("version", "1.0.0"),
+                                              c.settings.getString("displayName", "Nonogram"), c.platform, c.dataDir);
     host->launchOpener = !c.headless;  // a test run never opens a browser
     host->onMoveTaskToBack = [f = fe.get()] { f->Minimise(); };
     c.own(host);

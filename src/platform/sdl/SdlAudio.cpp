@@ -100,7 +100,8 @@ SdlAudio::Chunk* SdlAudio::chunk(const std::string& path) {
     auto c = std::make_unique<Chunk>();
     if (open_ && !missing(path, file)) {
         c->chunk = Mix_LoadWAV(file.c_str());
-        if (!c->chunk && warned_.insert(path).second) Log::warning("sound file unreadable: " + path + ": " + Mix_GetError());
+        if (!c->chunk && warned_.insert(path).second)
+            Log::warning("sound file unreadable: " + path + ": " + Mix_GetError());
     }
     return (chunks_[path] = std::move(c)).get();
 }
@@ -118,8 +119,10 @@ void SdlAudio::PlayEffect(const std::string& path, float volume) {
 
 int SdlAudio::PrepareEffect(const std::string& path) {
     // Loaded now, so the first play does not wait on the disk (or as soon as the device is open).
-    if (open_) chunk(path);
-    else prepared_.push_back(path);
+    if (open_)
+        chunk(path);
+    else
+        prepared_.push_back(path);
     return RecordingAudio::PrepareEffect(path);
 }
 
@@ -160,8 +163,10 @@ void SdlAudio::PauseMusic(bool paused) {
     RecordingAudio::PauseMusic(paused);
     musicPaused_ = paused;
     if (!open_) return;
-    if (paused) Mix_PauseMusic();
-    else Mix_ResumeMusic();
+    if (paused)
+        Mix_PauseMusic();
+    else
+        Mix_ResumeMusic();
 }
 
 void SdlAudio::SetMusicVolume(float volume) {

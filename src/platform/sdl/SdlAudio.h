@@ -6,13 +6,13 @@
 //   recorded, and the music and volume asked for start once it is.
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <map>
-#include <atomic>
 #include <memory>
 #include <set>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Audio.h"
@@ -61,8 +61,8 @@ private:
     std::string openError_;
     bool settled_ = false;
     bool open_ = false;
-    std::vector<std::string> prepared_;     // effects to load once open
-    std::string musicPath_;                 // what should be playing ("" none)
+    std::vector<std::string> prepared_;  // effects to load once open
+    std::string musicPath_;              // what should be playing ("" none)
     bool musicLoop_ = true, musicPaused_ = false;
     std::map<std::string, std::unique_ptr<Chunk>> chunks_;
     std::set<std::string> warned_;

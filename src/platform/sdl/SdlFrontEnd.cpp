@@ -28,7 +28,7 @@ struct SdlFrontEnd::State {
     bool forceRedraw = true;
     bool lastDrawn = false;
     engine::Damage lastDamage;
-    SDL_Event waited{};        // the event that ended the last idle wait, not yet handled
+    SDL_Event waited{};  // the event that ended the last idle wait, not yet handled
     bool haveWaited = false;
     bool shownFirst = false, idledOnce = false;  // logged once each: start-up timings read them
     bool pointerDown = false;
@@ -140,7 +140,8 @@ SdlFrontEnd::SdlFrontEnd(const SdlFrontEndOptions& o) : s_(std::make_unique<Stat
         throw std::runtime_error(std::string("no video: ") + SDL_GetError());
     // The accelerated renderers draw through OpenGL: asking for it now spares SDL re-creating
     // the window when the renderer comes.
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    Uint32 flags =
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     if (!s_->software) flags |= SDL_WINDOW_OPENGL;
     int w = std::clamp(o.width, 1, 16384), h = std::clamp(o.height, 1, 16384);
     s_->window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
@@ -150,7 +151,8 @@ SdlFrontEnd::SdlFrontEnd(const SdlFrontEndOptions& o) : s_(std::make_unique<Stat
         throw std::runtime_error("window cannot be opened: " + err);
     }
     SDL_SetWindowMinimumSize(s_->window, 1, 1);
-    if (!s_->software) s_->renderer = SDL_CreateRenderer(s_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!s_->software)
+        s_->renderer = SDL_CreateRenderer(s_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!s_->renderer) {
         s_->software = true;
         s_->renderer = SDL_CreateRenderer(s_->window, -1, SDL_RENDERER_SOFTWARE);
@@ -196,7 +198,10 @@ void SdlFrontEnd::PollEvents(std::vector<engine::InputEvent>& out) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                     case SDL_WINDOWEVENT_MINIMIZED: out.push_back(event(T::Pause)); break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    case SDL_WINDOWEVENT_RESTORED: out.push_back(event(T::Resume)); s_->forceRedraw = true; break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        out.push_back(event(T::Resume));
+                        s_->forceRedraw = true;
+                        break;
                     case SDL_WINDOWEVENT_EXPOSED:
                     case SDL_WINDOWEVENT_SIZE_CHANGED: s_->forceRedraw = true; break;
                     default: break;
@@ -224,14 +229,18 @@ void SdlFrontEnd::PollEvents(std::vector<engine::InputEvent>& out) {
                 if (it == f.end()) {
                     if (e.type != SDL_FINGERDOWN) break;
                     it = std::find(f.begin(), f.end(), SDL_FingerID(-1));
-                    if (it == f.end()) it = f.insert(f.end(), e.tfinger.fingerId);
-                    else *it = e.tfinger.fingerId;
+                    if (it == f.end())
+                        it = f.insert(f.end(), e.tfinger.fingerId);
+                    else
+                        *it = e.tfinger.fingerId;
                 }
                 int id = static_cast<int>(it - f.begin());
                 int ww = 1, wh = 1;
                 SDL_GetWindowSize(s_->window, &ww, &wh);
                 engine::Vec2 p = s_->fromPoints(e.tfinger.x * ww, e.tfinger.y * wh);
-                T type = e.type == SDL_FINGERDOWN ? T::PointerDown : e.type == SDL_FINGERUP ? T::PointerUp : T::PointerMove;
+                T type = e.type == SDL_FINGERDOWN ? T::PointerDown
+                         : e.type == SDL_FINGERUP ? T::PointerUp
+                                                  : T::PointerMove;
                 engine::InputEvent ev = event(type, id, p);
                 ev.fromMouse = false;
                 out.push_back(ev);
@@ -304,7 +313,8 @@ void SdlFrontEnd::WaitForEvents(double maxSeconds) {
         Log::info("window: picture settled");
     }
     int got = maxSeconds < 0 ? SDL_WaitEvent(&s_->waited)
-                             : SDL_WaitEventTimeout(&s_->waited, static_cast<int>(std::ceil(std::min(maxSeconds, 86400.0) * 1000)));
+                             : SDL_WaitEventTimeout(&s_->waited,
+                                                    static_cast<int>(std::ceil(std::min(maxSeconds, 86400.0) * 1000)));
     s_->haveWaited = got == 1;
     s_->lastFrame = std::chrono::steady_clock::now();
 }

@@ -31,7 +31,7 @@ struct SdlFrontEndOptions {
     std::string title = "Nonogram";
     std::filesystem::path assetsDir;  // fonts are looked for under <assetsDir>/fonts
     const Resources* resources = nullptr;
-    std::string renderer = "auto";    // auto | software | hardware (ignored headless)
+    std::string renderer = "auto";  // auto | software | hardware (ignored headless)
 };
 
 // Whether a renderer setting asks for the accelerated renderer on this machine; false for

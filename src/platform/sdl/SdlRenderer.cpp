@@ -36,7 +36,8 @@ bool FontFiles::Find(const std::filesystem::path& assetsDir, FontFiles& out, std
             return true;
         }
     }
-    error = "font not found: " + (assetsDir / "fonts" / "DejaVuSans.ttf").string() + " (nor in " + systemDir.string() + ")";
+    error =
+        "font not found: " + (assetsDir / "fonts" / "DejaVuSans.ttf").string() + " (nor in " + systemDir.string() + ")";
     return false;
 }
 
@@ -301,28 +302,35 @@ struct SdlRenderer::State : engine::TextMetrics {
             SDL_SetTextureColorMod(t, 255, 255, 255);
             SDL_SetTextureAlphaMod(t, c.color.a);
         }
-        if (c.angle != 0) SDL_RenderCopyEx(r, t, nullptr, &d, c.angle, nullptr, SDL_FLIP_NONE);
-        else SDL_RenderCopy(r, t, nullptr, &d);
+        if (c.angle != 0)
+            SDL_RenderCopyEx(r, t, nullptr, &d, c.angle, nullptr, SDL_FLIP_NONE);
+        else
+            SDL_RenderCopy(r, t, nullptr, &d);
     }
 
     // Draws one command inside `clip` (the damaged rectangle being redrawn).
     void execute(const DrawCommand& c, const PixelRect& clip) {
         PixelRect area = clip;
         if (c.fill < 1.0f) {
-            area = area.intersect({c.dst.x0, c.dst.y0, c.dst.x0 + static_cast<int>(std::lround(c.dst.w() * c.fill)), c.dst.y1});
+            area = area.intersect(
+                {c.dst.x0, c.dst.y0, c.dst.x0 + static_cast<int>(std::lround(c.dst.w() * c.fill)), c.dst.y1});
             if (area.empty()) return;
             SDL_Rect cr = sdlRect(area);
             SDL_RenderSetClipRect(r, &cr);
         }
         switch (c.kind) {
             case DrawKind::Fill:
-                if (c.angle != 0) drawTexture(whiteTexture().tex, 1, 1, c, true);
-                else fillRect(c.dst, c.color);
+                if (c.angle != 0)
+                    drawTexture(whiteTexture().tex, 1, 1, c, true);
+                else
+                    fillRect(c.dst, c.color);
                 break;
             case DrawKind::Shape: drawShape(c); break;
             case DrawKind::Sprite:
-                if (CachedTexture* t = sprite(c.key)) drawTexture(t->tex, t->w, t->h, c, true);
-                else drawTexture(placeholderTexture().tex, 8, 8, c, false);
+                if (CachedTexture* t = sprite(c.key))
+                    drawTexture(t->tex, t->w, t->h, c, true);
+                else
+                    drawTexture(placeholderTexture().tex, 8, 8, c, false);
                 break;
             case DrawKind::Text:
                 if (CachedTexture* t = text(c.key, c.fontPx, c.bold)) {
@@ -355,7 +363,8 @@ struct SdlRenderer::State : engine::TextMetrics {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const Resources& resources, const FontFiles& fonts)
     : s_(std::make_unique<State>(renderer, resources, fonts)) {
-    if (!TTF_WasInit() && TTF_Init() != 0) throw std::runtime_error(std::string("text rendering unavailable: ") + TTF_GetError());
+    if (!TTF_WasInit() && TTF_Init() != 0)
+        throw std::runtime_error(std::string("text rendering unavailable: ") + TTF_GetError());
     s_->font(false, 24);  // fails now, with the path named, rather than mid-game
 }
 
@@ -368,8 +377,10 @@ engine::Damage SdlRenderer::Draw(engine::Scene& scene, Vec2 px, Redraw mode) {
     ++s.frame;
     engine::BuildDrawList(scene, px, &s, s.next);
     engine::Damage damage;
-    if (mode == Redraw::Whole || !s.hasLast) damage.full = true;
-    else damage = engine::DiffDrawLists(s.last, s.next);
+    if (mode == Redraw::Whole || !s.hasLast)
+        damage.full = true;
+    else
+        damage = engine::DiffDrawLists(s.last, s.next);
     if (damage.none()) return damage;
     if (mode == Redraw::WholeIfChanged) {
         damage.full = true;

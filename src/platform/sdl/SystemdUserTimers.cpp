@@ -107,7 +107,8 @@ bool SystemdUserTimers::Schedule(const LocalNotification& n, double secondsFromN
     // A timer under this id from an earlier schedule or run is replaced, not doubled.
     run(CancelArguments(unitName(n.id)));
     int rc = run(ScheduleArguments(n, secondsFromNow));
-    if (rc != 0) return noteUnavailable("the user scheduler refused the reminder (systemd-run exit " + std::to_string(rc) + ")");
+    if (rc != 0)
+        return noteUnavailable("the user scheduler refused the reminder (systemd-run exit " + std::to_string(rc) + ")");
     return true;
 }
 

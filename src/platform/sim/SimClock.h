@@ -23,7 +23,10 @@ public:
     }
 
     void setStep(double seconds) { step_ = seconds; }
-    void setUtc(double utcSeconds) { utcStart_ = utcSeconds - time(); extraUtc_ = 0; }
+    void setUtc(double utcSeconds) {
+        utcStart_ = utcSeconds - time();
+        extraUtc_ = 0;
+    }
     void setUtcOffset(int seconds) { utcOffset_ = seconds; }
     // Moves the wall clock without moving game time (a phone left in a pocket).
     void skipWallClock(double seconds) { extraUtc_ += seconds; }

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "engine/AppContext.h"
-#include "platform/sqlite/InstallSqlite.h"
 #include "engine/SnapshotRegistry.h"
 #include "platform/Log.h"
+#include "platform/sqlite/InstallSqlite.h"
 
 namespace platform {
 

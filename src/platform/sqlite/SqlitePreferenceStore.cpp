@@ -110,9 +110,10 @@ SqlitePreferenceStore::Opened SqlitePreferenceStore::open(bool forWriting, std::
             std::string pragma = "PRAGMA max_page_count=" + std::to_string(options_.maxPageCount) + ";";
             if ((rc = step(pragma.c_str())) != SQLITE_OK) return fail(rc);
         }
-        if ((rc = step("PRAGMA journal_mode=WAL;")) != SQLITE_OK || (rc = step("PRAGMA synchronous=NORMAL;")) != SQLITE_OK ||
-            (rc = step("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value TEXT NOT NULL);")) !=
-                SQLITE_OK)
+        if ((rc = step("PRAGMA journal_mode=WAL;")) != SQLITE_OK ||
+            (rc = step("PRAGMA synchronous=NORMAL;")) != SQLITE_OK ||
+            (rc = step("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value TEXT NOT "
+                       "NULL);")) != SQLITE_OK)
             return fail(rc);
     }
     sqlite3_stmt* st = nullptr;
@@ -157,7 +158,8 @@ SqlitePreferenceStore::Opened SqlitePreferenceStore::open(bool forWriting, std::
 
 bool SqlitePreferenceStore::moveAside(const std::string& reason) {
     closeDb();
-    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    auto stamp =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     std::filesystem::path aside = file_;
     aside += ".corrupt-" + std::to_string(stamp);
     std::error_code ec;
@@ -175,8 +177,8 @@ bool SqlitePreferenceStore::moveAside(const std::string& reason) {
         std::error_code sideEc;
         if (std::filesystem::exists(side, sideEc)) std::filesystem::rename(side, sideAside, sideEc);
     }
-    Log::error("preference store: " + file_.string() + " is unreadable (" + reason + "); moved it to " + aside.string() +
-               " and started a fresh store");
+    Log::error("preference store: " + file_.string() + " is unreadable (" + reason + "); moved it to " +
+               aside.string() + " and started a fresh store");
     return true;
 }
 
@@ -235,8 +237,8 @@ bool SqlitePreferenceStore::writeDirty(std::string& why) {
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;
     ok = ok &&
-         sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3);", -1, &upsert, nullptr) ==
-             SQLITE_OK &&
+         sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3);", -1, &upsert,
+                            nullptr) == SQLITE_OK &&
          sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1;", -1, &remove, nullptr) == SQLITE_OK;
     for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
         const std::string& key = it->first;
@@ -245,7 +247,8 @@ bool SqlitePreferenceStore::writeDirty(std::string& why) {
         sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         if (it->second) {
             sqlite3_bind_int(st, 2, it->second->kind);
-            sqlite3_bind_text(st, 3, it->second->text.data(), static_cast<int>(it->second->text.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 3, it->second->text.data(), static_cast<int>(it->second->text.size()),
+                              SQLITE_TRANSIENT);
         }
         ok = sqlite3_step(st) == SQLITE_DONE;
     }

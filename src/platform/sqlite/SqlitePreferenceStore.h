@@ -22,9 +22,9 @@ namespace platform {
 class SqlitePreferenceStore : public PreferenceStore {
 public:
     struct Options {
-        bool readOnly = false;   // open without write access (as in a read-only folder)
-        int maxPageCount = 0;    // > 0: a page limit, standing in for a full disk
-        int busyTimeoutMs = 250; // how long one open or save waits for another process's lock
+        bool readOnly = false;    // open without write access (as in a read-only folder)
+        int maxPageCount = 0;     // > 0: a page limit, standing in for a full disk
+        int busyTimeoutMs = 250;  // how long one open or save waits for another process's lock
     };
     explicit SqlitePreferenceStore(std::filesystem::path file) : SqlitePreferenceStore(std::move(file), Options{}) {}
     SqlitePreferenceStore(std::filesystem::path file, Options options);

@@ -38,7 +38,8 @@ void AdAdmob::RequestBanner() {
         bannerView->Destroy();
         bannerView.reset();
     }
-    auto position = Config::BANNER_POSITION == 1 ? platform::admob::AdPosition::Top : platform::admob::AdPosition::Bottom;
+    auto position =
+        Config::BANNER_POSITION == 1 ? platform::admob::AdPosition::Top : platform::admob::AdPosition::Bottom;
     bannerView = net->CreateBannerView(idBanner, position);
     bannerView->OnAdLoaded = [this] {
         bannerLoaded = true;
@@ -48,11 +49,12 @@ void AdAdmob::RequestBanner() {
         SafeCallback(AdEvent::banner_loaded);
     };
     bannerView->OnAdFailedToLoad = [this](const std::string& message) {
-        Utils::Log("AdSdk RequestBanner OnAdFailedToLoad error: " + message +
-                   ", bannerFailedTimes: " + std::to_string(bannerFailedTimes) +
-                   ", maxRetryTimes: " + std::to_string(maxRetryTimes));
-        if (OnLoadFailed(bannerFailedTimes)) bannerView->LoadAd(CreateAdRequest());
-        else bannerRequesting = false;
+        Utils::Log("AdSdk RequestBanner OnAdFailedToLoad error: " + message + ", bannerFailedTimes: " +
+                   std::to_string(bannerFailedTimes) + ", maxRetryTimes: " + std::to_string(maxRetryTimes));
+        if (OnLoadFailed(bannerFailedTimes))
+            bannerView->LoadAd(CreateAdRequest());
+        else
+            bannerRequesting = false;
         SafeCallback(AdEvent::banner_failed);
     };
     bannerView->LoadAd(CreateAdRequest());
@@ -73,9 +75,8 @@ void AdAdmob::RequestInterstitial() {
         SafeCallback(AdEvent::interstitial_loaded);
     };
     interstitial->OnAdFailedToLoad = [this](const std::string& message) {
-        Utils::Log("AdSdk Admob interstitial OnAdFailedToLoad error: " + message +
-                   ", interstitialFailedTimes: " + std::to_string(interstitialFailedTimes) +
-                   ", maxRetryTimes: " + std::to_string(maxRetryTimes));
+        Utils::Log("AdSdk Admob interstitial OnAdFailedToLoad error: " + message + ", interstitialFailedTimes: " +
+                   std::to_string(interstitialFailedTimes) + ", maxRetryTimes: " + std::to_string(maxRetryTimes));
         interstitialLoaded = false;
         if (OnLoadFailed(interstitialFailedTimes)) interstitial->LoadAd(CreateAdRequest());
         SafeCallback(AdEvent::interstitial_failed);
@@ -105,9 +106,8 @@ void AdAdmob::RequestVideo() {
         SafeCallback(AdEvent::rewardvideo_loaded);
     };
     rewardBasedVideo->OnAdFailedToLoad = [this](const std::string& message) {
-        Utils::Log("AdSdk Admob rewardvideo OnAdFailedToLoad error: " + message +
-                   ", rewardVideoFailedTimes: " + std::to_string(rewardVideoFailedTimes) +
-                   ", maxRetryTimes: " + std::to_string(maxRetryTimes));
+        Utils::Log("AdSdk Admob rewardvideo OnAdFailedToLoad error: " + message + ", rewardVideoFailedTimes: " +
+                   std::to_string(rewardVideoFailedTimes) + ", maxRetryTimes: " + std::to_string(maxRetryTimes));
         if (OnLoadFailed(rewardVideoFailedTimes)) rewardBasedVideo->LoadAd(CreateAdRequest(), idVideo);
         SafeCallback(AdEvent::rewardvideo_failed);
     };

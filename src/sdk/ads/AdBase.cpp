@@ -27,10 +27,14 @@ void AdBase::Init(engine::GameObject* parent, AdConfig* conf, bool gdprState, Ev
     if (conf) {
         for (auto& [key, value] : conf->GetAdConfiguration(name + "_ids")) {
             if (value.empty()) continue;  // an empty value never overwrites an id
-            if (key == name + "_b") idBanner = value;
-            else if (key == name + "_f") idInterstitail = value;
-            else if (key == name + "_v") idVideo = value;
-            else if (key == "app_key") appKey = value;
+            if (key == name + "_b")
+                idBanner = value;
+            else if (key == name + "_f")
+                idInterstitail = value;
+            else if (key == name + "_v")
+                idVideo = value;
+            else if (key == "app_key")
+                appKey = value;
         }
     }
     Utils::Log("AdSdk Init " + name + ", conf.showBanner: " + boolText(conf && conf->showBanner) +
@@ -86,10 +90,10 @@ bool AdBase::OnLoadFailed(int& failedTimes) {
 
 const char* AdBase::EventName(AdEvent event) {
     static const char* const names[] = {
-        "banner_loaded",        "banner_failed",        "interstitial_loaded", "interstitial_failed",
-        "interstitial_opened",  "interstitial_closed",  "rewardvideo_loaded",  "rewardvideo_failed",
-        "rewardvideo_opened",   "rewardvideo_finished", "rewardvideo_closed",  "interstitial_request",
-        "rewardvideo_request",  "banner_request",       "ad_will_open",        "ad_closed"};
+        "banner_loaded",       "banner_failed",        "interstitial_loaded", "interstitial_failed",
+        "interstitial_opened", "interstitial_closed",  "rewardvideo_loaded",  "rewardvideo_failed",
+        "rewardvideo_opened",  "rewardvideo_finished", "rewardvideo_closed",  "interstitial_request",
+        "rewardvideo_request", "banner_request",       "ad_will_open",        "ad_closed"};
     int i = static_cast<int>(event);
     return i >= 0 && i < 16 ? names[i] : "unknown";
 }

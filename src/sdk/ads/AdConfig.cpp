@@ -77,18 +77,25 @@ void AdConfig::Init() {
     std::string opts = GetValue("ad_opts");
     if (!opts.empty()) {
         for (auto& [key, value] : ParserParams(opts)) {
-            if (key == "banner_on") showBanner = value == "1";
-            else if (key == "full_on") showInterstitial = value == "1";
-            else if (key == "rewardedvideo_on") showRewardedVideo = value == "1";
+            if (key == "banner_on")
+                showBanner = value == "1";
+            else if (key == "full_on")
+                showInterstitial = value == "1";
+            else if (key == "rewardedvideo_on")
+                showRewardedVideo = value == "1";
         }
     }
     std::string extra = GetValue("full_opts_extra");
     if (!extra.empty()) {
         for (auto& [key, value] : ParserParams(extra)) {
-            if (key == "times") showInterval = ReadInt(value).value_or(3);
-            else if (key == "video_cap") showVideoTimes = ReadInt(value).value_or(100);
-            else if (key == "video_menu") menuVideoInterval = ReadInt(value).value_or(10);
-            else if (key == "delay") delay = ReadInt(value).value_or(0);
+            if (key == "times")
+                showInterval = ReadInt(value).value_or(3);
+            else if (key == "video_cap")
+                showVideoTimes = ReadInt(value).value_or(100);
+            else if (key == "video_menu")
+                menuVideoInterval = ReadInt(value).value_or(10);
+            else if (key == "delay")
+                delay = ReadInt(value).value_or(0);
         }
     }
     Messenger::Broadcast<AdConfig*>(AD_CONFIG_INITED, this);

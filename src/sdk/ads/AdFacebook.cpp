@@ -32,8 +32,10 @@ void AdFacebook::RequestBanner() {
     };
     bannerAd->AdViewDidFailWithError = [this](const std::string& error) {
         Utils::Log("AdSdk Facebook Ad view failed to load with error: " + error);
-        if (OnLoadFailed(bannerFailedTimes)) bannerAd->LoadAd();
-        else bannerRequesting = false;
+        if (OnLoadFailed(bannerFailedTimes))
+            bannerAd->LoadAd();
+        else
+            bannerRequesting = false;
         SafeCallback(AdEvent::banner_failed);
     };
     bannerAd->LoadAd();

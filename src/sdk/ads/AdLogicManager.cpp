@@ -24,7 +24,8 @@ void AdLogicManager::InitAds(engine::GameObject* canvas) {
         top->scene().DontDestroyOnLoad(top);
     }
     Config::Init();
-    if (auto* dog = WatchDog::Instance()) dog->CheckDog("", [] {
+    if (auto* dog = WatchDog::Instance())
+        dog->CheckDog("", [] {
             if (auto* self = AdLogicManager::Instance()) self->OnCheckDogCompleted();
         });
 }

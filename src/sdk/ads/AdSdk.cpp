@@ -2,8 +2,8 @@
 // pause and resume, remote switches and the hand-offs to cross-promotion and the rating prompt.
 #include "sdk/ads/AdSdk.h"
 
-#include <cstdio>
 #include <fmt/format.h>
+#include <cstdio>
 #include <optional>
 
 #include "engine/GameObject.h"
@@ -116,9 +116,12 @@ engine::Routine AdSdk::ConfigurationWait() {
     }
     if (!IsSkipAd()) StartCoroutine(AnnounceAdapters());
     for (auto& [key, value] : adConfig->GetAppOpts()) {
-        if (key == "switch_menu") switchMenu = AdConfig::ReadInt(value).value_or(switchMenu);
-        else if (key == "ad_after_rate") adAfterRate = AdConfig::ReadInt(value).value_or(adAfterRate);
-        else if (key == "contact_email") email = value;
+        if (key == "switch_menu")
+            switchMenu = AdConfig::ReadInt(value).value_or(switchMenu);
+        else if (key == "ad_after_rate")
+            adAfterRate = AdConfig::ReadInt(value).value_or(adAfterRate);
+        else if (key == "contact_email")
+            email = value;
     }
 }
 
@@ -254,7 +257,8 @@ void AdSdk::DoShowBanner() {
                        ", priority = " + std::to_string(ad->priorityBanner));
             if (!best || ad->priorityBanner > best->priorityBanner) best = ad.get();
         } else {
-            Utils::Log("AdSdk ad = " + ad->ToString() + ", IsBannerLoaded = " + boolText(loaded) + ", LoadBannerAgain!");
+            Utils::Log("AdSdk ad = " + ad->ToString() + ", IsBannerLoaded = " + boolText(loaded) +
+                       ", LoadBannerAgain!");
         }
     }
     if (!best) return;
@@ -537,8 +541,10 @@ void AdSdk::ShowQuit() {
     } catch (const std::exception& e) {
         Utils::Log(std::string("AdSdk ShowQuit: ") + e.what());
     }
-    if (window) window->Show();
-    else SentToBack();
+    if (window)
+        window->Show();
+    else
+        SentToBack();
 }
 
 bool AdSdk::IsShowingQuitDialog() const { return uiQuitDialog && uiQuitDialog->gameObject()->activeSelf(); }

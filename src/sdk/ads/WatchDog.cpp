@@ -3,9 +3,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Settings.h"
 #include "engine/Services.h"
 #include "platform/Host.h"
+#include "platform/Settings.h"
 #include "sdk/core/Utils.h"
 #include "sdk/promo/AssetDownloader.h"
 
@@ -26,8 +26,9 @@ void WatchDog::CheckDog(const std::string& address, std::function<void()> comple
         return;
     }
     const auto* host = services().find<platform::Host>();
-    std::string url = (address.empty() ? DefaultEndpoint() : address) + "?req=" +
-                      (host ? host->applicationIdentifier() : std::string()) + "&t=" + std::to_string(Utils::GetTimeStamp(true));
+    std::string url = (address.empty() ? DefaultEndpoint() : address) +
+                      "?req=" + (host ? host->applicationIdentifier() : std::string()) +
+                      "&t=" + std::to_string(Utils::GetTimeStamp(true));
     AssetDownloader* downloader = AssetDownloader::Instance();
     if (!downloader) return;
     downloader->DownloadContent(url, 0, 3, [self = engine::Ref<WatchDog>(this), completion](const std::string& text) {

@@ -25,7 +25,8 @@ void Config::Init() {
         return;
     }
     ConfigObject config;
-    if (auto it = j.find("BannerPosition"); it != j.end() && it->is_number_integer()) config.BannerPosition = it->get<int>();
+    if (auto it = j.find("BannerPosition"); it != j.end() && it->is_number_integer())
+        config.BannerPosition = it->get<int>();
     UpdateConfig(config);
 }
 

@@ -5,8 +5,8 @@ namespace VelmorSDK {
 
 const std::vector<CsvMember<RemoteConfigObject>>& RemoteConfigObject::CsvMembers() {
     static const std::vector<CsvMember<RemoteConfigObject>> members = {
-        {"key", &RemoteConfigObject::key},         {"type", &RemoteConfigObject::type},
-        {"value", &RemoteConfigObject::value},     {"segment", &RemoteConfigObject::segment},
+        {"key", &RemoteConfigObject::key},           {"type", &RemoteConfigObject::type},
+        {"value", &RemoteConfigObject::value},       {"segment", &RemoteConfigObject::segment},
         {"priority", &RemoteConfigObject::priority},
     };
     return members;

@@ -1,9 +1,9 @@
 // RemoteConfigProvider.cpp: the CSV fallback table.
 #include "sdk/config/RemoteConfigProvider.h"
 
-#include "platform/Settings.h"
 #include "engine/Scene.h"
 #include "platform/Host.h"
+#include "platform/Settings.h"
 #include "sdk/config/CsvUtil.h"
 #include "sdk/core/Utils.h"
 #include "sdk/promo/AssetDownloader.h"
@@ -20,7 +20,8 @@ std::string RemoteConfigProvider::CsvAddress() {
     engine::Scene* scene = engine::Scene::current();
     const platform::Settings* settings = scene ? scene->services().find<platform::Settings>() : nullptr;
     const platform::Host* host = scene ? scene->services().find<platform::Host>() : nullptr;
-    std::string assetHost = settings ? settings->getString("assetHost", "http://127.0.0.1:18080") : "http://127.0.0.1:18080";
+    std::string assetHost =
+        settings ? settings->getString("assetHost", "http://127.0.0.1:18080") : "http://127.0.0.1:18080";
     std::string folder = settings ? settings->getString("csvFolder", "remote_config") : "remote_config";
     std::string appId = host ? host->applicationIdentifier() : std::string();
     return assetHost + "/velmor/" + folder + "/" + appId + ".csv";

@@ -25,7 +25,8 @@ RemoteSettingsConfig::~RemoteSettingsConfig() { dropListener(); }
 
 void RemoteSettingsConfig::dropListener() {
     // Only while the service it listened to is still the running scene's (and so alive).
-    if (listenedTo_ && sceneService<platform::RemoteSettings>() == listenedTo_) listenedTo_->RemoveUpdatedListener(listenerId_);
+    if (listenedTo_ && sceneService<platform::RemoteSettings>() == listenedTo_)
+        listenedTo_->RemoveUpdatedListener(listenerId_);
     listenedTo_ = nullptr;
 }
 
@@ -47,7 +48,8 @@ std::string RemoteSettingsConfig::GetValue(const std::string& key) {
     } else if (!isAvailable && key == "ad_provider") {
         Check(answer);
     }
-    Utils::Log("RemoteSettingsConfig GetValue key: " + key + ", value: " + answer + ", ready: " + (ready_ ? "True" : "False"));
+    Utils::Log("RemoteSettingsConfig GetValue key: " + key + ", value: " + answer +
+               ", ready: " + (ready_ ? "True" : "False"));
     return answer;
 }
 

@@ -20,8 +20,8 @@ public:
     Callback() = default;
     Callback(std::nullptr_t) {}
     template <class F>
-        requires(std::invocable<F&, Args...> && !std::same_as<std::remove_cvref_t<F>, Callback>)
-    Callback(F f) : fn_(std::make_shared<const Function>(std::move(f))) {}
+    requires(std::invocable<F&, Args...> && !std::same_as<std::remove_cvref_t<F>, Callback>) Callback(F f)
+        : fn_(std::make_shared<const Function>(std::move(f))) {}
 
     explicit operator bool() const { return fn_ != nullptr; }
     // Calling an empty Callback is a programming error (std::bad_function_call).

@@ -24,11 +24,10 @@
 #include "platform/PreferenceStore.h"
 #include "sdk/core/Singleton.h"
 
-#define GAMESAVE_FIELDS_FOR_(Prefix, Json, Type, ...)                                          \
-    Prefix void to_json(Json& nlohmann_json_j, const Type& nlohmann_json_t) {                   \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_TO, __VA_ARGS__))                \
-    }                                                                                           \
-    Prefix void from_json(const Json& nlohmann_json_j, Type& nlohmann_json_t) {                 \
+#define GAMESAVE_FIELDS_FOR_(Prefix, Json, Type, ...)                                           \
+    Prefix void to_json(Json& nlohmann_json_j, const Type& nlohmann_json_t){                    \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_TO, __VA_ARGS__))} Prefix void   \
+    from_json(const Json& nlohmann_json_j, Type& nlohmann_json_t) {                             \
         Type nlohmann_json_default_obj;                                                         \
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_FROM_WITH_DEFAULT, __VA_ARGS__)) \
     }

@@ -113,7 +113,8 @@ bool Messenger::snapshot(std::string_view eventType, std::type_index signature,
     auto it = table.find(eventType);
     if (it == table.end()) return false;
     const Entry& entry = it->second;
-    if (entry.listeners.empty() || entry.type.signature != signature) throw CreateBroadcastSignatureException(eventType);
+    if (entry.listeners.empty() || entry.type.signature != signature)
+        throw CreateBroadcastSignatureException(eventType);
     // A copy: listeners added or removed during this broadcast count from the next one.
     out = entry.listeners;
     return true;
@@ -137,7 +138,8 @@ void Messenger::PrintEventTable() {
     start();
     platform::Log::info("\t\t\t=== MESSENGER PrintEventTable ===");
     for (const auto& [name, entry] : bus().eventTable)
-        platform::Log::info("\t\t\t" + name + "\t\t" + entry.type.name() + " x" + std::to_string(entry.listeners.size()));
+        platform::Log::info("\t\t\t" + name + "\t\t" + entry.type.name() + " x" +
+                            std::to_string(entry.listeners.size()));
     platform::Log::info("\n");
 }
 

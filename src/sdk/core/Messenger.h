@@ -115,9 +115,10 @@ private:
 
     // Text in any form travels as std::string.
     template <class T>
-    using Arg = std::conditional_t<std::is_same_v<std::decay_t<T>, const char*> || std::is_same_v<std::decay_t<T>, char*> ||
-                                       std::is_same_v<std::decay_t<T>, std::string_view>,
-                                   std::string, std::remove_cvref_t<T>>;
+    using Arg =
+        std::conditional_t<std::is_same_v<std::decay_t<T>, const char*> || std::is_same_v<std::decay_t<T>, char*> ||
+                               std::is_same_v<std::decay_t<T>, std::string_view>,
+                           std::string, std::remove_cvref_t<T>>;
 
     template <class... Args>
     static std::string callbackTypeName() {

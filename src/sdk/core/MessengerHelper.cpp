@@ -14,4 +14,3 @@ void MessengerHelper::OnDisable() { Messenger::Cleanup(); }
 void MessengerHelper::OnDestroy() { Messenger::helperGone(this); }
 
 }  // namespace VelmorSDK
-

@@ -76,8 +76,10 @@ void UIDialog::Close() {
 void UIDialog::ChangeReadyState(ReadyState newState, bool update) {
     if (newState == state) return;
     state = newState;
-    if (update) UpdateState();
-    else if (!isActiveAndEnabled() && gameObject()) PendingDialogStepper::Add(*this);
+    if (update)
+        UpdateState();
+    else if (!isActiveAndEnabled() && gameObject())
+        PendingDialogStepper::Add(*this);
 }
 
 void UIDialog::UpdateState() {
@@ -104,8 +106,7 @@ void UIDialog::UpdateState() {
             gameObject()->SetActive(false);
             state = ReadyState::IDLE;
             break;
-        case ReadyState::IDLE:
-            break;
+        case ReadyState::IDLE: break;
     }
 }
 
@@ -119,4 +120,3 @@ void UIDialog::Update() {
 }
 
 }  // namespace VelmorSDK
-

@@ -107,7 +107,8 @@ std::vector<AdRewardSave> AdRewardBoard::GetAdRewardList() const {
     SelfAd* selfAd = SelfAd::Instance();
     if (!inited_ || !selfAd || !selfAd->inited() || !adRewardSave) return out;
     for (const auto& e : *adRewardSave)
-        if (e.state == AdRewardSave::APP_STATE_NOT_INTALL || e.state == AdRewardSave::APP_STATE_INSTALLED) out.push_back(e);
+        if (e.state == AdRewardSave::APP_STATE_NOT_INTALL || e.state == AdRewardSave::APP_STATE_INSTALLED)
+            out.push_back(e);
     return out;
 }
 

@@ -23,7 +23,8 @@ void AssetDownloader::OnDestroy() {
     Singleton<AssetDownloader>::OnDestroy();
 }
 
-void AssetDownloader::Download(bool isContent, const std::string& url, float delay, int retry, DownloadCallback callback) {
+void AssetDownloader::Download(bool isContent, const std::string& url, float delay, int retry,
+                               DownloadCallback callback) {
     std::string hashKey = Utils::Md5Sum(url);
     if (IsTaskExisted(hashKey)) {
         taskDict_[hashKey].push_back(std::move(callback));
@@ -79,12 +80,14 @@ engine::Routine AssetDownloader::DownloadAsset() {
         OnDownlaodCompleted(request, none);
         co_return;
     }
-    inFlight_ = http->Send(request, [self = engine::Ref<AssetDownloader>(this), request](const platform::HttpResponse& response) {
-        if (self) self->OnDownlaodCompleted(request, response);
-    });
+    inFlight_ = http->Send(
+        request, [self = engine::Ref<AssetDownloader>(this), request](const platform::HttpResponse& response) {
+            if (self) self->OnDownlaodCompleted(request, response);
+        });
 }
 
-void AssetDownloader::OnDownlaodCompleted(const platform::HttpRequest& request, const platform::HttpResponse& response) {
+void AssetDownloader::OnDownlaodCompleted(const platform::HttpRequest& request,
+                                          const platform::HttpResponse& response) {
     inFlight_ = 0;
     if (!currentTask_) {
         isRunning_ = false;
@@ -115,8 +118,8 @@ void AssetDownloader::OnDownlaodCompleted(const platform::HttpRequest& request, 
                 }
             }
         } else {
-            Utils::Log("Request finished Successfully, but the server sent an error. Status Code: " + std::to_string(status) +
-                       "-" + response.statusMessage + " Message: " + response.bodyText());
+            Utils::Log("Request finished Successfully, but the server sent an error. Status Code: " +
+                       std::to_string(status) + "-" + response.statusMessage + " Message: " + response.bodyText());
             RetryOrDrop();
         }
     } else {

@@ -31,15 +31,24 @@ nlohmann::json selfAdMember() {
     out["inited"] = selfAd->inited();
     out["confUrl"] = selfAd->mConfUrl();
     for (const auto& icon : selfAd->selfAdIconList)
-        out["icons"].push_back({{"icon", icon->icon}, {"id", icon->id}, {"priority", icon->priority},
-                                {"iconUrl", icon->iconUrl}, {"isLoaded", icon->isLoaded()}});
+        out["icons"].push_back({{"icon", icon->icon},
+                                {"id", icon->id},
+                                {"priority", icon->priority},
+                                {"iconUrl", icon->iconUrl},
+                                {"isLoaded", icon->isLoaded()}});
     for (const auto& unit : selfAd->selfAdUnitList) {
         nlohmann::json pictures = nlohmann::json::array();
         for (const auto& a : unit->assetsPortrait)
-            pictures.push_back({{"assetName", a->assetName}, {"priority", a->priority}, {"assetUrl", a->assetUrl},
+            pictures.push_back({{"assetName", a->assetName},
+                                {"priority", a->priority},
+                                {"assetUrl", a->assetUrl},
                                 {"isLoaded", a->isLoaded()}});
-        out["units"].push_back({{"id", unit->id}, {"title", unit->title}, {"priority", unit->priority},
-                                {"url", unit->url}, {"isLoaded", unit->IsLoaded()}, {"portrait", pictures}});
+        out["units"].push_back({{"id", unit->id},
+                                {"title", unit->title},
+                                {"priority", unit->priority},
+                                {"url", unit->url},
+                                {"isLoaded", unit->IsLoaded()},
+                                {"portrait", pictures}});
     }
     return out;
 }

@@ -106,7 +106,8 @@ SelfAdIconData* SelfAd::GetRandomIcon(const std::string& filter, bool needUnit) 
     return WeightedPick(recorded, total, random());
 }
 
-SelfAdUnitData* SelfAd::GetAdUnitByBundleId(const std::string& id, const std::vector<std::shared_ptr<SelfAdUnitData>>& list) const {
+SelfAdUnitData* SelfAd::GetAdUnitByBundleId(const std::string& id,
+                                            const std::vector<std::shared_ptr<SelfAdUnitData>>& list) const {
     for (const auto& unit : list)
         if (unit->IsLoaded() && unit->id == id) return unit.get();
     return nullptr;
@@ -128,7 +129,8 @@ SelfAdUnitData* SelfAd::GetRandomAdUnit(const std::vector<std::shared_ptr<SelfAd
 }
 
 std::optional<SelfAdUnit> SelfAd::GetAvaiableAd(const SelfAdIconData& icon, bool /*portrait*/) const {
-    SelfAdUnitData* unit = icon.id.empty() ? GetRandomAdUnit(selfAdUnitList) : GetAdUnitByBundleId(icon.id, selfAdUnitList);
+    SelfAdUnitData* unit =
+        icon.id.empty() ? GetRandomAdUnit(selfAdUnitList) : GetAdUnitByBundleId(icon.id, selfAdUnitList);
     if (!unit) return std::nullopt;
     return unit->GetAdAsset(icon.icon);
 }

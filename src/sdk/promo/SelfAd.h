@@ -43,7 +43,8 @@ public:
 
     bool IsShowAd() const;
     SelfAdIconData* GetRandomIcon(const std::string& filter, bool needUnit) const;
-    SelfAdUnitData* GetAdUnitByBundleId(const std::string& id, const std::vector<std::shared_ptr<SelfAdUnitData>>& list) const;
+    SelfAdUnitData* GetAdUnitByBundleId(const std::string& id,
+                                        const std::vector<std::shared_ptr<SelfAdUnitData>>& list) const;
     SelfAdUnitData* GetRandomAdUnit(const std::vector<std::shared_ptr<SelfAdUnitData>>& list) const;
     std::optional<SelfAdUnit> GetAvaiableAd(const std::string& placement, bool portrait) const;
     std::optional<SelfAdUnit> GetAvaiableAd(const SelfAdIconData& icon, bool portrait) const;

@@ -145,8 +145,8 @@ std::string EscapeDataString(const std::string& text) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : text) {
-        bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-                    c == '_' || c == '~';
+        bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                    c == '.' || c == '_' || c == '~';
         if (keep) {
             out += static_cast<char>(c);
         } else {
@@ -165,7 +165,8 @@ bool IsPictureFile(const std::string& path) {
     return !bytes.empty() && platform::Image::decode(bytes).has_value();
 }
 
-SelfAdIconData::SelfAdIconData(const std::string& iconBaseUrl, const std::string& fileName, int p, const std::string& bundleId)
+SelfAdIconData::SelfAdIconData(const std::string& iconBaseUrl, const std::string& fileName, int p,
+                               const std::string& bundleId)
     : icon(fileName), iconUrl(iconBaseUrl + fileName), priority(p), id(bundleId) {}
 
 std::string SelfAdIconData::ToString() const {
@@ -222,7 +223,12 @@ void SelfAdUnitAsset::FetchPicture() {
 }
 
 SelfAdUnitData::SelfAdUnitData(const std::string& picBaseUrl, const JsonSelfAdJsonApp& entry)
-    : url(entry.url), priority(entry.priority), id(entry.id), title(entry.title), desc(entry.desc), reward(entry.reward) {
+    : url(entry.url),
+      priority(entry.priority),
+      id(entry.id),
+      title(entry.title),
+      desc(entry.desc),
+      reward(entry.reward) {
     for (const auto& text : entry.portrait_pic) {
         SelfAdEntryText parts = SelfAdEntryText::Split(text);
         auto asset = std::make_shared<SelfAdUnitAsset>();

@@ -52,7 +52,8 @@ public:
     int priority = 1;
     std::string id;
 
-    SelfAdIconData(const std::string& iconBaseUrl, const std::string& fileName, int priority, const std::string& bundleId);
+    SelfAdIconData(const std::string& iconBaseUrl, const std::string& fileName, int priority,
+                   const std::string& bundleId);
 
     bool isLoaded() const { return isLoaded_; }
     bool IsLoaded() const { return isLoaded_; }

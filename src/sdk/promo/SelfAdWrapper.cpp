@@ -32,9 +32,12 @@ void SelfAdWrapper::Init(engine::GameObject* canvas, AdConfig* conf, bool consen
     if (conf) {
         AdBase::Init(canvas, conf, consent, callback);
         for (const auto& [key, value] : conf->GetOwnOpts()) {
-            if (key == "conf") confUrl = value;
-            else if (key == "icon_url") iconUrl = value;
-            else if (key == "pic_url") picUrl = value;
+            if (key == "conf")
+                confUrl = value;
+            else if (key == "icon_url")
+                iconUrl = value;
+            else if (key == "pic_url")
+                picUrl = value;
         }
     }
     canvasGo = canvas;

@@ -26,7 +26,8 @@ bool RateController::IsShowRate() {
     int n = ratePopTimes ? ratePopTimes() : (ads ? ads->GetRatePopTimes() : 0);
     bool show = n >= 1 && saveData.askedRateTime % n == 0;
     Utils::Log(std::string("RateController IsShowRate show = ") + (show ? "True" : "False") +
-               ", saveData.askedRateTime = " + std::to_string(saveData.askedRateTime) + ", rate_pop: " + std::to_string(n));
+               ", saveData.askedRateTime = " + std::to_string(saveData.askedRateTime) +
+               ", rate_pop: " + std::to_string(n));
     return show;
 }
 
@@ -38,7 +39,8 @@ void RateController::Rate(int stars) {
 }
 
 void RateController::ShowRate() {
-    if (auto* host = services().find<platform::Host>()) host->openUrl("market://details?id=" + host->applicationIdentifier());
+    if (auto* host = services().find<platform::Host>())
+        host->openUrl("market://details?id=" + host->applicationIdentifier());
 }
 
 void RateController::SetIsRated(bool value) {

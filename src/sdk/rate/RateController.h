@@ -38,7 +38,6 @@ public:
     static inline std::function<bool()> isShowSelfAd;
     static inline std::function<int()> ratePopTimes;
 
-
     void Awake() override;
 };
 

@@ -38,11 +38,21 @@ void UITipRate::BeforeShow() {
     for (auto* t : mStars) t->SetIsOn(false, false);
 }
 
-void UITipRate::StarOne(bool isOn) { if (isOn) StarMark(1); }
-void UITipRate::StarTow(bool isOn) { if (isOn) StarMark(2); }
-void UITipRate::StarThree(bool isOn) { if (isOn) StarMark(3); }
-void UITipRate::StarFour(bool isOn) { if (isOn) StarMark(4); }
-void UITipRate::StarFive(bool isOn) { if (isOn) StarMark(5); }
+void UITipRate::StarOne(bool isOn) {
+    if (isOn) StarMark(1);
+}
+void UITipRate::StarTow(bool isOn) {
+    if (isOn) StarMark(2);
+}
+void UITipRate::StarThree(bool isOn) {
+    if (isOn) StarMark(3);
+}
+void UITipRate::StarFour(bool isOn) {
+    if (isOn) StarMark(4);
+}
+void UITipRate::StarFive(bool isOn) {
+    if (isOn) StarMark(5);
+}
 
 void UITipRate::StarMark(int stars) {
     // The stars before the chosen one light with it, so the row reads as a rating.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/sdl/SdlAudio.h"
 
@@ -41,6 +42,31 @@ TEST(SoundDevice, OpensOnItsOwnThreadAndStartsTheMusicAskedForMeanwhile) {
         }
         unsetenv("SDL_AUDIODRIVER");
     }
+}
+
+// A machine without the mixer library plays silently: the failure is logged like a missing
+// device and what was asked for is still recorded.
+TEST(SoundDevice, AMissingMixerLibraryLeavesTheGameSilent) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    platform::Log::clearRecent();
+    platform::FileResources resources(NONOGRAM_ASSETS_DIR);
+    {
+        platform::SdlAudio audio(resources, "libSDL2_mixer-not-installed.so.0");
+        audio.PrepareEffect("Sound/ui_click.mp3");
+        audio.PlayMusic("Sound/bgm_menu.mp3", true);
+        settle(audio);
+        audio.PlayEffect("Sound/ui_click.mp3");
+        audio.PauseMusic(true);
+        audio.SetMusicVolume(0.5f);
+        EXPECT_FALSE(audio.deviceOpen());
+        EXPECT_FALSE(audio.musicPlaying());
+        EXPECT_EQ(audio.music, "Sound/bgm_menu.mp3");
+    }
+    bool logged = false;
+    for (const std::string& line : platform::Log::recent())
+        logged = logged || line.find("cannot load libSDL2_mixer-not-installed.so.0") != std::string::npos;
+    EXPECT_TRUE(logged);
+    unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace

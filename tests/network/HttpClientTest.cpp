@@ -73,6 +73,25 @@ TEST_F(HttpClientTest, CancelCompletesOnceAsAborted) {
     EXPECT_EQ(client.pending(), 0u);
 }
 
+// Without libcurl on the machine the game runs offline: every request fails as with no network,
+// and the reason is logged once, not per request.
+TEST_F(HttpClientTest, AMissingLibraryFailsEveryRequestWithOneLoggedLine) {
+    platform::Log::clearRecent();
+    platform::CurlHttp client(limits, "libcurl-not-installed.so.4");
+    for (const char* url : {"http://127.0.0.1:1/", "http://127.0.0.1:1/again"}) {
+        platform::HttpRequest r;
+        r.url = url;
+        auto out = send(client, r);
+        EXPECT_EQ(out.state, platform::HttpState::Error) << url;
+        EXPECT_FALSE(out.error.empty()) << url;
+    }
+    int lines = 0;
+    for (const std::string& line : platform::Log::recent())
+        if (line.find("cannot load libcurl-not-installed.so.4") != std::string::npos) ++lines;
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(client.pending(), 0u);
+}
+
 TEST_F(HttpClientTest, AThrowingCompletionDoesNotCostTheOthersTheirs) {
     platform::CurlHttp client(limits);
     int completed = 0;

@@ -2,6 +2,7 @@
 #include "platform/curl/CurlHttp.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cctype>
@@ -62,11 +63,84 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-std::once_flag gCurlGlobal;
+// The curl functions this client calls, resolved from the library on first use so the game
+// does not load libcurl (and the thirty libraries it brings) before anything asks the network.
+struct CurlApi {
+    CURLcode (*global_init)(long);
+    CURLM* (*multi_init)();
+    CURLMcode (*multi_cleanup)(CURLM*);
+    CURLMcode (*multi_add_handle)(CURLM*, CURL*);
+    CURLMcode (*multi_remove_handle)(CURLM*, CURL*);
+    CURLMcode (*multi_perform)(CURLM*, int*);
+    CURLMcode (*multi_poll)(CURLM*, curl_waitfd*, unsigned int, int, int*);
+    CURLMsg* (*multi_info_read)(CURLM*, int*);
+    CURL* (*easy_init)();
+    void (*easy_cleanup)(CURL*);
+    CURLcode (*easy_setopt)(CURL*, CURLoption, ...);
+    CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...);
+    const char* (*easy_strerror)(CURLcode);
+    curl_slist* (*slist_append)(curl_slist*, const char*);
+    void (*slist_free_all)(curl_slist*);
+};
+
+template <class F>
+bool resolve(void* lib, const char* name, F& fn) {
+    fn = reinterpret_cast<F>(dlsym(lib, name));
+    return fn != nullptr;
+}
+
+// Loads each library name once per process (kept loaded: curl keeps global state); nullptr
+// when it cannot be loaded, after one logged line.
+const CurlApi* loadCurl(const std::string& library) {
+    static std::mutex mutex;
+    static std::map<std::string, std::unique_ptr<CurlApi>> loaded;
+    std::lock_guard lock(mutex);
+    if (auto it = loaded.find(library); it != loaded.end()) return it->second.get();
+    std::unique_ptr<CurlApi> api;
+    std::string why;
+    if (void* lib = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+        auto a = std::make_unique<CurlApi>();
+        const char* missing = nullptr;
+        auto need = [&](const char* name, auto& fn) {
+            if (!missing && !resolve(lib, name, fn)) missing = name;
+        };
+        need("curl_global_init", a->global_init);
+        need("curl_multi_init", a->multi_init);
+        need("curl_multi_cleanup", a->multi_cleanup);
+        need("curl_multi_add_handle", a->multi_add_handle);
+        need("curl_multi_remove_handle", a->multi_remove_handle);
+        need("curl_multi_perform", a->multi_perform);
+        need("curl_multi_poll", a->multi_poll);
+        need("curl_multi_info_read", a->multi_info_read);
+        need("curl_easy_init", a->easy_init);
+        need("curl_easy_cleanup", a->easy_cleanup);
+        need("curl_easy_setopt", a->easy_setopt);
+        need("curl_easy_getinfo", a->easy_getinfo);
+        need("curl_easy_strerror", a->easy_strerror);
+        need("curl_slist_append", a->slist_append);
+        need("curl_slist_free_all", a->slist_free_all);
+        if (missing) {
+            why = std::string(missing) + " not found";
+            dlclose(lib);
+        } else if (a->global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            why = "curl_global_init failed";  // kept loaded: a failed init may leave state behind
+        } else {
+            api = std::move(a);
+        }
+    } else {
+        const char* e = dlerror();
+        why = e ? e : "not found";
+    }
+    if (!api) Log::error("http: cannot load " + library + " (" + why + "); network requests are off");
+    return (loaded[library] = std::move(api)).get();
+}
 
 }  // namespace
 
 struct CurlHttp::State {
+    std::string library;
+    bool loadTried = false;
+    const CurlApi* curl = nullptr;  // null until loaded, or when it cannot be
     CURLM* multi = nullptr;
     std::map<RequestId, std::unique_ptr<Transfer>> transfers;
     RequestId nextId = 1;
@@ -74,19 +148,36 @@ struct CurlHttp::State {
     bool polling = false;
 };
 
-CurlHttp::CurlHttp(HttpLimits limits) : limits_(limits), state_(std::make_unique<State>()) {
-    std::call_once(gCurlGlobal, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    state_->multi = curl_multi_init();
+CurlHttp::CurlHttp(HttpLimits limits, std::string library) : limits_(limits), state_(std::make_unique<State>()) {
+    state_->library = std::move(library);
     state_->owner = this;
 }
 
 CurlHttp::~CurlHttp() {
+    const CurlApi* curl = state_->curl;
+    if (!curl) return;  // nothing was ever handed to curl
     for (auto& [id, t] : state_->transfers) {
-        curl_multi_remove_handle(state_->multi, t->easy);
-        curl_easy_cleanup(t->easy);
-        curl_slist_free_all(t->headers);
+        if (!t->easy) continue;
+        curl->multi_remove_handle(state_->multi, t->easy);
+        curl->easy_cleanup(t->easy);
+        curl->slist_free_all(t->headers);
     }
-    curl_multi_cleanup(state_->multi);
+    curl->multi_cleanup(state_->multi);
+}
+
+bool CurlHttp::available() {
+    if (!state_->loadTried) {
+        state_->loadTried = true;
+        const CurlApi* curl = loadCurl(state_->library);
+        CURLM* multi = curl ? curl->multi_init() : nullptr;
+        if (multi) {
+            state_->curl = curl;
+            state_->multi = multi;
+        } else if (curl) {
+            Log::error("http: curl_multi_init failed; network requests are off");
+        }
+    }
+    return state_->curl != nullptr;
 }
 
 Http::RequestId CurlHttp::Send(HttpRequest request, Completion completion) {
@@ -96,37 +187,45 @@ Http::RequestId CurlHttp::Send(HttpRequest request, Completion completion) {
     t->completion = std::move(completion);
     t->maxBody = limits_.maxBodyBytes;
     t->response.url = t->request.url;
-    CURL* e = curl_easy_init();
+    RequestId id = t->id;
+    CURL* e = available() ? state_->curl->easy_init() : nullptr;
+    if (!e) {
+        // As with no network: the request fails on the next Poll.
+        t->cancelled = true;
+        t->response.error = state_->curl ? "curl_easy_init failed" : "network library unavailable";
+        state_->transfers.emplace(id, std::move(t));
+        return id;
+    }
+    const CurlApi& curl = *state_->curl;
     t->easy = e;
-    curl_easy_setopt(e, CURLOPT_URL, t->request.url.c_str());
-    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(e, CURLOPT_URL, t->request.url.c_str());
+    curl.easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    curl.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     // At least 1 ms: curl reads 0 as no limit at all.
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+    curl.easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
                      std::max(1L, static_cast<long>(limits_.connectTimeoutSeconds * 1000)));
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(limits_.totalTimeoutSeconds * 1000)));
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBodyBytes));
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &onBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &onHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "nonogram/1.0");
+    curl.easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(limits_.totalTimeoutSeconds * 1000)));
+    curl.easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBodyBytes));
+    curl.easy_setopt(e, CURLOPT_WRITEFUNCTION, &onBody);
+    curl.easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl.easy_setopt(e, CURLOPT_HEADERFUNCTION, &onHeader);
+    curl.easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    curl.easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+    curl.easy_setopt(e, CURLOPT_USERAGENT, "nonogram/1.0");
     if (t->request.method == "POST") {
         std::string type = "Content-Type: " + (t->request.contentType.empty() ? std::string("application/octet-stream")
                                                                               : t->request.contentType);
-        t->headers = curl_slist_append(t->headers, type.c_str());
-        curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
-        curl_easy_setopt(e, CURLOPT_POST, 1L);
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->request.body.size()));
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->request.body.data());
+        t->headers = curl.slist_append(t->headers, type.c_str());
+        curl.easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+        curl.easy_setopt(e, CURLOPT_POST, 1L);
+        curl.easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->request.body.size()));
+        curl.easy_setopt(e, CURLOPT_POSTFIELDS, t->request.body.data());
     }
-    RequestId id = t->id;
-    if (curl_multi_add_handle(state_->multi, e) != CURLM_OK) {
+    if (curl.multi_add_handle(state_->multi, e) != CURLM_OK) {
         t->cancelled = true;  // completes with Error on the next Poll
         t->response.error = "curl_multi_add_handle failed";
     }
@@ -145,22 +244,23 @@ size_t CurlHttp::pending() const { return state_->transfers.size(); }
 
 void CurlHttp::Wait(int milliseconds) {
     if (state_->transfers.empty()) return;
-    curl_multi_poll(state_->multi, nullptr, 0, milliseconds, nullptr);
+    if (!state_->curl) return;  // only failures are pending: the next Poll delivers them
+    state_->curl->multi_poll(state_->multi, nullptr, 0, milliseconds, nullptr);
 }
 
 void CurlHttp::Poll() {
     // A completion may poll again (a nested frame in a test); finishing twice would be wrong.
     if (state_->polling) return;
     state_->polling = true;
-    int running = 0;
-    curl_multi_perform(state_->multi, &running);
-
+    const CurlApi* curl = state_->curl;
     std::vector<std::unique_ptr<Transfer>> done;
+    int running = 0;
+    if (curl) curl->multi_perform(state_->multi, &running);
     int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(state_->multi, &queued)) {
+    while (CURLMsg* msg = curl ? curl->multi_info_read(state_->multi, &queued) : nullptr) {
         if (msg->msg != CURLMSG_DONE) continue;
         char* priv = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &priv);
+        curl->easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &priv);
         auto* t = reinterpret_cast<Transfer*>(priv);
         if (!t || t->cancelled) continue;
         CURLcode code = msg->data.result;
@@ -168,11 +268,11 @@ void CurlHttp::Poll() {
         if (code == CURLE_OK) {
             r.state = HttpState::Finished;
             long status = 0;
-            curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+            curl->easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
             r.statusCode = static_cast<int>(status);
         } else {
             curl_off_t connectTime = 0;
-            curl_easy_getinfo(t->easy, CURLINFO_CONNECT_TIME_T, &connectTime);
+            curl->easy_getinfo(t->easy, CURLINFO_CONNECT_TIME_T, &connectTime);
             if (code == CURLE_OPERATION_TIMEDOUT)
                 r.state = connectTime == 0 ? HttpState::ConnectionTimedOut : HttpState::TimedOut;
             else
@@ -180,7 +280,7 @@ void CurlHttp::Poll() {
             if (t->overflow || code == CURLE_FILESIZE_EXCEEDED)
                 r.error = "body larger than " + std::to_string(t->maxBody) + " bytes";
             else
-                r.error = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code);
+                r.error = t->errorBuffer[0] ? t->errorBuffer : curl->easy_strerror(code);
             r.body.clear();
             r.body.shrink_to_fit();
         }
@@ -200,10 +300,11 @@ void CurlHttp::Poll() {
         }
     }
     for (auto& t : done) {
-        curl_multi_remove_handle(state_->multi, t->easy);
-        curl_easy_cleanup(t->easy);
+        if (!t->easy) continue;
+        curl->multi_remove_handle(state_->multi, t->easy);
+        curl->easy_cleanup(t->easy);
         t->easy = nullptr;
-        curl_slist_free_all(t->headers);
+        curl->slist_free_all(t->headers);
         t->headers = nullptr;
     }
     state_->polling = false;

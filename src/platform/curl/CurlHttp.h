@@ -2,11 +2,14 @@
 // loop (no threads of our own). curl types stay in the .cpp.
 //
 // Implements: Send (GET, POST), Cancel, Poll, pending, Wait. Redirects are followed (at most
-// 5, http and https only). In the game the engine's HttpPump polls it once per frame while a
+// 5, http and https only). libcurl is opened on the first request, not linked: a game that
+// never asks the network never loads it. When it cannot be loaded, one line is logged and
+// every request fails as it would with no network. In the game the engine's HttpPump polls it once per frame while a
 // request is pending and keeps the loop awake meanwhile.
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/Http.h"
 #include "platform/Settings.h"
@@ -15,7 +18,10 @@ namespace platform {
 
 class CurlHttp : public Http {
 public:
-    explicit CurlHttp(HttpLimits limits = {});
+    static constexpr const char* kLibrary = "libcurl.so.4";
+
+    // `library`: the file to open on first use (tests name one that is not there).
+    explicit CurlHttp(HttpLimits limits = {}, std::string library = kLibrary);
     ~CurlHttp() override;
     CurlHttp(const CurlHttp&) = delete;
     CurlHttp& operator=(const CurlHttp&) = delete;
@@ -36,6 +42,8 @@ public:
     struct State;
 
 private:
+    bool available();  // opens the library on the first call
+
     HttpLimits limits_;
     std::unique_ptr<State> state_;
 };

@@ -3,42 +3,127 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "platform/Log.h"
 #include "platform/Resources.h"
 
 namespace platform {
 
+// The mixer functions this back end calls, resolved when the device opens: the game does not
+// load SDL2_mixer (and its codec libraries) before it makes a sound.
+struct SdlAudio::MixApi {
+    int (*Init)(int);
+    void (*Quit)();
+    int (*OpenAudio)(int, Uint16, int, int);
+    void (*CloseAudio)();
+    int (*AllocateChannels)(int);
+    Mix_Chunk* (*LoadWAV_RW)(SDL_RWops*, int);
+    void (*FreeChunk)(Mix_Chunk*);
+    int (*VolumeChunk)(Mix_Chunk*, int);
+    int (*PlayChannelTimed)(int, Mix_Chunk*, int, int);
+    int (*HaltChannel)(int);
+    Mix_Music* (*LoadMUS)(const char*);
+    void (*FreeMusic)(Mix_Music*);
+    int (*PlayMusic)(Mix_Music*, int);
+    int (*HaltMusic)();
+    void (*PauseMusic)();
+    void (*ResumeMusic)();
+    int (*PlayingMusic)();
+    int (*VolumeMusic)(int);
+};
+
 struct SdlAudio::Chunk {
+    const MixApi* mix = nullptr;
     Mix_Chunk* chunk = nullptr;
     ~Chunk() {
-        if (chunk) Mix_FreeChunk(chunk);
+        if (chunk) mix->FreeChunk(chunk);
     }
 };
 
 namespace {
+template <class F>
+bool resolve(void* lib, const char* name, F& fn) {
+    fn = reinterpret_cast<F>(dlsym(lib, name));
+    return fn != nullptr;
+}
 int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 }  // namespace
 
-SdlAudio::SdlAudio(const Resources& resources) : resources_(resources) {}
+// Each library name is opened once per process and kept; nullptr (with the reason) when it
+// cannot be. Called on the opener thread.
+const SdlAudio::MixApi* SdlAudio::loadMixer(const std::string& library, std::string& why) {
+    static std::mutex mutex;
+    static std::map<std::string, std::pair<std::unique_ptr<MixApi>, std::string>> loaded;
+    std::lock_guard lock(mutex);
+    if (auto it = loaded.find(library); it != loaded.end()) {
+        why = it->second.second;
+        return it->second.first.get();
+    }
+    std::unique_ptr<MixApi> api;
+    if (void* lib = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+        auto m = std::make_unique<MixApi>();
+        const char* missing = nullptr;
+        auto need = [&](const char* name, auto& fn) {
+            if (!missing && !resolve(lib, name, fn)) missing = name;
+        };
+        need("Mix_Init", m->Init);
+        need("Mix_Quit", m->Quit);
+        need("Mix_OpenAudio", m->OpenAudio);
+        need("Mix_CloseAudio", m->CloseAudio);
+        need("Mix_AllocateChannels", m->AllocateChannels);
+        need("Mix_LoadWAV_RW", m->LoadWAV_RW);
+        need("Mix_FreeChunk", m->FreeChunk);
+        need("Mix_VolumeChunk", m->VolumeChunk);
+        need("Mix_PlayChannelTimed", m->PlayChannelTimed);
+        need("Mix_HaltChannel", m->HaltChannel);
+        need("Mix_LoadMUS", m->LoadMUS);
+        need("Mix_FreeMusic", m->FreeMusic);
+        need("Mix_PlayMusic", m->PlayMusic);
+        need("Mix_HaltMusic", m->HaltMusic);
+        need("Mix_PauseMusic", m->PauseMusic);
+        need("Mix_ResumeMusic", m->ResumeMusic);
+        need("Mix_PlayingMusic", m->PlayingMusic);
+        need("Mix_VolumeMusic", m->VolumeMusic);
+        if (missing) {
+            why = std::string(missing) + " not found in " + library;
+            dlclose(lib);
+        } else {
+            api = std::move(m);
+        }
+    } else {
+        const char* e = dlerror();
+        why = "cannot load " + library + ": " + (e ? e : "not found");
+    }
+    auto& slot = loaded[library];
+    slot = {std::move(api), why};
+    return slot.first.get();
+}
+
+SdlAudio::SdlAudio(const Resources& resources, std::string mixerLibrary)
+    : resources_(resources), mixerLibrary_(std::move(mixerLibrary)) {}
 
 void SdlAudio::Open() {
     if (opener_.joinable() || settled_) return;
     opener_ = std::thread([this] {
         // A failed open can stall for a tenth of a second in its teardown: here, not in a frame.
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        mix_ = loadMixer(mixerLibrary_, openError_);
+        if (!mix_) {
+            // openError_ says why; no sound this run
+        } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             openError_ = SDL_GetError();
         } else {
-            Mix_Init(MIX_INIT_MP3);
-            if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            mix_->Init(MIX_INIT_MP3);
+            if (mix_->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
                 openError_ = Mix_GetError();
-                Mix_Quit();
+                mix_->Quit();
                 SDL_QuitSubSystem(SDL_INIT_AUDIO);
             } else {
-                Mix_AllocateChannels(16);
+                mix_->AllocateChannels(16);
                 opened_ = true;
             }
         }
@@ -50,7 +135,7 @@ void SdlAudio::Open() {
     });
 }
 
-bool SdlAudio::musicPlaying() const { return open_ && Mix_PlayingMusic() != 0; }
+bool SdlAudio::musicPlaying() const { return open_ && mix_->PlayingMusic() != 0; }
 
 void SdlAudio::Settle() {
     if (settled_ || !openerDone_) return;
@@ -67,7 +152,7 @@ void SdlAudio::Settle() {
     if (!musicPath_.empty()) {
         bool paused = musicPaused_;
         startMusic();
-        if (paused) Mix_PauseMusic();
+        if (paused) mix_->PauseMusic();
     }
 }
 
@@ -75,12 +160,12 @@ SdlAudio::~SdlAudio() {
     if (opener_.joinable()) opener_.join();
     open_ = opened_;
     if (!open_) return;
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    if (music_) Mix_FreeMusic(static_cast<Mix_Music*>(music_));
+    mix_->HaltChannel(-1);
+    mix_->HaltMusic();
+    if (music_) mix_->FreeMusic(static_cast<Mix_Music*>(music_));
     chunks_.clear();
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix_->CloseAudio();
+    mix_->Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -99,7 +184,8 @@ SdlAudio::Chunk* SdlAudio::chunk(const std::string& path) {
     std::filesystem::path file;
     auto c = std::make_unique<Chunk>();
     if (open_ && !missing(path, file)) {
-        c->chunk = Mix_LoadWAV(file.c_str());
+        c->mix = mix_;
+        c->chunk = mix_->LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1);
         if (!c->chunk && warned_.insert(path).second)
             Log::warning("sound file unreadable: " + path + ": " + Mix_GetError());
     }
@@ -113,8 +199,8 @@ void SdlAudio::PlayEffect(const std::string& path, float volume) {
     if (!open_) return;
     Chunk* c = chunk(path);
     if (!c->chunk) return;
-    Mix_VolumeChunk(c->chunk, mixVolume(volume));
-    Mix_PlayChannel(-1, c->chunk, 0);  // -1: the first free channel; none free drops it
+    mix_->VolumeChunk(c->chunk, mixVolume(volume));
+    mix_->PlayChannelTimed(-1, c->chunk, 0, -1);  // -1: the first free channel; none free drops it
 }
 
 int SdlAudio::PrepareEffect(const std::string& path) {
@@ -139,24 +225,24 @@ void SdlAudio::PlayMusic(const std::string& path, bool loop) {
 void SdlAudio::startMusic() {
     std::string path = musicPath_;
     bool loop = musicLoop_;
-    Mix_HaltMusic();
-    if (music_) Mix_FreeMusic(static_cast<Mix_Music*>(music_));
+    mix_->HaltMusic();
+    if (music_) mix_->FreeMusic(static_cast<Mix_Music*>(music_));
     music_ = nullptr;
     std::filesystem::path file;
     if (missing(path, file)) return;
-    music_ = Mix_LoadMUS(file.c_str());
+    music_ = mix_->LoadMUS(file.c_str());
     if (!music_) {
         if (warned_.insert(path).second) Log::warning("music file unreadable: " + path + ": " + Mix_GetError());
         return;
     }
     applyMusicVolume();
-    Mix_PlayMusic(static_cast<Mix_Music*>(music_), loop ? -1 : 1);
+    mix_->PlayMusic(static_cast<Mix_Music*>(music_), loop ? -1 : 1);
 }
 
 void SdlAudio::StopMusic() {
     RecordingAudio::StopMusic();
     musicPath_.clear();
-    if (open_) Mix_HaltMusic();
+    if (open_) mix_->HaltMusic();
 }
 
 void SdlAudio::PauseMusic(bool paused) {
@@ -164,9 +250,9 @@ void SdlAudio::PauseMusic(bool paused) {
     musicPaused_ = paused;
     if (!open_) return;
     if (paused)
-        Mix_PauseMusic();
+        mix_->PauseMusic();
     else
-        Mix_ResumeMusic();
+        mix_->ResumeMusic();
 }
 
 void SdlAudio::SetMusicVolume(float volume) {
@@ -180,7 +266,7 @@ void SdlAudio::SetMusicMute(bool mute) {
 }
 
 void SdlAudio::applyMusicVolume() {
-    if (open_) Mix_VolumeMusic(musicMuted() ? 0 : mixVolume(MusicVolume()));
+    if (open_) mix_->VolumeMusic(musicMuted() ? 0 : mixVolume(MusicVolume()));
 }
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 //   The device opens on a thread of its own, started by Open (after the first picture) or by
 //   the first sound, so start-up never waits on it; until it is open, effects are only
 //   recorded, and the music and volume asked for start once it is.
+//   SDL2_mixer is opened (not linked) by that thread; when it cannot be, the failure is logged
+//   once, as a missing device is, and the game stays silent.
 #pragma once
 
 #include <atomic>
@@ -23,7 +25,10 @@ class Resources;
 
 class SdlAudio : public RecordingAudio {
 public:
-    explicit SdlAudio(const Resources& resources);
+    static constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
+
+    // `mixerLibrary`: the file to open with the device (tests name one that is not there).
+    explicit SdlAudio(const Resources& resources, std::string mixerLibrary = kMixerLibrary);
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
@@ -48,13 +53,17 @@ public:
     void SetMusicMute(bool mute) override;
 
 private:
+    struct MixApi;
     struct Chunk;
+    static const MixApi* loadMixer(const std::string& library, std::string& why);
     Chunk* chunk(const std::string& path);
     void applyMusicVolume();
     void startMusic();
     bool missing(const std::string& path, std::filesystem::path& file);
 
     const Resources& resources_;
+    std::string mixerLibrary_;
+    const MixApi* mix_ = nullptr;  // set by the opener; read after joining it
     std::thread opener_;
     std::atomic<bool> openerDone_{false};
     bool opened_ = false;  // the opener succeeded (read after joining it)

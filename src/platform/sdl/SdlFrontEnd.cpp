@@ -189,7 +189,10 @@ void SdlFrontEnd::PollEvents(std::vector<engine::InputEvent>& out) {
     bool haveWaited = s_->haveWaited;
     s_->haveWaited = false;
     if (haveWaited) e = s_->waited;
-    while (haveWaited || SDL_PollEvent(&e)) {
+    // One pump a frame: SDL_PollEvent asks the window system again for every event it hands
+    // out, and a pointer drag brings several a frame. What arrives meanwhile waits a frame.
+    SDL_PumpEvents();
+    while (haveWaited || SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
         haveWaited = false;
         switch (e.type) {
             case SDL_QUIT: out.push_back(event(T::Quit)); break;

@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "platform/Log.h"
 
@@ -139,8 +142,13 @@ const CurlApi* loadCurl(const std::string& library) {
 
 struct CurlHttp::State {
     std::string library;
-    bool loadTried = false;
-    const CurlApi* curl = nullptr;  // null until loaded, or when it cannot be
+    // The library loads on a thread of its own (thirty-odd files: not in a frame); requests
+    // sent meanwhile wait in `transfers` with no handle and start on the first Poll after.
+    std::thread loader;
+    std::atomic<bool> loaderDone{false};
+    const CurlApi* loadedApi = nullptr;  // written by the loader, read after joining it
+    bool settled = false;                // the loader was joined
+    const CurlApi* curl = nullptr;       // null until loaded, or when it cannot be
     CURLM* multi = nullptr;
     std::map<RequestId, std::unique_ptr<Transfer>> transfers;
     RequestId nextId = 1;
@@ -154,6 +162,7 @@ CurlHttp::CurlHttp(HttpLimits limits, std::string library) : limits_(limits), st
 }
 
 CurlHttp::~CurlHttp() {
+    if (state_->loader.joinable()) state_->loader.join();
     const CurlApi* curl = state_->curl;
     if (!curl) return;  // nothing was ever handed to curl
     for (auto& [id, t] : state_->transfers) {
@@ -165,41 +174,38 @@ CurlHttp::~CurlHttp() {
     curl->multi_cleanup(state_->multi);
 }
 
-bool CurlHttp::available() {
-    if (!state_->loadTried) {
-        state_->loadTried = true;
-        const CurlApi* curl = loadCurl(state_->library);
-        CURLM* multi = curl ? curl->multi_init() : nullptr;
-        if (multi) {
-            state_->curl = curl;
-            state_->multi = multi;
-        } else if (curl) {
-            Log::error("http: curl_multi_init failed; network requests are off");
-        }
+namespace {
+void start(CurlHttp::State& st, const HttpLimits& limits, Transfer& t);
+
+// Takes over the loaded library and starts the requests that waited for it.
+void settle(CurlHttp::State& st, const HttpLimits& limits) {
+    if (st.settled || !st.loaderDone) return;
+    st.loader.join();
+    st.settled = true;
+    const CurlApi* curl = st.loadedApi;
+    CURLM* multi = curl ? curl->multi_init() : nullptr;
+    if (multi) {
+        st.curl = curl;
+        st.multi = multi;
+    } else if (curl) {
+        Log::error("http: curl_multi_init failed; network requests are off");
     }
-    return state_->curl != nullptr;
+    for (auto& [id, t] : st.transfers)
+        if (!t->easy && !t->cancelled) start(st, limits, *t);
 }
 
-Http::RequestId CurlHttp::Send(HttpRequest request, Completion completion) {
-    auto t = std::make_unique<Transfer>();
-    t->id = state_->nextId++;
-    t->request = std::move(request);
-    t->completion = std::move(completion);
-    t->maxBody = limits_.maxBodyBytes;
-    t->response.url = t->request.url;
-    RequestId id = t->id;
-    CURL* e = available() ? state_->curl->easy_init() : nullptr;
+void start(CurlHttp::State& st, const HttpLimits& limits_, Transfer& t) {
+    CURL* e = st.curl ? st.curl->easy_init() : nullptr;
     if (!e) {
         // As with no network: the request fails on the next Poll.
-        t->cancelled = true;
-        t->response.error = state_->curl ? "curl_easy_init failed" : "network library unavailable";
-        state_->transfers.emplace(id, std::move(t));
-        return id;
+        t.cancelled = true;
+        t.response.error = st.curl ? "curl_easy_init failed" : "network library unavailable";
+        return;
     }
-    const CurlApi& curl = *state_->curl;
-    t->easy = e;
-    curl.easy_setopt(e, CURLOPT_URL, t->request.url.c_str());
-    curl.easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    const CurlApi& curl = *st.curl;
+    t.easy = e;
+    curl.easy_setopt(e, CURLOPT_URL, t.request.url.c_str());
+    curl.easy_setopt(e, CURLOPT_PRIVATE, &t);
     curl.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl.easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
@@ -211,24 +217,43 @@ Http::RequestId CurlHttp::Send(HttpRequest request, Completion completion) {
     curl.easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(limits_.totalTimeoutSeconds * 1000)));
     curl.easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBodyBytes));
     curl.easy_setopt(e, CURLOPT_WRITEFUNCTION, &onBody);
-    curl.easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl.easy_setopt(e, CURLOPT_WRITEDATA, &t);
     curl.easy_setopt(e, CURLOPT_HEADERFUNCTION, &onHeader);
-    curl.easy_setopt(e, CURLOPT_HEADERDATA, t.get());
-    curl.easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+    curl.easy_setopt(e, CURLOPT_HEADERDATA, &t);
+    curl.easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
     curl.easy_setopt(e, CURLOPT_USERAGENT, "nonogram/1.0");
-    if (t->request.method == "POST") {
-        std::string type = "Content-Type: " + (t->request.contentType.empty() ? std::string("application/octet-stream")
-                                                                              : t->request.contentType);
-        t->headers = curl.slist_append(t->headers, type.c_str());
-        curl.easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+    if (t.request.method == "POST") {
+        std::string type = "Content-Type: ";
+        type += t.request.contentType.empty() ? std::string("application/octet-stream") : t.request.contentType;
+        t.headers = curl.slist_append(t.headers, type.c_str());
+        curl.easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
         curl.easy_setopt(e, CURLOPT_POST, 1L);
-        curl.easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->request.body.size()));
-        curl.easy_setopt(e, CURLOPT_POSTFIELDS, t->request.body.data());
+        curl.easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.request.body.size()));
+        curl.easy_setopt(e, CURLOPT_POSTFIELDS, t.request.body.data());
     }
-    if (curl.multi_add_handle(state_->multi, e) != CURLM_OK) {
-        t->cancelled = true;  // completes with Error on the next Poll
-        t->response.error = "curl_multi_add_handle failed";
+    if (curl.multi_add_handle(st.multi, e) != CURLM_OK) {
+        t.cancelled = true;  // completes with Error on the next Poll
+        t.response.error = "curl_multi_add_handle failed";
     }
+}
+}  // namespace
+
+Http::RequestId CurlHttp::Send(HttpRequest request, Completion completion) {
+    auto t = std::make_unique<Transfer>();
+    t->id = state_->nextId++;
+    t->request = std::move(request);
+    t->completion = std::move(completion);
+    t->maxBody = limits_.maxBodyBytes;
+    t->response.url = t->request.url;
+    RequestId id = t->id;
+    if (!state_->loader.joinable() && !state_->settled) {
+        state_->loader = std::thread([st = state_.get()] {
+            st->loadedApi = loadCurl(st->library);
+            st->loaderDone = true;
+        });
+    }
+    settle(*state_, limits_);
+    if (state_->settled) start(*state_, limits_, *t);
     state_->transfers.emplace(id, std::move(t));
     return id;
 }
@@ -244,6 +269,11 @@ size_t CurlHttp::pending() const { return state_->transfers.size(); }
 
 void CurlHttp::Wait(int milliseconds) {
     if (state_->transfers.empty()) return;
+    if (!state_->settled) {
+        // Still loading: a short nap, the next Poll looks again.
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp(milliseconds, 0, 2)));
+        return;
+    }
     if (!state_->curl) return;  // only failures are pending: the next Poll delivers them
     state_->curl->multi_poll(state_->multi, nullptr, 0, milliseconds, nullptr);
 }
@@ -252,6 +282,7 @@ void CurlHttp::Poll() {
     // A completion may poll again (a nested frame in a test); finishing twice would be wrong.
     if (state_->polling) return;
     state_->polling = true;
+    settle(*state_, limits_);
     const CurlApi* curl = state_->curl;
     std::vector<std::unique_ptr<Transfer>> done;
     int running = 0;

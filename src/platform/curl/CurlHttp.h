@@ -2,8 +2,9 @@
 // loop (no threads of our own). curl types stay in the .cpp.
 //
 // Implements: Send (GET, POST), Cancel, Poll, pending, Wait. Redirects are followed (at most
-// 5, http and https only). libcurl is opened on the first request, not linked: a game that
-// never asks the network never loads it. When it cannot be loaded, one line is logged and
+// 5, http and https only). libcurl is opened on the first request, on a thread of its own,
+// not linked: a game that never asks the network never loads it, and the first request does
+// not stall a frame on it. When it cannot be loaded, one line is logged and
 // every request fails as it would with no network. In the game the engine's HttpPump polls it once per frame while a
 // request is pending and keeps the loop awake meanwhile.
 #pragma once
@@ -42,7 +43,6 @@ public:
     struct State;
 
 private:
-    bool available();  // opens the library on the first call
 
     HttpLimits limits_;
     std::unique_ptr<State> state_;

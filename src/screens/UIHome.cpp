@@ -14,6 +14,7 @@
 #include "game/UIManage.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Resources.h"
 #include "screens/DataDailyChallenge.h"
 #include "screens/ScreenButtons.h"
@@ -86,6 +87,7 @@ void UIHome::Deserialize(engine::LayoutReader& r) {
     UIDialog::Deserialize(r);
     r.component("gameControl", gameControl);
     r.component("textDate", textDate);
+    r.component("textUnsaved", textUnsaved);
     auto look = [&r](const char* key, SpriteLook& out) {
         if (!r.has(key)) return;
         const auto& v = r.json()[key];
@@ -138,6 +140,16 @@ void UIHome::OnEnable() {
         writeDate();
     }
     refreshButtons();
+    refreshSavingNotice();
+}
+
+void UIHome::refreshSavingNotice() {
+    if (!textUnsaved) return;
+    auto* prefs = services().find<platform::PreferenceStore>();
+    const bool unsaved = prefs && !prefs->unsavedReason().empty();
+    // The player learns it where every game starts, without a dialog in the way.
+    textUnsaved->text = unsaved ? "Progress can't be saved on this device right now" : "";
+    textUnsaved->gameObject()->SetActive(unsaved);
 }
 
 void UIHome::writeDate() {
@@ -261,6 +273,7 @@ void UIHome::btnOPtion() {
 
 void UIHome::describe(nlohmann::json& out) const {
     out["textDate"] = textDate ? textDate->text : "";
+    out["textUnsaved"] = textUnsaved && textUnsaved->gameObject()->activeSelf() ? textUnsaved->text : "";
     out["continueGame"] = continueGame && continueGame->activeSelf();
     // Which background each button wears: "blue" or "white".
     auto wears = [this](const engine::Image* image) -> std::string {

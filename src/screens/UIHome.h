@@ -35,6 +35,8 @@ public:
 
     GameControl* gameControl = nullptr;
     engine::Text* textDate = nullptr;
+    // Shown while the preference store cannot make progress durable in this run.
+    engine::Text* textUnsaved = nullptr;
     SpriteLook blueBkg{"rounded:0.32", {0.31f, 0.53f, 0.88f, 1}};
     SpriteLook whiteBkg{"rounded:0.32", engine::Color::white()};
     engine::GameObject* continueGame = nullptr;
@@ -84,6 +86,7 @@ protected:
 private:
     void writeDate();
     void refreshButtons();
+    void refreshSavingNotice();
     engine::Button* btnStarGame_ = nullptr;
     engine::Button* btnContinue_ = nullptr;
     engine::Button* btnDaily_ = nullptr;

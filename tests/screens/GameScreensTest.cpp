@@ -72,6 +72,25 @@ TEST_F(GameScreens, StartUpShowsLoadingOverHomeThenHomeAlone) {
     EXPECT_EQ(home().Day, 1);
 }
 
+TEST_F(GameScreens, HomeTellsThePlayerWhenProgressCannotBeSaved) {
+    // A store that keeps this run's changes in memory only, as after a failed open.
+    struct UnsavedStore : platform::MemoryPreferenceStore {
+        std::string reason = "the disk is full";
+        std::string unsavedReason() const override { return reason; }
+    } unsaved;
+    services.provide<platform::PreferenceStore>(&unsaved);
+    load();
+    toHome();
+    ASSERT_TRUE(home().textUnsaved);
+    EXPECT_TRUE(home().textUnsaved->gameObject()->activeInHierarchy());
+    EXPECT_NE(home().textUnsaved->text.find("can't be saved"), std::string::npos);
+
+    unsaved.reason.clear();  // saving works again: the next showing says nothing
+    home().gameObject()->SetActive(false);
+    home().gameObject()->SetActive(true);
+    EXPECT_FALSE(home().textUnsaved->gameObject()->activeSelf());
+}
+
 // A home button's label box must clear the icon or picture at its left: centred text that
 // grows into that box runs under the picture (the solved-daily button once hid its first letters).
 TEST_F(GameScreens, HomeButtonLabelsClearTheirIconsAtEveryWindowShape) {

@@ -121,7 +121,8 @@ void AdStage::ShowBanner(const void* owner, const std::string& network, const st
         pic->raycastTarget = false;
     }
     auto* label = makeUi(b.object, "Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-2 * kBannerHeight, 0});
-    addText(label, networkTitle(network) + " banner  " + placement, 40, engine::Color::white());
+    // Small enough that the longest network name and placement stay clear of the picture.
+    addText(label, networkTitle(network) + " banner  " + placement, 30, engine::Color::white());
     banners_[owner] = b;
 }
 

@@ -5,9 +5,7 @@
 //                               nofullscreen, interstitial, video); fails after SECONDS (10)
 //   ad interstitial             one attempt of the game's interstitial routine
 //   ad video                    asks for a rewarded video; its completion is counted
-#include <chrono>
 #include <memory>
-#include <thread>
 
 #include "app/AdsState.h"
 
@@ -19,7 +17,6 @@
 #include "game/UIManage.h"
 #include "game/ads/InterstitalController.h"
 #include "platform/AdNetworks.h"
-#include "platform/Http.h"
 #include "platform/Log.h"
 #include "screens/UIDialog.h"
 #include "sdk/ads/AdSdk.h"
@@ -144,17 +141,7 @@ bool adCommand(engine::ScriptActions& a, const std::vector<std::string>& args, s
     }
     if (what == "wait" && (args.size() == 2 || args.size() == 3)) {
         double limit = 10;
-        if (args.size() == 3) {
-            try {
-                limit = std::stod(args[2]);
-            } catch (const std::exception&) {
-                limit = -1;
-            }
-            if (!(limit > 0 && limit <= 120)) {
-                error = "ad wait: seconds must be above 0 and at most 120";
-                return false;
-            }
-        }
+        if (!engine::waitSeconds(args, 2, "ad", limit, error)) return false;
         bool known = true;
         condition(a.app(), args[1], known);
         if (!known) {
@@ -162,22 +149,8 @@ bool adCommand(engine::ScriptActions& a, const std::vector<std::string>& args, s
                     "' (config, banner, fullscreen, nofullscreen, interstitial, video)";
             return false;
         }
-        // Network answers take real time while headless frames take none: step frames and
-        // give the network a moment between them.
-        auto* http = a.app().scene().services().find<platform::Http>();
-        auto start = std::chrono::steady_clock::now();
-        while (!condition(a.app(), args[1], known)) {
-            if (std::chrono::steady_clock::now() - start > std::chrono::duration<double>(limit)) {
-                error = "ad wait " + args[1] + ": not reached within " + std::to_string(static_cast<int>(limit)) + " s";
-                return false;
-            }
-            a.app().Frame();
-            if (http)
-                http->Wait(2);
-            else
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+        return engine::stepFramesUntil(
+            a, [&] { return condition(a.app(), args[1], known); }, limit, "ad wait " + args[1], error);
     }
     error = "ad wants close, watch, interstitial, video or wait WHAT [SECONDS]";
     return false;

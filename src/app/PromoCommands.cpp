@@ -1,17 +1,14 @@
 // PromoCommands.cpp: waiting on the catalogue, its pictures and the SDK dialogs.
 #include "app/PromoCommands.h"
 
-#include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/App.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/ScriptCommands.h"
-#include "platform/Http.h"
 #include "sdk/core/UIDialog.h"
 #include "sdk/promo/AdRewardBoard.h"
 #include "sdk/promo/AssetDownloader.h"
@@ -71,31 +68,8 @@ bool promoCommand(engine::ScriptActions& a, const std::vector<std::string>& args
         return false;
     }
     double limit = 10;
-    if (args.size() > used) {
-        try {
-            limit = std::stod(args[used]);
-        } catch (const std::exception&) {
-            limit = -1;
-        }
-        if (!(limit > 0 && limit <= 120)) {
-            error = "promo wait: seconds must be above 0 and at most 120";
-            return false;
-        }
-    }
-    auto* http = scene.services().find<platform::Http>();
-    auto start = std::chrono::steady_clock::now();
-    while (!done()) {
-        if (std::chrono::steady_clock::now() - start > std::chrono::duration<double>(limit)) {
-            error = "promo wait " + args[1] + ": not reached within " + std::to_string(static_cast<int>(limit)) + " s";
-            return false;
-        }
-        a.app().Frame();
-        if (http)
-            http->Wait(2);
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    if (!engine::waitSeconds(args, used, "promo", limit, error)) return false;
+    return engine::stepFramesUntil(a, done, limit, "promo wait " + args[1], error);
 }
 
 }  // namespace

@@ -1,10 +1,16 @@
 // ScriptCommands.cpp: the command registry and the cell lookup.
 #include "engine/ScriptCommands.h"
 
+#include <chrono>
+#include <exception>
+#include <thread>
+
+#include "engine/App.h"
 #include "engine/BoardCells.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/ui/Widgets.h"
+#include "platform/Http.h"
 
 namespace engine {
 namespace {
@@ -50,6 +56,42 @@ std::optional<engine::Vec2> ScriptCommands::cellPixel(engine::Scene& scene, engi
     }
     engine::Vec2 p = cam->WorldToScreenPoint(*world, px);
     return engine::Vec2{p.x, px.y - p.y};
+}
+
+bool waitSeconds(const std::vector<std::string>& args, size_t at, const std::string& command, double& seconds,
+                 std::string& error) {
+    seconds = 10;
+    if (args.size() <= at) return true;
+    try {
+        seconds = std::stod(args[at]);
+    } catch (const std::exception&) {
+        seconds = -1;
+    }
+    if (!(seconds > 0 && seconds <= 120)) {
+        error = command;
+        error += " wait: seconds must be above 0 and at most 120";
+        return false;
+    }
+    return true;
+}
+
+bool stepFramesUntil(ScriptActions& a, const std::function<bool()>& done, double seconds, const std::string& label,
+                     std::string& error) {
+    auto* http = a.app().scene().services().find<platform::Http>();
+    auto start = std::chrono::steady_clock::now();
+    while (!done()) {
+        if (std::chrono::steady_clock::now() - start > std::chrono::duration<double>(seconds)) {
+            error = label;
+            error += ": not reached within " + std::to_string(static_cast<int>(seconds)) + " s";
+            return false;
+        }
+        a.app().Frame();
+        if (http)
+            http->Wait(2);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
 }
 
 }  // namespace engine

@@ -51,4 +51,15 @@ private:
     std::map<std::string, Command> commands_;
 };
 
+// The SECONDS word of a "wait" command at args[at]: 10 when there is none; false with
+// "<command> wait: seconds must be above 0 and at most 120" when it is not such a number.
+bool waitSeconds(const std::vector<std::string>& args, size_t at, const std::string& command, double& seconds,
+                 std::string& error);
+
+// Steps frames until done() holds. Network answers take real time while headless frames take
+// none, so the network gets a moment between frames; false with "<label>: not reached within
+// N s" once `seconds` of real time have gone by.
+bool stepFramesUntil(ScriptActions& a, const std::function<bool()>& done, double seconds, const std::string& label,
+                     std::string& error);
+
 }  // namespace engine

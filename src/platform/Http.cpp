@@ -1,4 +1,4 @@
-// Http.cpp: names of the request states, for logs.
+// Http.cpp: names of the request states, for logs, and the escaping of query values.
 #include "platform/Http.h"
 
 namespace platform {
@@ -12,6 +12,23 @@ const char* httpStateName(HttpState state) {
         case HttpState::TimedOut: return "timed out";
     }
     return "unknown";
+}
+
+std::string percentEncode(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                    c == '.' || c == '_' || c == '~';
+        if (keep) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
 }
 
 }  // namespace platform

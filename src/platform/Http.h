@@ -24,6 +24,9 @@ namespace platform {
 enum class HttpState { Finished, Error, Aborted, ConnectionTimedOut, TimedOut };
 const char* httpStateName(HttpState state);
 
+// The text as one query value of an address: every byte outside A-Z a-z 0-9 - . _ ~ as %XX.
+std::string percentEncode(const std::string& text);
+
 struct HttpRequest {
     std::string url;
     std::string method = "GET";  // "GET" or "POST"

@@ -72,6 +72,73 @@ bool Image::pngSize(const std::vector<uint8_t>& b, int& width, int& height) {
     return true;
 }
 
+namespace {
+
+uint32_t be32At(const std::vector<uint8_t>& b, size_t at) {
+    return (uint32_t{b[at]} << 24) | (uint32_t{b[at + 1]} << 16) | (uint32_t{b[at + 2]} << 8) | uint32_t{b[at + 3]};
+}
+
+// The decoder trusts chunk lengths when it gathers the picture data and grows its output for
+// as long as the data inflates, so a small file could make it reserve gigabytes. Before it
+// runs: every chunk must lie inside the file up to IEND, and the data, inflated here in a
+// fixed buffer, must not come to more than the header's size allows.
+bool pngDataFits(const std::vector<uint8_t>& b, uint32_t w, uint32_t h, std::string& why) {
+    const unsigned depth = b[24], colour = b[25], interlaced = b[28];
+    const unsigned channels = colour == 2 ? 3 : colour == 4 ? 2 : colour == 6 ? 4 : 1;
+    const uint64_t rowBytes = (uint64_t{w} * channels * std::max(depth, 1u) + 7) / 8;
+    // Interlaced pictures carry up to seven passes of filtered rows: twice the plain size bounds them.
+    const uint64_t limit = (uint64_t{h} * (1 + rowBytes)) * (interlaced ? 2 : 1) + 1024;
+
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) {
+        why = "cannot inflate";
+        return false;
+    }
+    uint8_t out[16384];
+    uint64_t total = 0;
+    bool streamEnded = false, ok = true, sawEnd = false;
+    size_t at = 8;
+    while (ok && at + 12 <= b.size()) {
+        const uint32_t len = be32At(b, at);
+        if (len > b.size() - at - 12) {
+            why = "a chunk runs past the end of the file";
+            ok = false;
+            break;
+        }
+        const uint8_t* type = b.data() + at + 4;
+        if (std::memcmp(type, "IEND", 4) == 0) {
+            sawEnd = true;
+            break;
+        }
+        if (std::memcmp(type, "IDAT", 4) == 0 && !streamEnded) {
+            z.next_in = const_cast<uint8_t*>(b.data() + at + 8);
+            z.avail_in = len;
+            while (z.avail_in > 0 && !streamEnded) {
+                z.next_out = out;
+                z.avail_out = sizeof out;
+                const int rc = inflate(&z, Z_NO_FLUSH);
+                total += sizeof out - z.avail_out;
+                if (total > limit) {
+                    why = "the picture data inflates past the size its header gives";
+                    ok = false;
+                    break;
+                }
+                if (rc == Z_STREAM_END) streamEnded = true;
+                else if (rc != Z_OK) break;  // the decoder reports damaged data itself
+            }
+        }
+        at += 12 + size_t{len};
+    }
+    inflateEnd(&z);
+    if (ok && !sawEnd) {
+        why = "no end chunk: the file is cut short";
+        ok = false;
+    }
+    return ok;
+}
+
+}  // namespace
+
 std::optional<Rgba8Image> Image::decodeRgba8(const std::vector<uint8_t>& bytes, std::string* error) {
     auto fail = [&](const std::string& why) -> std::optional<Rgba8Image> {
         if (error) *error = why;
@@ -85,6 +152,8 @@ std::optional<Rgba8Image> Image::decodeRgba8(const std::vector<uint8_t>& bytes, 
         return fail("picture too large: " + std::to_string(w) + "x" + std::to_string(h) + " (at most " +
                     std::to_string(kMaxSide) + " a side)");
     if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return fail("file too large");
+    if (bytes.size() < 29) return fail("not a PNG picture");
+    if (std::string why; !pngDataFits(bytes, static_cast<uint32_t>(w), static_cast<uint32_t>(h), why)) return fail(why);
     int dw = 0, dh = 0, n = 0;
     unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &dw, &dh, &n, 4);
     if (!data) return fail(stbi_failure_reason() ? stbi_failure_reason() : "not a picture");

@@ -34,6 +34,7 @@
 #include "sdk/core/Messenger.h"
 #include "sdk/core/SingletonBase.h"
 #include "sdk/core/Utils.h"
+#include "support/SdkState.h"
 #include "support/Wiring.h"
 
 namespace adstest {
@@ -106,11 +107,8 @@ protected:
         services.provide<platform::admob::MobileAds>(&admob);
         services.provide<platform::audience::AudienceNetwork>(&audience);
         services.provide<platform::unityads::Advertisement>(&unity);
-        VelmorSDK::Messenger::ResetForTests();
-        VelmorSDK::ResetAllSingletonsForTests();
+        testwiring::resetSdkState();
         VelmorSDK::Utils::ResetForTests();
-        VelmorSDK::RemoteConfigProvider::ResetForTests();
-        VelmorSDK::RemoteSettingsConfig::ResetForTests();
         platform::Log::setEnabled(true);
         platform::Log::setEcho(false);
         platform::Log::setSink([this](platform::LogLevel, std::string_view text) { logged.emplace_back(text); });
@@ -136,10 +134,7 @@ protected:
         scene.reset();
         platform::Log::setSink({});
         platform::Log::setEcho(true);
-        VelmorSDK::Messenger::ResetForTests();
-        VelmorSDK::ResetAllSingletonsForTests();
-        VelmorSDK::RemoteConfigProvider::ResetForTests();
-        VelmorSDK::RemoteSettingsConfig::ResetForTests();
+        testwiring::resetSdkState();
     }
 
     void frame() {

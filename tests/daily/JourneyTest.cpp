@@ -12,43 +12,22 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/GameRun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-class Journey : public ::testing::Test {
+class Journey : public gamerun::GameFolder {
 protected:
-    Journey()
-        : dir(fs::temp_directory_path() /
-              ("e2e-daily-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-               std::to_string(getpid()))) {
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-    }
-    ~Journey() override { fs::remove_all(dir); }
+    Journey() : GameFolder("e2e-daily-") {}
 
     int run(const std::string& script) {
-        std::ofstream(dir / "script.txt") << script;
-        std::string cmd = std::string("'") + NONOGRAM_EXE + "' --headless --assets '" + NONOGRAM_ASSETS_DIR +
-                          "' --data-dir '" + (dir / "data").string() + "' --script '" + (dir / "script.txt").string() +
-                          "' --dump '" + (dir / "end.json").string() + "' > '" + (dir / "out.txt").string() + "' 2>&1";
-        int rc = std::system(cmd.c_str());
-        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+        return runGame("script.txt", script, "--dump '" + (dir / "end.json").string() + "'");
     }
-    json dump(const std::string& name) {
-        std::ifstream in(dir / (name + ".json"));
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return json::parse(ss.str());
-    }
+    json dump(const std::string& name) { return json::parse(gamerun::readText(dir / (name + ".json"))); }
     std::string at(const std::string& name) const { return "dump " + (dir / (name + ".json")).string() + "\n"; }
-    std::string output() const {
-        std::ifstream in(dir / "out.txt");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
     static std::string cell(int i) {
         return "press Canvas/UIGuide/Board/Row" + std::to_string(i / 5) + "/Cell" + std::to_string(i % 5) +
                "\nwait 2\n";
@@ -67,13 +46,7 @@ protected:
                "press BtnRight\nwait 40\n" + at("stage6") + cell(22) + "wait 40\n" + at("picture") +
                "press GotIt\nwait 20\npress btnComplete\nwait 60\n";
     }
-    static bool hasDialog(const json& d, const std::string& name) {
-        for (auto& n : d["dialogs"])
-            if (n == name) return true;
-        return false;
-    }
-
-    fs::path dir;
+    static bool hasDialog(const json& d, const std::string& name) { return gamerun::listed(d["dialogs"], name); }
 };
 
 TEST_F(Journey, FirstLaunchGoesThroughTheTutorialToHomeAndTheNextStraightHome) {

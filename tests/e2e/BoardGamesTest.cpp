@@ -13,66 +13,34 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/sqlite/SqlitePreferenceStore.h"
+#include "support/GameRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-class BoardGames : public ::testing::Test {
+class BoardGames : public gamerun::GameFolder {
 protected:
-    BoardGames()
-        : dir(fs::temp_directory_path() /
-              ("e2e-board-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-               std::to_string(getpid()))) {
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-    }
-    ~BoardGames() override { fs::remove_all(dir); }
+    BoardGames() : GameFolder("e2e-board-") {}
 
     // Runs the game headless with a script; `dumps` written by the script are read back. The
     // maker's servers point at a closed loopback port, so a backend a developer left running
     // on the default address cannot put ads over the boards.
     int run(const std::string& args, const std::string& script) {
-        std::ofstream(dir / "script.txt") << script;
-        std::string cmd = std::string("'") + NONOGRAM_EXE + "' --headless --host http://127.0.0.1:9 --assets '" +
-                          NONOGRAM_ASSETS_DIR + "' --data-dir '" + (dir / "data").string() + "' --script '" +
-                          (dir / "script.txt").string() + "' --dump '" + (dir / "end.json").string() + "' " + args +
-                          " > '" + (dir / "out.txt").string() + "' 2>&1";
-        int rc = std::system(cmd.c_str());
-        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+        return runGame("script.txt", script,
+                       "--host http://127.0.0.1:9 --dump '" + (dir / "end.json").string() + "' " + args);
     }
-    json dump(const std::string& name = "end") {
-        std::ifstream in(dir / (name + ".json"));
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return json::parse(ss.str());
-    }
+    json dump(const std::string& name = "end") { return json::parse(gamerun::readText(dir / (name + ".json"))); }
     std::string path(const std::string& name) const { return (dir / (name + ".json")).string(); }
-    std::string output() const {
-        std::ifstream in(dir / "out.txt");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-    static bool hasDialog(const json& d, const std::string& name) {
-        for (auto& n : d["dialogs"])
-            if (n == name) return true;
-        return false;
-    }
+    static bool hasDialog(const json& d, const std::string& name) { return gamerun::listed(d["dialogs"], name); }
     // Cells (r, c) of the board whose solution is `value` and that show nothing yet.
     static std::vector<std::pair<int, int>> cells(const json& board, int value) {
-        std::vector<std::pair<int, int>> out;
-        for (size_t r = 0; r < board["solution"].size(); ++r)
-            for (size_t c = 0; c < board["solution"][r].size(); ++c)
-                if (board["solution"][r][c] == value && board["type"][r][c] == 0) out.push_back({int(r), int(c)});
-        return out;
+        return gamerun::openCells(board, value);
     }
     static std::string tapLine(std::pair<int, int> cell) {
         return "tapcell " + std::to_string(cell.first) + " " + std::to_string(cell.second) + "\n";
     }
-
-    fs::path dir;
 };
 
 TEST_F(BoardGames, FreshPlayersNormalTrackPlays21Then23) {

@@ -14,22 +14,16 @@
 #include <nlohmann/json.hpp>
 
 #include "network/NetworkFixture.h"
+#include "support/GameRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-class ScreenFlows : public ::testing::Test {
+class ScreenFlows : public gamerun::GameFolder {
 protected:
-    ScreenFlows()
-        : dir(fs::temp_directory_path() /
-              ("e2e-screens-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-               std::to_string(getpid()))) {
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-    }
-    ~ScreenFlows() override { fs::remove_all(dir); }
+    ScreenFlows() : GameFolder("e2e-screens-") {}
 
     // Runs the game headless on a fresh data folder with a script of lines; `dump X` lines
     // write dumps read back with dump("X").
@@ -39,15 +33,12 @@ protected:
         fs::remove_all(dir / "data");
         fs::create_directories(dir / "data");
         if (int rc = finishTutorial(); rc != 0) return rc;
-        std::ofstream script(dir / "script.txt");
-        for (const std::string& l : lines)
-            script << (l.rfind("dump ", 0) == 0 ? "dump " + path(l.substr(5)) : l) << "\n";
-        script.close();
-        std::string cmd = std::string("'") + NONOGRAM_EXE + "' --headless --log --assets '" + NONOGRAM_ASSETS_DIR +
-                          "' --data-dir '" + (dir / "data").string() + "' --script '" + (dir / "script.txt").string() +
-                          "' " + args + " > '" + (dir / "out.txt").string() + "' 2>&1";
-        int rc = std::system(cmd.c_str());
-        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+        std::string script;
+        for (const std::string& l : lines) {
+            script += l.rfind("dump ", 0) == 0 ? "dump " + path(l.substr(5)) : l;
+            script += "\n";
+        }
+        return runGame("script.txt", script, "--log " + args);
     }
     // These flows are a returning player's: a first launch plays the tutorial through on the
     // data folder, so that the launch under test starts as any later one does.
@@ -59,46 +50,25 @@ protected:
                      "\nwait 2\n";
             return s;
         };
-        std::ofstream(dir / "tutorial.txt")
-            << "wait 200\npress Start\nwait 130\npress BtnRight\nwait 40\n"
-            << cells({0, 1, 2, 3, 4}) << "wait 100\n"
-            << cells({6, 7, 8}) << "wait 100\n"
-            << cells({10, 11, 13, 14}) << "wait 100\n"
-            << cells({15, 17, 18, 19}) << "wait 60\npress BtnWrong\nwait 30\n"
-            << cells({9, 12, 16, 20, 21, 23, 24}) << "wait 60\npress BtnRight\nwait 40\n"
-            << cells({22}) << "wait 40\npress GotIt\nwait 20\n"
-            << "press btnComplete\nwait 60\n";
-        std::string cmd = std::string("'") + NONOGRAM_EXE + "' --headless --assets '" + NONOGRAM_ASSETS_DIR +
-                          "' --data-dir '" + (dir / "data").string() + "' --script '" +
-                          (dir / "tutorial.txt").string() + "' > '" + (dir / "out.txt").string() + "' 2>&1";
-        int rc = std::system(cmd.c_str());
-        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+        std::ostringstream tutorial;
+        tutorial << "wait 200\npress Start\nwait 130\npress BtnRight\nwait 40\n"
+                 << cells({0, 1, 2, 3, 4}) << "wait 100\n"
+                 << cells({6, 7, 8}) << "wait 100\n"
+                 << cells({10, 11, 13, 14}) << "wait 100\n"
+                 << cells({15, 17, 18, 19}) << "wait 60\npress BtnWrong\nwait 30\n"
+                 << cells({9, 12, 16, 20, 21, 23, 24}) << "wait 60\npress BtnRight\nwait 40\n"
+                 << cells({22}) << "wait 40\npress GotIt\nwait 20\n"
+                 << "press btnComplete\nwait 60\n";
+        return runGame("tutorial.txt", tutorial.str(), "");
     }
     json dump(const std::string& name) {
-        std::ifstream in(path(name));
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return json::parse(ss.str());
+        return json::parse(gamerun::readText(path(name)));
     }
     std::string path(const std::string& name) const { return (dir / (name + ".json")).string(); }
-    std::string output() const {
-        std::ifstream in(dir / "out.txt");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-    static bool shows(const json& d, const std::string& name) {
-        for (auto& n : d["dialogs"])
-            if (n == name) return true;
-        return false;
-    }
+    static bool shows(const json& d, const std::string& name) { return gamerun::listed(d["dialogs"], name); }
     // Cells (r, c) whose solution is `value` and that show nothing yet.
     static std::vector<std::pair<int, int>> cells(const json& board, int value) {
-        std::vector<std::pair<int, int>> out;
-        for (size_t r = 0; r < board["solution"].size(); ++r)
-            for (size_t c = 0; c < board["solution"][r].size(); ++c)
-                if (board["solution"][r][c] == value && board["type"][r][c] == 0) out.push_back({int(r), int(c)});
-        return out;
+        return gamerun::openCells(board, value);
     }
     static std::string tap(std::pair<int, int> cell) {
         return "tapcell " + std::to_string(cell.first) + " " + std::to_string(cell.second);
@@ -111,7 +81,6 @@ protected:
 
     // From launch to a fresh Easy board through home and the menu.
     const std::vector<std::string> toEasy = {"wait 200", "press BtnNewGame", "wait 30", "press Track1", "wait 30"};
-    fs::path dir;
 };
 
 std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {

@@ -1,9 +1,7 @@
 // KillLoopTest.cpp: the game killed at random moments while it finishes boards never loses a
 // board it had finished, nor the progress of earlier runs.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,9 +18,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/sdl/QuietSpawn.h"
 #include "platform/sqlite/SqlitePreferenceStore.h"
-
-extern char** environ;
 
 namespace {
 
@@ -76,17 +73,7 @@ TEST(KillLoop, AKillAtAnyMomentKeepsEveryFinishedBoard) {
                                          "--start-board", "0",
                                          "--data-dir",    (dir / "data").string(),
                                          "--script",      (dir / "script.txt").string()};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        return rc == 0 ? pid : -1;
+        return platform::spawnQuiet(args, nullptr);
     };
 
     // One whole run first: it must finish both boards, and its length (which depends on the

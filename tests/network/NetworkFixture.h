@@ -35,6 +35,7 @@
 #include "sdk/core/Messenger.h"
 #include "sdk/core/SingletonBase.h"
 #include "sdk/core/Utils.h"
+#include "support/SdkState.h"
 #include "support/Wiring.h"
 
 extern char** environ;
@@ -123,11 +124,8 @@ protected:
         services.provide<platform::Host>(&host);
         services.provide<platform::Settings>(&settings);
         services.provide<platform::Http>(http.get());
-        VelmorSDK::Messenger::ResetForTests();
-        VelmorSDK::ResetAllSingletonsForTests();
+        testwiring::resetSdkState();
         VelmorSDK::Utils::ResetForTests();
-        VelmorSDK::RemoteConfigProvider::ResetForTests();
-        VelmorSDK::RemoteSettingsConfig::ResetForTests();
         platform::Log::setEnabled(true);
         platform::Log::setEcho(false);
         platform::Log::setSink(
@@ -141,10 +139,7 @@ protected:
         scene.reset();
         platform::Log::setSink({});
         platform::Log::setEcho(true);
-        VelmorSDK::Messenger::ResetForTests();
-        VelmorSDK::ResetAllSingletonsForTests();
-        VelmorSDK::RemoteConfigProvider::ResetForTests();
-        VelmorSDK::RemoteSettingsConfig::ResetForTests();
+        testwiring::resetSdkState();
         std::error_code ec;
         fs::remove_all(dataDir, ec);
     }

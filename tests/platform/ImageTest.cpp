@@ -45,6 +45,24 @@ std::vector<uint8_t> blankPng(uint32_t w, uint32_t h) {
     return png;
 }
 
+// An 8-by-8 picture whose data inflates to `rawBytes`: a few kilobytes that unpack to megabytes.
+std::vector<uint8_t> inflatingPng(size_t rawBytes) {
+    std::vector<uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> ihdr;
+    be32(ihdr, 8);
+    be32(ihdr, 8);
+    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
+    chunk(png, "IHDR", ihdr);
+    std::vector<uint8_t> raw(rawBytes, 0);
+    uLongf len = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<uint8_t> z(len);
+    compress2(z.data(), &len, raw.data(), static_cast<uLong>(raw.size()), 9);
+    z.resize(len);
+    chunk(png, "IDAT", z);
+    chunk(png, "IEND", {});
+    return png;
+}
+
 long peakKiB() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -65,6 +83,14 @@ TEST(PictureDecoding, RefusesWhatIsNotAPngOrTooLargeBeforeDecoding) {
         {"PNG of 16384 by 16384", blankPng(16384, 16384), "too large"},
         {"PNG one pixel too wide", blankPng(platform::Image::kMaxSide + 1, 1), "too large"},
         {"PNG with no pixels", blankPng(0, 5), "no pixels"},
+        {"PNG whose data chunk claims 2 GB",
+         [] {
+             auto b = blankPng(8, 8);
+             b[33] = 0x7f, b[34] = 0xff;  // the length of the chunk after IHDR
+             return b;
+         }(),
+         "past the end"},
+        {"PNG whose data inflates past its size", inflatingPng(8 << 20), "inflates past"},
         {"PNG cut after its header",
          [] {
              auto b = blankPng(8, 8);

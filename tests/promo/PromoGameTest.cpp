@@ -14,6 +14,7 @@
 #include "network/NetworkFixture.h"
 #include "platform/crypto/InstallCrypto.h"
 #include "sdk/core/Utils.h"
+#include "support/GameRun.h"
 
 namespace {
 
@@ -21,46 +22,19 @@ namespace fs = std::filesystem;
 using nettest::Backend;
 using nlohmann::json;
 
-class PromoGame : public ::testing::Test {
+class PromoGame : public gamerun::GameFolder {
 protected:
-    PromoGame()
-        : dir(fs::temp_directory_path() /
-              ("e2e-promo-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-               std::to_string(getpid()))) {
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
+    PromoGame() : GameFolder("e2e-promo-") {
         platform::installCrypto();  // MD5 for the cache names
     }
-    ~PromoGame() override { fs::remove_all(dir); }
-
     int run(const std::string& host, const std::string& script) {
-        std::ofstream(dir / "script.txt") << script;
-        std::string cmd = std::string("'") + NONOGRAM_EXE + "' --headless --log --assets '" + NONOGRAM_ASSETS_DIR +
-                          "' --data-dir '" + (dir / "data").string() + "' --script '" + (dir / "script.txt").string() +
-                          "' --host " + host + " > '" + (dir / "out.txt").string() + "' 2>&1";
-        int rc = std::system(cmd.c_str());
-        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+        return runGame("script.txt", script, "--log --host " + host);
     }
     json dump(const std::string& name) {
-        std::ifstream in(dir / (name + ".json"));
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return json::parse(ss.str(), nullptr, false);
+        return json::parse(gamerun::readText(dir / (name + ".json")), nullptr, false);
     }
     std::string at(const std::string& name) const { return (dir / (name + ".json")).string(); }
-    std::string output() const {
-        std::ifstream in(dir / "out.txt");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-    static bool has(const json& list, const std::string& name) {
-        for (auto& n : list)
-            if (n == name) return true;
-        return false;
-    }
-
-    fs::path dir;
+    static bool has(const json& list, const std::string& name) { return gamerun::listed(list, name); }
 };
 
 // One player's two runs: the first with the maker's servers up (catalogue, quit prompt with a

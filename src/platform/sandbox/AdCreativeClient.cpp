@@ -7,20 +7,7 @@
 
 namespace platform::sandbox {
 
-std::string AdCreativeClient::Escape(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
+std::string AdCreativeClient::Escape(const std::string& text) { return percentEncode(text); }
 
 std::optional<Creative> AdCreativeClient::ReadCreative(const std::string& body, std::string& error) {
     nlohmann::json j = nlohmann::json::parse(body, nullptr, false);

@@ -25,6 +25,22 @@ auto guarded(const std::shared_ptr<int>& alive, F f) {
     };
 }
 
+// The load answer of a full-screen ad object: the creative kept and `loaded` raised, or the
+// error handed to `failed`. The events are read when the answer comes, so a handler set
+// after the load still hears it.
+template <class Failed, class Loaded>
+AdCreativeClient::Done keepCreative(const std::shared_ptr<int>& alive, std::optional<Creative>& creative,
+                                    const Failed& failed, const Loaded& loaded) {
+    return guarded(alive, [&creative, &failed, &loaded](std::optional<Creative> c, const std::string& e) {
+        if (!c) {
+            if (failed) failed(e);
+            return;
+        }
+        creative = std::move(c);
+        if (loaded) loaded();
+    });
+}
+
 // One load at a time per ad object; a new load replaces the one in flight.
 class LoadSlot {
 public:
@@ -101,14 +117,7 @@ public:
     void LoadAd(const admob::AdRequest& request) override {
         if (destroyed_) return;
         slot_.start("admob", "interstitial", id_, request.extras,
-                    guarded(alive_, [this](std::optional<Creative> c, const std::string& e) {
-                        if (!c) {
-                            if (OnAdFailedToLoad) OnAdFailedToLoad(e);
-                            return;
-                        }
-                        creative_ = std::move(c);
-                        if (OnAdLoaded) OnAdLoaded();
-                    }));
+                    keepCreative(alive_, creative_, OnAdFailedToLoad, OnAdLoaded));
     }
     bool IsLoaded() const override { return creative_.has_value(); }
     void Show() override {
@@ -148,14 +157,7 @@ public:
     void LoadAd(const admob::AdRequest& request, const std::string& adUnitId) override {
         id_ = adUnitId;
         slot_.start("admob", "rewarded", id_, request.extras,
-                    guarded(alive_, [this](std::optional<Creative> c, const std::string& e) {
-                        if (!c) {
-                            if (OnAdFailedToLoad) OnAdFailedToLoad(e);
-                            return;
-                        }
-                        creative_ = std::move(c);
-                        if (OnAdLoaded) OnAdLoaded();
-                    }));
+                    keepCreative(alive_, creative_, OnAdFailedToLoad, OnAdLoaded));
     }
     bool IsLoaded() const override { return creative_.has_value(); }
     void Show() override {
@@ -261,14 +263,7 @@ public:
             return;
         }
         slot_.start("fb", "interstitial", id_, {},
-                    guarded(alive_, [this](std::optional<Creative> c, const std::string& e) {
-                        if (!c) {
-                            if (InterstitialAdDidFailWithError) InterstitialAdDidFailWithError(e);
-                            return;
-                        }
-                        creative_ = std::move(c);
-                        if (InterstitialAdDidLoad) InterstitialAdDidLoad();
-                    }));
+                    keepCreative(alive_, creative_, InterstitialAdDidFailWithError, InterstitialAdDidLoad));
     }
     bool Show() override {
         if (!creative_) return false;
@@ -309,14 +304,8 @@ public:
             if (RewardedVideoAdDidFailWithError) RewardedVideoAdDidFailWithError(kNotRegistered);
             return;
         }
-        slot_.start("fb", "rewarded", id_, {}, guarded(alive_, [this](std::optional<Creative> c, const std::string& e) {
-                        if (!c) {
-                            if (RewardedVideoAdDidFailWithError) RewardedVideoAdDidFailWithError(e);
-                            return;
-                        }
-                        creative_ = std::move(c);
-                        if (RewardedVideoAdDidLoad) RewardedVideoAdDidLoad();
-                    }));
+        slot_.start("fb", "rewarded", id_, {},
+                    keepCreative(alive_, creative_, RewardedVideoAdDidFailWithError, RewardedVideoAdDidLoad));
     }
     bool Show() override {
         if (!creative_) return false;

@@ -13,6 +13,15 @@
 
 namespace platform::sandbox {
 
+// A new ad object with its id, listed (non-owning) for the test before the adapter owns it.
+template <class Ad>
+std::unique_ptr<Ad> createListed(const std::string& id, std::vector<Ad*>& list) {
+    auto ad = std::make_unique<Ad>();
+    ad->id = id;
+    list.push_back(ad.get());
+    return ad;
+}
+
 struct ScriptedAdMob : admob::MobileAds {
     struct Banner : admob::BannerView {
         std::string id;
@@ -49,17 +58,12 @@ struct ScriptedAdMob : admob::MobileAds {
         if (completion) completion();
     }
     std::unique_ptr<admob::BannerView> CreateBannerView(const std::string& id, admob::AdPosition position) override {
-        auto b = std::make_unique<Banner>();
-        b->id = id;
+        auto b = createListed(id, banners);
         b->position = position;
-        banners.push_back(b.get());
         return b;
     }
     std::unique_ptr<admob::InterstitialAd> CreateInterstitial(const std::string& id) override {
-        auto i = std::make_unique<Interstitial>();
-        i->id = id;
-        interstitials.push_back(i.get());
-        return i;
+        return createListed(id, interstitials);
     }
     admob::RewardBasedVideoAd& GetRewardBasedVideoAd() override { return rewarded; }
 
@@ -72,51 +76,37 @@ struct ScriptedAdMob : admob::MobileAds {
 };
 
 struct ScriptedAudience : audience::AudienceNetwork {
-    struct View : audience::AdView {
+    // What every Audience ad object here records: its id, the host it was registered with,
+    // how often it was loaded and shown.
+    template <class Ad>
+    struct Recorded : Ad {
         std::string id;
         audience::HostObject host = nullptr;
         int loads = 0, shows = 0;
-        bool disposed = false;
         void Register(audience::HostObject h) override { host = h; }
         void LoadAd() override { ++loads; }
+    };
+    struct View : Recorded<audience::AdView> {
+        bool disposed = false;
         void Show(audience::AdPosition) override { ++shows; }
         void Dispose() override { disposed = true; }
     };
-    struct Interstitial : audience::InterstitialAd {
-        std::string id;
-        audience::HostObject host = nullptr;
-        int loads = 0, shows = 0;
-        void Register(audience::HostObject h) override { host = h; }
-        void LoadAd() override { ++loads; }
+    struct Interstitial : Recorded<audience::InterstitialAd> {
         bool Show() override { return ++shows, true; }
     };
-    struct Rewarded : audience::RewardedVideoAd {
-        std::string id;
-        audience::HostObject host = nullptr;
-        int loads = 0, shows = 0;
-        void Register(audience::HostObject h) override { host = h; }
-        void LoadAd() override { ++loads; }
+    struct Rewarded : Recorded<audience::RewardedVideoAd> {
         bool Show() override { return ++shows, true; }
     };
 
     std::unique_ptr<audience::AdView> CreateAdView(const std::string& id, int height) override {
-        auto v = std::make_unique<View>();
-        v->id = id;
         heights.push_back(height);
-        views.push_back(v.get());
-        return v;
+        return createListed(id, views);
     }
     std::unique_ptr<audience::InterstitialAd> CreateInterstitialAd(const std::string& id) override {
-        auto i = std::make_unique<Interstitial>();
-        i->id = id;
-        interstitials.push_back(i.get());
-        return i;
+        return createListed(id, interstitials);
     }
     std::unique_ptr<audience::RewardedVideoAd> CreateRewardedVideoAd(const std::string& id) override {
-        auto r = std::make_unique<Rewarded>();
-        r->id = id;
-        videos.push_back(r.get());
-        return r;
+        return createListed(id, videos);
     }
     void AddTestDevice(const std::string& id) override { testDevices.push_back(id); }
 

@@ -2,8 +2,6 @@
 // local-notification service with its "notifications" snapshot member.
 #include "platform/sdl/DesktopNotify.h"
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -20,9 +18,8 @@
 #include "platform/StoredLocalNotifications.h"
 #include "platform/sdl/ChildSpawnAttributes.h"
 #include "platform/sdl/InstallSdl.h"
+#include "platform/sdl/QuietSpawn.h"
 #include "platform/sdl/SystemdUserTimers.h"
-
-extern char** environ;
 
 namespace platform {
 
@@ -38,21 +35,11 @@ std::vector<std::string> DesktopNotify::Arguments(const std::string& title, cons
 
 bool DesktopNotify::Show(const std::string& title, const std::string& text) {
     reap();
-    std::vector<std::string> args = Arguments(title, text);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
     // The command's own complaints (no notification daemon) stay out of the game's output.
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
     ChildSpawnAttributes attributes;
-    int rc = posix_spawnp(&pid, command_.c_str(), &actions, &attributes.attr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
+    int rc = 0;
+    pid_t pid = spawnQuiet(Arguments(title, text), &attributes.attr, &rc);
+    if (pid < 0) {
         Log::error("cannot start " + command_ + " (error " + std::to_string(rc) + ")");
         return false;
     }

@@ -1,9 +1,7 @@
-// SystemdUserTimers.cpp: systemd-run and systemctl started with posix_spawnp and waited for.
+// SystemdUserTimers.cpp: systemd-run and systemctl started quietly and waited for.
 #include "platform/sdl/SystemdUserTimers.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,8 +14,7 @@
 #include <thread>
 
 #include "platform/Log.h"
-
-extern char** environ;
+#include "platform/sdl/QuietSpawn.h"
 
 namespace platform {
 namespace {
@@ -38,18 +35,8 @@ bool onPath(const std::string& program) {
 // Runs the command and waits for it (a few seconds at most: a stuck user bus must not
 // freeze the game); its exit code, or -1 when it could not run or was stopped.
 int run(const std::vector<std::string>& args) {
-    std::vector<std::string> copy = args;
-    std::vector<char*> argv;
-    for (auto& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
+    pid_t pid = spawnQuiet(args, nullptr);
+    if (pid < 0) return -1;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     int status = 0;
     for (;;) {

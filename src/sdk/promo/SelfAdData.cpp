@@ -13,6 +13,7 @@
 #include "engine/Scene.h"
 #include "engine/Services.h"
 #include "platform/Host.h"
+#include "platform/Http.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
 #include "sdk/core/Messenger.h"
@@ -141,22 +142,7 @@ SelfAdEntryText SelfAdEntryText::Split(const std::string& text) {
     return out;
 }
 
-std::string EscapeDataString(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                    c == '.' || c == '_' || c == '~';
-        if (keep) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
+std::string EscapeDataString(const std::string& text) { return platform::percentEncode(text); }
 
 bool IsPictureFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

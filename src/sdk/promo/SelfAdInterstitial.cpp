@@ -1,4 +1,4 @@
-// SelfAdInterstitial.cpp: the full-screen self ad's picture routine, buttons and back key.
+// SelfAdInterstitial.cpp: the full-screen self ad's buttons, back key and closing.
 #include "sdk/promo/SelfAdInterstitial.h"
 
 #include "engine/Input.h"
@@ -10,19 +10,8 @@
 #include "platform/Log.h"
 #include "sdk/core/Messenger.h"
 #include "sdk/core/Utils.h"
-#include "sdk/promo/PictureLoader.h"
-#include "sdk/promo/SelfAd.h"
 
 namespace VelmorSDK {
-
-std::string PictureAddress(const std::string& texture) {
-    if (texture.find("file:///") != std::string::npos) return texture;
-    return "file:///" + texture;
-}
-
-void RunPictureRoutine(engine::Routine routine) {
-    if (SelfAd* host = SelfAd::Instance()) host->StartCoroutine(std::move(routine));
-}
 
 void SelfAdInterstitial::Deserialize(engine::LayoutReader& reader) {
     UIDialog::Deserialize(reader);
@@ -55,27 +44,10 @@ void SelfAdInterstitial::ShowAdInterstitial() {
     if (uiAdImage) uiAdImage->gameObject()->SetActive(false);
     if (uiAdTag) uiAdTag->gameObject()->SetActive(false);
     if (uiCloseBtn) uiCloseBtn->gameObject()->SetActive(false);
-    // Hidden until the picture is in; the routine runs on an always-active host meanwhile.
-    gameObject()->SetActive(false);
-    RunPictureRoutine(DoSetTexture());
+    ShowOncePictureIsIn();
 }
 
-engine::Routine SelfAdInterstitial::DoSetTexture() {
-    if (adUnit) {
-        PictureLoader loader(PictureAddress(adUnit->texture));
-        std::shared_ptr<bool> alive = alive_;
-        // The picture always lands in a later frame, however fast the reader thread was,
-        // so the dialog appears at the same point of the frame loop on every machine.
-        do {
-            co_await engine::NextFrame{};
-            if (!*alive) co_return;
-        } while (!loader.isDone());
-        const auto& result = loader.result();
-        platform::Log::info(result.error);
-        if (result.error.empty() && result.image && uiAdImage) uiAdImage->SetTexture(result.image);
-    }
-    OnSetTextureFinish();
-}
+void SelfAdInterstitial::LogPictureResult(const std::string& error) { platform::Log::info(error); }
 
 void SelfAdInterstitial::OnSetTextureFinish() {
     if (uiAdImage) uiAdImage->gameObject()->SetActive(true);
@@ -84,16 +56,9 @@ void SelfAdInterstitial::OnSetTextureFinish() {
     Show();
 }
 
-void SelfAdInterstitial::OnAdClick() {
-    if (!adUnit) return;
-    if (auto* host = services().find<platform::Host>()) host->openUrl(adUnit->url);
-}
-
 void SelfAdInterstitial::AfterClose() {
     Messenger::Broadcast(SELFAD_CLOSED);
     scene().Destroy(gameObject());
 }
-
-void SelfAdInterstitial::OnDestroy() { *alive_ = false; }
 
 }  // namespace VelmorSDK

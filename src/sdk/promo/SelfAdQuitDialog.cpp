@@ -8,9 +8,6 @@
 #include "platform/Host.h"
 #include "platform/Log.h"
 #include "sdk/core/Utils.h"
-#include "sdk/promo/PictureLoader.h"
-#include "sdk/promo/SelfAd.h"
-#include "sdk/promo/SelfAdInterstitial.h"
 #include "sdk/promo/UIQuitWindow.h"
 
 namespace VelmorSDK {
@@ -39,27 +36,10 @@ void SelfAdQuitDialog::SetAd(const std::optional<SelfAdUnit>& unit) {
 
 void SelfAdQuitDialog::ShowQuitDialog() {
     if (uiChild) uiChild->SetActive(false);
-    // Hidden until the picture is in; the routine runs on an always-active host meanwhile.
-    gameObject()->SetActive(false);
-    RunPictureRoutine(DoSetTexture());
+    ShowOncePictureIsIn();
 }
 
-engine::Routine SelfAdQuitDialog::DoSetTexture() {
-    if (adUnit) {
-        PictureLoader loader(PictureAddress(adUnit->texture));
-        std::shared_ptr<bool> alive = alive_;
-        // The picture always lands in a later frame, however fast the reader thread was,
-        // so the dialog appears at the same point of the frame loop on every machine.
-        do {
-            co_await engine::NextFrame{};
-            if (!*alive) co_return;
-        } while (!loader.isDone());
-        const auto& result = loader.result();
-        Utils::Log(result.error);
-        if (result.error.empty() && result.image && uiAdImage) uiAdImage->SetTexture(result.image);
-    }
-    OnSetTextureFinish();
-}
+void SelfAdQuitDialog::LogPictureResult(const std::string& error) { Utils::Log(error); }
 
 void SelfAdQuitDialog::OnSetTextureFinish() {
     if (uiChild) uiChild->SetActive(true);
@@ -73,12 +53,5 @@ void SelfAdQuitDialog::OnExitBtn() {
     Close();
     SendApplicationToBack();
 }
-
-void SelfAdQuitDialog::OnAdClick() {
-    if (!adUnit) return;
-    if (auto* host = services().find<platform::Host>()) host->openUrl(adUnit->url);
-}
-
-void SelfAdQuitDialog::OnDestroy() { *alive_ = false; }
 
 }  // namespace VelmorSDK

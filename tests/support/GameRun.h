@@ -1,0 +1,84 @@
+// GameRun.h: running the game executable from a test: a folder of the test's own (with an
+// empty "data" folder for the player's store), a headless run on a script with its output
+// kept, and reading back what the run wrote.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace gamerun {
+
+inline std::string readText(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Whether a list in a dump (dialogs, screens, log lines) holds the name.
+inline bool listed(const nlohmann::json& list, const std::string& name) {
+    for (auto& n : list)
+        if (n == name) return true;
+    return false;
+}
+
+// Cells (r, c) of a dumped board whose solution is `value` and that show nothing yet.
+inline std::vector<std::pair<int, int>> openCells(const nlohmann::json& board, int value) {
+    std::vector<std::pair<int, int>> out;
+    for (size_t r = 0; r < board["solution"].size(); ++r)
+        for (size_t c = 0; c < board["solution"][r].size(); ++c)
+            if (board["solution"][r][c] == value && board["type"][r][c] == 0) out.push_back({int(r), int(c)});
+    return out;
+}
+
+// A fixture whose folder is named by `prefix`, the test's name and the process, so that
+// parallel runs of the suite never share one.
+class GameFolder : public ::testing::Test {
+protected:
+    explicit GameFolder(const std::string& prefix)
+        : dir(std::filesystem::temp_directory_path() /
+              (prefix + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(getpid()))) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "data");
+    }
+    ~GameFolder() override { std::filesystem::remove_all(dir); }
+
+    // Writes the script to `scriptName` in the folder and runs the game headless on it and on
+    // the data folder, with `extra` (already quoted) after the usual words; its output and
+    // error output go to out.txt. The exit code, or -1 when it did not exit.
+    int runGame(const std::string& scriptName, const std::string& script, const std::string& extra) const {
+        std::ofstream(dir / scriptName) << script;
+        std::string cmd = "'";
+        cmd.append(NONOGRAM_EXE)
+            .append("' --headless --assets '")
+            .append(NONOGRAM_ASSETS_DIR)
+            .append("' --data-dir '")
+            .append((dir / "data").string())
+            .append("' --script '")
+            .append((dir / scriptName).string())
+            .append("' ")
+            .append(extra)
+            .append(" > '")
+            .append((dir / "out.txt").string())
+            .append("' 2>&1");
+        int rc = std::system(cmd.c_str());
+        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    }
+    std::string output() const { return readText(dir / "out.txt"); }
+
+    std::filesystem::path dir;
+};
+
+}  // namespace gamerun

@@ -30,6 +30,7 @@ void Component::setEnabled(bool on) {
     if (!gameObject_ || destroyed_ || !gameObject_->activeInHierarchy() || !awoken_) return;
     if (on && !enableCalled_) {
         enableCalled_ = true;
+        scene().queueStart(this);
         OnEnable();
     } else if (!on && enableCalled_) {
         enableCalled_ = false;

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+#include "engine/Component.h"
 
-class Component;
+namespace engine {
 
 class ComponentRegistry {
 public:
@@ -22,7 +22,11 @@ public:
     void add(const std::string& name, Factory factory);
     template <class T>
     void add(const std::string& name) {
-        add(name, [] { return std::unique_ptr<Component>(new T()); });
+        add(name, [] {
+            auto c = std::make_unique<T>();
+            c->template takeHooksOf<T>();
+            return std::unique_ptr<Component>(std::move(c));
+        });
     }
     // nullptr for an unknown name.
     std::unique_ptr<Component> create(const std::string& name) const;

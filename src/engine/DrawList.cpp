@@ -5,7 +5,9 @@
 #include "engine/DrawList.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string_view>
 #include <tuple>
 
 #include "engine/GameObject.h"
@@ -61,18 +63,19 @@ public:
         c.angle = angle;
         c.fill = std::clamp(fill, 0.0f, 1.0f);
         c.preserveAspect = aspect;
-        if (name.empty() || name == "white") {
+        // Sorted out for every sprite of every frame: compared as views (lengths first).
+        std::string_view n = name;
+        bool rounded = n.substr(0, 7) == "rounded";
+        if (n.empty() || n == "white") {
             c.kind = DrawKind::Fill;
-        } else if (name == "circle" || name.rfind("rounded", 0) == 0) {
+        } else if (rounded || n == "circle") {
             float frac = 0.5f;
-            if (name != "circle") {
+            if (rounded) {
                 frac = 0.2f;
-                if (name.size() > 8 && name[7] == ':') {
-                    try {
-                        frac = std::stof(name.substr(8));
-                    } catch (...) {
-                        frac = 0.2f;
-                    }
+                if (n.size() > 8 && n[7] == ':') {
+                    float v = 0;
+                    auto [end, ec] = std::from_chars(n.data() + 8, n.data() + n.size(), v);
+                    if (ec == std::errc() && end != n.data() + 8) frac = v;
                 }
                 frac = std::clamp(frac, 0.0f, 0.5f);
             }
@@ -156,29 +159,35 @@ private:
 struct WorldItem {
     int order;
     size_t seq;
-    const Component* comp;
+    const Graphic* graphic;
+    Vec3 position;  // world, as GameObject::position() gives it
+    Vec3 scale;     // world, as GameObject::lossyScale() gives it
 };
 
-void collectWorld(const GameObject& obj, std::vector<WorldItem>& out) {
+// World transforms are carried down the walk instead of asked of every object (each asks its
+// parents again); the arithmetic is the same, so the results are equal to the last bit.
+void collectWorld(const GameObject& obj, Vec3 parentPos, Vec3 parentScale, bool root, std::vector<WorldItem>& out) {
     if (!obj.activeSelf()) return;
+    Vec3 pos = root ? obj.localPosition : parentPos + obj.localPosition.scaled(parentScale);
+    Vec3 scale = root ? obj.localScale : parentScale.scaled(obj.localScale);
     size_t first = out.size();
     for (auto& c : obj.components()) {
-        if (dynamic_cast<const Canvas*>(c.get())) {
+        uint32_t kinds = c->kinds();
+        if (kinds & kKindCanvas) {
             out.resize(first);  // a canvas draws over the world, later
             return;
         }
-        if (!c->enabled()) continue;
-        if (auto* g = dynamic_cast<const Graphic*>(c.get()))
-            if (dynamic_cast<const SpriteRenderer*>(g) || dynamic_cast<const TextMesh*>(g))
-                out.push_back({g->sortingOrder, out.size(), g});
+        if (!(kinds & (kKindSpriteRenderer | kKindTextMesh)) || !c->enabled()) continue;
+        auto* g = static_cast<const Graphic*>(c.get());
+        out.push_back({g->sortingOrder, out.size(), g, pos, scale});
     }
-    for (auto& ch : obj.children()) collectWorld(*ch, out);
+    for (auto& ch : obj.children()) collectWorld(*ch, pos, scale, false, out);
 }
 
 void buildWorld(const Scene& scene, const Camera* cam, Vec2 px, Builder& b) {
     if (!cam || cam->orthographicSize <= 0) return;
     std::vector<WorldItem> items;
-    for (auto& root : scene.roots()) collectWorld(*root, items);
+    for (auto& root : scene.roots()) collectWorld(*root, {}, {}, true, items);
     std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& c) {
         return std::tie(a.order, a.seq) < std::tie(c.order, c.seq);
     });
@@ -186,16 +195,16 @@ void buildWorld(const Scene& scene, const Camera* cam, Vec2 px, Builder& b) {
     Vec3 cp = cam->gameObject()->position();
     auto toPx = [&](Vec3 w) { return Vec2{px.x / 2 + (w.x - cp.x) * ppu, px.y / 2 - (w.y - cp.y) * ppu}; };
     for (const WorldItem& it : items) {
-        const GameObject& o = *it.comp->gameObject();
-        Vec3 scale = o.lossyScale();
-        Vec2 centre = toPx(o.position());
+        const GameObject& o = *it.graphic->gameObject();
+        Vec3 scale = it.scale;
+        Vec2 centre = toPx(it.position);
         float angle = -o.localRotationZ;
-        if (auto* sr = dynamic_cast<const SpriteRenderer*>(it.comp)) {
+        if (auto* sr = componentCast<SpriteRenderer>(it.graphic)) {
             float w = std::abs(sr->size.x * scale.x) * ppu, h = std::abs(sr->size.y * scale.y) * ppu;
             Rgba8 col = rgba(sr->color, 1);
             if (col.a == 0 || w <= 0 || h <= 0) continue;
             b.sprite(sr->sprite, snap(centre.x - w / 2, centre.y - h / 2, w, h), col, angle, 1, false);
-        } else if (auto* tm = dynamic_cast<const TextMesh*>(it.comp)) {
+        } else if (auto* tm = componentCast<TextMesh>(it.graphic)) {
             int fpx = static_cast<int>(std::lround(tm->characterSize * std::abs(scale.y) * ppu));
             b.text(tm->text, snap(centre.x, centre.y, 0, 0), rgba(tm->color, 1), fpx, tm->bold, tm->alignment);
         }
@@ -213,17 +222,17 @@ void buildCanvases(const Scene& scene, Vec2 px, Builder& b) {
             PixelRect dst = snap(n.rect.x * s, px.y - (n.rect.y + n.rect.h) * s, n.rect.w * s, n.rect.h * s);
             float angle = -n.object->localRotationZ;
             for (auto& comp : n.object->components()) {
-                if (!comp->enabled()) continue;
-                if (auto* img = dynamic_cast<const Image*>(comp.get())) {
+                if (!(comp->kinds() & kKindGraphic) || !comp->enabled()) continue;
+                if (auto* img = componentCast<Image>(comp.get())) {
                     Rgba8 col = rgba(img->color, n.alpha);
                     if (col.a == 0) continue;
                     float fill = img->type == Image::Type::Filled ? img->fillAmount : 1.0f;
                     b.sprite(img->sprite, dst, col, angle, fill, img->preserveAspect);
-                } else if (auto* raw = dynamic_cast<const RawImage*>(comp.get())) {
+                } else if (auto* raw = componentCast<RawImage>(comp.get())) {
                     Rgba8 col = rgba(raw->color, n.alpha);
                     if (col.a == 0 || !raw->texture) continue;
                     b.raw(*raw, dst, col, angle);
-                } else if (auto* t = dynamic_cast<const Text*>(comp.get())) {
+                } else if (auto* t = componentCast<Text>(comp.get())) {
                     int fpx = static_cast<int>(std::lround(t->fontSize * s * std::abs(n.object->localScale.y)));
                     b.text(t->text, dst, rgba(t->color, n.alpha), fpx, t->bold, t->alignment);
                 }

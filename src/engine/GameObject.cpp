@@ -19,17 +19,25 @@ GameObject::~GameObject() {
     components_.clear();
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return true;
+void GameObject::refreshActiveInHierarchy() {
+    bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;  // nothing below depends on anything else that changed
+    activeInHierarchy_ = now;
+    for (auto& ch : children_) ch->refreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool on) {
     if (activeSelf_ == on) return;
     bool parentActive = !parent_ || parent_->activeInHierarchy();
     activeSelf_ = on;
+    refreshActiveInHierarchy();
     if (parentActive && !pendingDestroy_) propagateActivation(on);
+}
+
+void GameObject::enable(Component* c) {
+    c->enableCalled_ = true;
+    scene_->queueStart(c);
+    c->OnEnable();
 }
 
 void GameObject::propagateActivation(bool nowActive) {
@@ -44,10 +52,7 @@ void GameObject::propagateActivation(bool nowActive) {
                     c->awoken_ = true;
                     c->Awake();
                 }
-                if (c->enabled_ && !c->enableCalled_ && activeInHierarchy()) {
-                    c->enableCalled_ = true;
-                    c->OnEnable();
-                }
+                if (c->enabled_ && !c->enableCalled_ && activeInHierarchy()) enable(c);
             }
         } else if (c->enableCalled_) {
             c->enableCalled_ = false;
@@ -70,10 +75,7 @@ Component* GameObject::attach(std::unique_ptr<Component> c) {
     if (activeInHierarchy() && !pendingDestroy_ && !scene_->lifecycleSuspended()) {
         raw->awoken_ = true;
         raw->Awake();
-        if (raw->enabled_ && !raw->destroyed_ && activeInHierarchy() && !raw->enableCalled_) {
-            raw->enableCalled_ = true;
-            raw->OnEnable();
-        }
+        if (raw->enabled_ && !raw->destroyed_ && activeInHierarchy() && !raw->enableCalled_) enable(raw);
     }
     return raw;
 }
@@ -100,6 +102,7 @@ void GameObject::SetParent(GameObject* newParent) {
         newParent->children_.push_back(std::move(self));
     else
         scene_->addRoot(std::move(self));
+    refreshActiveInHierarchy();
     bool nowActive = activeInHierarchy();
     if (wasActive != nowActive && !pendingDestroy_) {
         // Only the inherited part changed; run the hooks as if our own flag had flipped.

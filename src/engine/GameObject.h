@@ -39,8 +39,9 @@ public:
 
     // Own flag, regardless of the parents.
     bool activeSelf() const { return activeSelf_; }
-    // Own flag and every parent's.
-    bool activeInHierarchy() const;
+    // Own flag and every parent's (kept up to date by SetActive and SetParent: asked for every
+    // component on every frame).
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool on);
 
     GameObject* parent() const { return parent_; }
@@ -72,6 +73,7 @@ public:
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        c->template takeHooksOf<T>();
         T* raw = c.get();
         attach(std::move(c));
         return raw;
@@ -82,7 +84,7 @@ public:
     T* GetComponent() const {
         for (auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = componentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -90,7 +92,7 @@ public:
         std::vector<T*> out;
         for (auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = componentCast<T>(c.get())) out.push_back(t);
         return out;
     }
     // This object first, then its descendants depth-first.
@@ -131,10 +133,15 @@ private:
     Component* attach(std::unique_ptr<Component> c);
     // Runs Awake/OnEnable or OnDisable for this subtree after its activity changed.
     void propagateActivation(bool nowActive);
+    // Recomputes activeInHierarchy_ for this subtree after an own flag or a parent changed.
+    void refreshActiveInHierarchy();
+    // OnEnable for c, after which it may start.
+    void enable(Component* c);
 
     Scene* scene_;
     std::string name_;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool persistent_ = false;
     bool pendingDestroy_ = false;
     GameObject* parent_ = nullptr;

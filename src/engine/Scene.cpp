@@ -58,6 +58,7 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     GameObject* raw = obj.get();
     if (parent) {
         obj->parent_ = parent;
+        obj->activeInHierarchy_ = parent->activeInHierarchy_;
         parent->children_.push_back(std::move(obj));
     } else {
         roots_.push_back(std::move(obj));
@@ -72,20 +73,48 @@ GameObject* Scene::Find(std::string_view path) const {
 
 GameObject* Scene::FindIncludingInactive(std::string_view path) const { return findIn(roots_, path, false); }
 
+namespace {
+bool runsBefore(const Component* a, const Component* b) {
+    int oa = a->executionOrder(), ob = b->executionOrder();
+    return oa != ob ? oa < ob : a->creationId() < b->creationId();
+}
+
+// Keeps a list ordered by execution order; creation ids only grow, so append within a group.
+void insertInOrder(std::vector<Component*>& list, Component* c) {
+    int order = c->executionOrder();
+    auto pos =
+        std::find_if(list.rbegin(), list.rend(), [order](Component* o) { return o && o->executionOrder() <= order; });
+    list.insert(pos.base(), c);
+}
+
+// Removes c (or, while the list is being walked, leaves a null in its place); false when absent.
+bool removeFrom(std::vector<Component*>& list, Component* c, bool walking) {
+    auto it = std::find(list.begin(), list.end(), c);
+    if (it == list.end()) return false;
+    if (walking)
+        *it = nullptr;
+    else
+        list.erase(it);
+    return true;
+}
+}  // namespace
+
 void Scene::registerComponent(Component* c) {
     if (iterating_) {
         pendingLive_.push_back(c);
         return;
     }
-    // Keep live_ ordered by execution order; creation ids only grow, so append within a group.
-    int order = c->executionOrder();
-    auto pos =
-        std::find_if(live_.rbegin(), live_.rend(), [order](Component* o) { return o && o->executionOrder() <= order; });
-    live_.insert(pos.base(), c);
+    insertInOrder(live_, c);
+    if (c->ticks()) insertInOrder(ticking_, c);
 }
 
 void Scene::mergePending() {
-    live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
+    if (haveNulls_) {
+        live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
+        ticking_.erase(std::remove(ticking_.begin(), ticking_.end(), nullptr), ticking_.end());
+        haveNulls_ = false;
+    }
+    if (pendingLive_.empty()) return;
     auto pending = std::move(pendingLive_);
     pendingLive_.clear();
     for (Component* c : pending)
@@ -93,17 +122,20 @@ void Scene::mergePending() {
 }
 
 void Scene::unregisterComponent(Component* c) {
+    for (auto* queue : {&startQueue_, &startDue_})
+        std::replace(queue->begin(), queue->end(), c, static_cast<Component*>(nullptr));
     auto pit = std::find(pendingLive_.begin(), pendingLive_.end(), c);
     if (pit != pendingLive_.end()) {
         *pit = nullptr;
         return;
     }
-    auto it = std::find(live_.begin(), live_.end(), c);
-    if (it == live_.end()) return;
-    if (iterating_)
-        *it = nullptr;
-    else
-        live_.erase(it);
+    if (!removeFrom(live_, c, iterating_)) return;
+    if (c->ticks()) removeFrom(ticking_, c, iterating_);
+    haveNulls_ = haveNulls_ || iterating_;
+}
+
+void Scene::queueStart(Component* c) {
+    if (!c->started_ && (c->runsStart_ || c->ticks())) startQueue_.push_back(c);
 }
 
 void Scene::registerAnimator(Animator* a) { animators_.push_back(a); }
@@ -264,12 +296,12 @@ void Scene::activateBuilt(GameObject* obj) {
 }
 
 template <class Fn>
-void Scene::forLiveStarted(Fn fn) {
+void Scene::forLiveStarted(bool Component::*runs, Fn fn) {
     iterating_ = true;
-    size_t n = live_.size();  // components created during the phase wait for the next frame
-    for (size_t i = 0; i < n && i < live_.size(); ++i) {
-        Component* c = live_[i];
-        if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+    size_t n = ticking_.size();  // components created during the phase wait for the next frame
+    for (size_t i = 0; i < n && i < ticking_.size(); ++i) {
+        Component* c = ticking_[i];
+        if (!c || !(c->*runs) || !c->started_ || !c->isActiveAndEnabled()) continue;
         fn(c);
     }
     iterating_ = false;
@@ -277,20 +309,39 @@ void Scene::forLiveStarted(Fn fn) {
 }
 
 void Scene::StartPhase() {
+    if (startQueue_.empty()) return;
+    // In execution order, as if every live component were asked. One enabled by another's
+    // Start still starts in this phase when it existed before the phase and comes later in
+    // that order; the others wait in the queue for the next phase.
+    startDue_ = std::move(startQueue_);
+    startQueue_.clear();
+    std::sort(startDue_.begin(), startDue_.end(), [](Component* a, Component* b) {
+        return b && (!a || runsBefore(a, b));  // nulls (removed meanwhile) first
+    });
+    startDue_.erase(std::unique(startDue_.begin(), startDue_.end()), startDue_.end());
+    uint64_t newest = componentIds_;
     iterating_ = true;
-    size_t n = live_.size();
-    for (size_t i = 0; i < n && i < live_.size(); ++i) {
-        Component* c = live_[i];
+    for (size_t i = 0; i < startDue_.size(); ++i) {
+        Component* c = startDue_[i];
         if (!c || c->started_ || !c->isActiveAndEnabled() || !c->awoken_) continue;
         c->started_ = true;
-        guarded(c, "Start", [c] { c->Start(); });
+        if (c->runsStart_) guarded(c, "Start", [c] { c->Start(); });
+        for (Component*& q : startQueue_) {
+            if (!q || q->creationId() > newest || !runsBefore(c, q)) continue;
+            auto at = std::upper_bound(startDue_.begin() + static_cast<std::ptrdiff_t>(i) + 1, startDue_.end(), q,
+                                       [](Component* x, Component* y) { return y && runsBefore(x, y); });
+            startDue_.insert(at, q);
+            q = nullptr;
+        }
+        startQueue_.erase(std::remove(startQueue_.begin(), startQueue_.end(), nullptr), startQueue_.end());
     }
+    startDue_.clear();
     iterating_ = false;
     mergePending();
 }
 
 void Scene::UpdatePhase() {
-    forLiveStarted([this](Component* c) { guarded(c, "Update", [c] { c->Update(); }); });
+    forLiveStarted(&Component::runsUpdate_, [this](Component* c) { guarded(c, "Update", [c] { c->Update(); }); });
 }
 
 void Scene::RoutinePhase() {
@@ -314,7 +365,8 @@ void Scene::TweenPhase() {
 }
 
 void Scene::LatePhase() {
-    forLiveStarted([this](Component* c) { guarded(c, "LateUpdate", [c] { c->LateUpdate(); }); });
+    forLiveStarted(&Component::runsLateUpdate_,
+                   [this](Component* c) { guarded(c, "LateUpdate", [c] { c->LateUpdate(); }); });
 }
 
 void Scene::Frame() {

@@ -57,7 +57,7 @@ public:
         for (const auto* list : {&live_, &pendingLive_})
             for (Component* c : *list)
                 if (c && !c->destroyed_)
-                    if (auto* t = dynamic_cast<T*>(c); t && c->gameObject()->activeInHierarchy()) out.push_back(t);
+                    if (auto* t = componentCast<T>(c); t && c->gameObject()->activeInHierarchy()) out.push_back(t);
         return out;
     }
     // The first of FindObjectsOfType, found without collecting the rest (drawing asks every frame).
@@ -66,7 +66,7 @@ public:
         for (const auto* list : {&live_, &pendingLive_})
             for (Component* c : *list)
                 if (c && !c->destroyed_)
-                    if (auto* t = dynamic_cast<T*>(c); t && c->gameObject()->activeInHierarchy()) return t;
+                    if (auto* t = componentCast<T>(c); t && c->gameObject()->activeInHierarchy()) return t;
         return nullptr;
     }
 
@@ -116,6 +116,8 @@ public:
     // Bookkeeping used by GameObject and Component.
     void registerComponent(Component* c);
     void unregisterComponent(Component* c);
+    // c was enabled: it starts in the next start phase if it has not yet (and is still on).
+    void queueStart(Component* c);
     void registerAnimator(Animator* a);
     void unregisterAnimator(Animator* a);
     void addRoot(std::unique_ptr<GameObject> obj);
@@ -152,13 +154,17 @@ private:
     void destroyNow(GameObject* obj);
     void runDestroyHooks(GameObject* obj);
     template <class Fn>
-    void forLiveStarted(Fn fn);
+    void forLiveStarted(bool Component::*runs, Fn fn);
 
     Services& services_;
     platform::Clock& clock_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> live_;         // sorted by (execution order, creation id); nulls are removed lazily
+    std::vector<Component*> ticking_;      // the part of live_ with an Update or LateUpdate
     std::vector<Component*> pendingLive_;  // created while live_ was being walked
+    std::vector<Component*> startQueue_;   // enabled and not yet started
+    std::vector<Component*> startDue_;     // those the running start phase goes through
+    bool haveNulls_ = false;               // live_ or ticking_ holds a removed entry
     void mergePending();
     std::vector<Animator*> animators_;
     std::vector<GameObject*> destroyQueue_;

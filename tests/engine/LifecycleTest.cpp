@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "EngineFixture.h"
 #include "engine/GameObject.h"
 #include "engine/Tween.h"
+#include "engine/ui/Widgets.h"
 #include "platform/Log.h"
 
 namespace {
@@ -36,6 +38,7 @@ public:
 
 class Early : public Probe {
 public:
+    using Probe::Probe;
     int executionOrder() const override { return -100; }
 };
 
@@ -143,6 +146,119 @@ TEST_F(Lifecycle, FindObjectsOfTypeSkipsInactiveObjects) {
     b->SetActive(false);
     EXPECT_EQ(scene->FindObjectsOfType<Probe>().size(), 1u);
     EXPECT_EQ(scene->FindObjectOfType<Probe>()->gameObject(), a);
+}
+
+// Start comes in execution order, as if every live component were asked in turn: one that an
+// earlier Start switches on starts in the same phase when it comes later in that order, and
+// waits for the next frame when it comes earlier; one destroyed by an earlier Start never starts.
+class Starter : public Probe {
+public:
+    using Probe::Probe;
+    std::function<void()> onStart;
+    void Start() override {
+        Probe::Start();
+        if (onStart) onStart();
+    }
+};
+class VeryEarly : public Probe {
+public:
+    using Probe::Probe;
+    int executionOrder() const override { return -200; }
+};
+
+TEST_F(Lifecycle, StartFollowsExecutionOrderAlsoForWhatAStartSwitchesOn) {
+    auto* first = scene->CreateObject("First");
+    auto* later = scene->CreateObject("Later");
+    auto* earlier = scene->CreateObject("Earlier");
+    auto* doomed = scene->CreateObject("Doomed");
+    later->SetActive(false);
+    earlier->SetActive(false);
+    first->AddComponent<Early>("early");  // order -100: starts before the starter
+    auto* starter = first->AddComponent<Starter>("starter");
+    later->AddComponent<Probe>("later");
+    earlier->AddComponent<VeryEarly>("earlier");
+    doomed->AddComponent<Probe>("doomed");
+    starter->onStart = [&] {
+        later->SetActive(true);
+        earlier->SetActive(true);
+        scene->DestroyImmediate(doomed);
+    };
+    frames(1);
+    std::vector<std::string> starts;
+    for (auto& line : gLog)
+        if (line.find(".Start") != std::string::npos || line.find(".Update") != std::string::npos)
+            starts.push_back(line);
+    EXPECT_EQ(starts, (std::vector<std::string>{"early.Start", "starter.Start", "later.Start", "early.Update",
+                                                "starter.Update", "later.Update"}));
+    gLog.clear();
+    frames(1);
+    EXPECT_EQ(gLog.front(), "earlier.Start");
+}
+
+TEST_F(Lifecycle, ActivityFollowsMovesBetweenActiveAndInactiveParents) {
+    auto* on = scene->CreateObject("On");
+    auto* off = scene->CreateObject("Off");
+    off->SetActive(false);
+    auto* mover = scene->CreateObject("Mover", off);
+    auto* leaf = scene->CreateObject("Leaf", mover);
+    leaf->AddComponent<Probe>("leaf");
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    EXPECT_TRUE(gLog.empty());
+    using Hooks = std::vector<std::string>;
+    struct Move {
+        engine::GameObject* to;  // nullptr: the scene root
+        bool active;
+        Hooks hooks;
+    };
+    const Move moves[] = {
+        {on, true, {"leaf.Awake", "leaf.OnEnable"}},
+        {off, false, {"leaf.OnDisable"}},
+        {nullptr, true, {"leaf.OnEnable"}},
+        {on, true, {}},
+    };
+    for (const Move& m : moves) {
+        gLog.clear();
+        mover->SetParent(m.to);
+        EXPECT_EQ(mover->activeInHierarchy(), m.active);
+        EXPECT_EQ(leaf->activeInHierarchy(), m.active);
+        EXPECT_EQ(leaf->GetComponent<Probe>()->isActiveAndEnabled(), m.active);
+        EXPECT_EQ(gLog, m.hooks);
+    }
+    gLog.clear();
+    on->SetActive(false);
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    EXPECT_EQ(gLog, (Hooks{"leaf.OnDisable"}));
+}
+
+// Only classes that declare an Update or LateUpdate are called every frame; one that inherits
+// them from its base is, whether it was added in code or made by name from a layout.
+class Inherits : public Probe {};
+
+TEST_F(Lifecycle, InheritedPerFrameHooksRunAlsoForComponentsMadeByName) {
+    components.add<Inherits>("Inherits");
+    auto* byName = scene->CreateObject("ByName")->AddComponentPtr(components.create("Inherits"));
+    static_cast<Inherits*>(byName)->tag = "byname";
+    scene->CreateObject("InCode")->AddComponent<Inherits>()->tag = "incode";
+    frames(1);
+    for (const char* line : {"byname.Update", "byname.LateUpdate", "incode.Update", "incode.LateUpdate"})
+        EXPECT_NE(std::find(gLog.begin(), gLog.end(), line), gLog.end()) << line;
+}
+
+// Engine widgets are told apart by kind bits; a game's class derived from one is that widget
+// too, and a plain widget is not the derived class.
+class BadgeImage : public engine::Image {};
+
+TEST_F(Lifecycle, TypeLookupsSeeDerivedWidgetsAsTheirBasesOnly) {
+    auto* obj = scene->CreateObject("O");
+    auto* plain = obj->AddComponent<engine::Image>();
+    auto* badge = obj->AddComponent<BadgeImage>();
+    auto* text = obj->AddComponent<engine::Text>();
+    EXPECT_EQ(obj->GetComponent<BadgeImage>(), badge);
+    EXPECT_EQ(obj->GetComponents<engine::Image>(), (std::vector<engine::Image*>{plain, badge}));
+    EXPECT_EQ(obj->GetComponents<engine::Graphic>().size(), 3u);
+    EXPECT_EQ(obj->GetComponent<engine::RawImage>(), nullptr);
+    EXPECT_EQ(obj->GetComponent<engine::Text>(), text);
+    EXPECT_EQ(scene->FindObjectsOfType<BadgeImage>(), (std::vector<BadgeImage*>{badge}));
 }
 
 TEST_F(Lifecycle, PersistentObjectsSurviveSceneLoads) {

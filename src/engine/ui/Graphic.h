@@ -9,6 +9,9 @@ namespace engine {
 
 class Graphic : public Component {
 public:
+    static constexpr uint32_t kKind = kKindGraphic;
+    using KindOf = Graphic;
+    Graphic() { addKind(kKind); }
     Color color = Color::white();
     bool raycastTarget = true;
     // Higher draws later (on top) among world graphics; UI graphics draw in hierarchy order.

@@ -35,6 +35,9 @@ bool parseTextAnchor(const std::string& name, TextAnchor& out);
 // the picture "sprites/<name>.png" (a missing one draws a visible placeholder and warns).
 class Image : public Graphic {
 public:
+    static constexpr uint32_t kKind = kKindImage;
+    using KindOf = Image;
+    Image() { addKind(kKind); }
     std::string sprite;
     enum class Type { Simple, Filled } type = Type::Simple;
     float fillAmount = 1.0f;  // Filled: the visible fraction, left to right
@@ -45,6 +48,9 @@ public:
 // A world-space sprite of `size` world units, centred on its object.
 class SpriteRenderer : public Graphic {
 public:
+    static constexpr uint32_t kKind = kKindSpriteRenderer;
+    using KindOf = SpriteRenderer;
+    SpriteRenderer() { addKind(kKind); }
     std::string sprite;
     Vec2 size{1, 1};
     void Deserialize(LayoutReader& reader) override;
@@ -52,6 +58,9 @@ public:
 
 class RawImage : public Graphic {
 public:
+    static constexpr uint32_t kKind = kKindRawImage;
+    using KindOf = RawImage;
+    RawImage() { addKind(kKind); }
     // Shared so several widgets can show one picture; bump `version` after changing pixels.
     std::shared_ptr<platform::Image> texture;
     int version = 0;
@@ -64,7 +73,12 @@ public:
 
 class Text : public Graphic {
 public:
-    Text() { raycastTarget = false; }
+    static constexpr uint32_t kKind = kKindText;
+    using KindOf = Text;
+    Text() {
+        addKind(kKind);
+        raycastTarget = false;
+    }
     std::string text;
     int fontSize = 48;  // canvas units
     bool bold = false;
@@ -75,7 +89,12 @@ public:
 // World-space text, `characterSize` world units high, centred on its object.
 class TextMesh : public Graphic {
 public:
-    TextMesh() { raycastTarget = false; }
+    static constexpr uint32_t kKind = kKindTextMesh;
+    using KindOf = TextMesh;
+    TextMesh() {
+        addKind(kKind);
+        raycastTarget = false;
+    }
     std::string text;
     float characterSize = 0.5f;
     bool bold = false;
@@ -90,6 +109,9 @@ public:
 // or to the top and bottom).
 class Canvas : public Component {
 public:
+    static constexpr uint32_t kKind = kKindCanvas;
+    using KindOf = Canvas;
+    Canvas() { addKind(kKind); }
     Vec2 referenceResolution{1080, 1920};
     float matchWidthOrHeight = 0.5f;
     bool expand = false;  // layout setting "screenMatchMode": "Expand"
@@ -101,6 +123,9 @@ public:
 
 class CanvasGroup : public Component {
 public:
+    static constexpr uint32_t kKind = kKindCanvasGroup;
+    using KindOf = CanvasGroup;
+    CanvasGroup() { addKind(kKind); }
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;
@@ -159,6 +184,9 @@ public:
 // units, centred on its object's position.
 class Camera : public Component {
 public:
+    static constexpr uint32_t kKind = kKindCamera;
+    using KindOf = Camera;
+    Camera() { addKind(kKind); }
     float orthographicSize = 5.0f;
     Color backgroundColor{0.96f, 0.95f, 0.92f, 1};
     void Deserialize(LayoutReader& reader) override;

@@ -59,7 +59,7 @@ void App::Run(int frames, bool idleWhenPossible) {
     while (!quit_ && (frames <= 0 || frames_ < frames)) {
         Frame();
         if (!frontEnd_ || quit_) continue;
-        if (idleWhenPossible && !scene_->busy() && !frontEnd_->lastFrameChanged() && !input_.anyActivity() &&
+        if (idleWhenPossible && !scene_->busy() && !frontEnd_->lastFrameChanged() && !input_.wantsNextFrame() &&
             injected_.empty())
             frontEnd_->WaitForEvents(scene_->secondsUntilWake());
         else

@@ -52,7 +52,10 @@ public:
     void setMouseAsTouch(bool on) { mouseAsTouch_ = on; }
     bool multiTouchEnabled = true;
     bool quitRequested() const { return quit_; }
-    bool anyActivity() const { return !touches_.empty() || mouseDown_ || mouseUp_ || mouseHeld_ || !keysDown_.empty(); }
+    // Whether the next frame must come without waiting for input: a press is held (what follows
+    // a finger may read it every frame) or an event waits for the next frame. A release or a
+    // key press was handled in its own frame; what it set going asks for frames itself.
+    bool wantsNextFrame() const { return mouseHeld_ || (fingerDown_ && !fingerEnded_) || !carried_.empty(); }
 
     // Pointer transitions of this frame, for the UI event system.
     struct PointerChange {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "engine/App.h"
 #include "engine/ui/UiLayout.h"
@@ -161,13 +162,17 @@ TEST_F(TapFixture, AnExpandingCanvasHoldsTheWholeReferenceInAnyWindow) {
 
 namespace {
 
-// Records how the loop waited; the picture "changes" in the frames listed.
+// Records how the loop waited; the picture "changes" in the frames listed, and the input
+// arrives in the frames it is listed for.
 struct WaitingFrontEnd : engine::FrontEnd {
     std::vector<int> changingFrames;
+    std::map<int, std::vector<engine::InputEvent>> input;
     int frame = 0;
     std::vector<double> waits;  // timeouts asked for, one a sleep
     int paced = 0;
-    void PollEvents(std::vector<engine::InputEvent>&) override {}
+    void PollEvents(std::vector<engine::InputEvent>& out) override {
+        if (auto it = input.find(frame); it != input.end()) out = it->second;
+    }
     void Render(engine::Scene&) override { ++frame; }
     engine::Vec2 WindowPixels() const override { return {540, 960}; }
     void WaitForEvents(double maxSeconds) override { waits.push_back(maxSeconds); }
@@ -178,16 +183,22 @@ struct WaitingFrontEnd : engine::FrontEnd {
 };
 
 TEST(IdleLoop, SleepsWithoutATimerOnlyAfterAFrameThatChangedNothing) {
+    using T = engine::InputEvent::Type;
+    const engine::InputEvent down{T::PointerDown, 0, {10, 10}}, up{T::PointerUp, 0, {10, 10}}, key{T::KeyDown, 0, {}};
     struct Case {
         const char* name;
         std::vector<int> changing;
         double wakeIn;  // < 0: nothing asked for
+        std::map<int, std::vector<engine::InputEvent>> input;
         int waits, paced;
     };
     const Case cases[] = {
-        {"nothing changes: every frame sleeps, untimed", {}, -1, 5, 0},
-        {"a changed frame is followed by one more", {1, 2, 3}, -1, 2, 3},
-        {"a wake-up asked for bounds the sleep", {}, 30, 5, 0},
+        {"nothing changes: every frame sleeps, untimed", {}, -1, {}, 5, 0},
+        {"a changed frame is followed by one more", {1, 2, 3}, -1, {}, 2, 3},
+        {"a wake-up asked for bounds the sleep", {}, 30, {}, 5, 0},
+        {"a tap: its release comes a frame after the press, then sleep", {}, -1, {{0, {down, up}}}, 4, 1},
+        {"a held press keeps the frames coming", {}, -1, {{0, {down}}}, 0, 5},
+        {"a key press is handled in its own frame", {}, -1, {{0, {key}}}, 5, 0},
     };
     for (const Case& c : cases) {
         platform::SimClock clock;
@@ -195,6 +206,7 @@ TEST(IdleLoop, SleepsWithoutATimerOnlyAfterAFrameThatChangedNothing) {
         services.provide<platform::Clock>(&clock);
         WaitingFrontEnd fe;
         fe.changingFrames = c.changing;
+        fe.input = c.input;
         engine::App app(services, &fe);
         if (c.wakeIn >= 0) app.scene().WakeAt(c.wakeIn);
         app.Run(5, true);

@@ -123,6 +123,7 @@ TEST_F(Render, FilledImageShowsItsFractionFromTheLeftAndRoundedCornersAreCut) {
 }
 
 TEST_F(Render, MissingSpriteDrawsAPlaceholderAndWarnsOnce) {
+    platform::Log::setEnabled(true);  // a game run earlier in this process may have turned it off
     platform::Log::clearRecent();
     uiImage({200, 200}, Color::white(), "no_such_sprite");
     auto img = shot();

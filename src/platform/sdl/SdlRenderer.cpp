@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -48,16 +49,20 @@ using engine::DrawKind;
 using engine::PixelRect;
 using engine::Vec2;
 
-// A texture with the frame it was last used in, so the caches can drop what is not shown.
+// A texture with the frame it was last used in, so the caches can drop what is not shown;
+// sprites also keep their decoded pixels (`pixels`) for the sizes they are drawn at.
 struct CachedTexture {
     SDL_Texture* tex = nullptr;
+    SDL_Surface* pixels = nullptr;
     int w = 0, h = 0;
     uint64_t lastUsed = 0;
 };
 
 void destroy(CachedTexture& t) {
     if (t.tex) SDL_DestroyTexture(t.tex);
+    if (t.pixels) SDL_FreeSurface(t.pixels);
     t.tex = nullptr;
+    t.pixels = nullptr;
 }
 
 SDL_Rect sdlRect(const PixelRect& p) { return {p.x0, p.y0, p.w(), p.h()}; }
@@ -73,8 +78,12 @@ struct SdlRenderer::State : engine::TextMetrics {
     std::vector<uint8_t> faceBytes[2];  // regular, bold: read once, every size opens from here
     std::map<std::pair<bool, int>, TTF_Font*> fontCache;
     std::unordered_map<std::string, CachedTexture> sprites;  // PNG sprites by name
-    std::set<std::string> missingSprites;                    // warned once each
-    std::map<int, CachedTexture> corners;                    // discs by corner radius
+    // The software renderer scales a tinted, blended picture through temporary surfaces made
+    // and freed on every draw; it draws each sprite from a copy made once at the drawn size.
+    bool presize = false;
+    std::map<std::tuple<std::string, int, int>, CachedTexture> sized;  // name, width, height
+    std::set<std::string> missingSprites;                              // warned once each
+    std::map<int, CachedTexture> corners;                              // discs by corner radius
     std::map<std::tuple<std::string, int, bool>, CachedTexture> texts;
     std::map<std::pair<const void*, int>, CachedTexture> raws;  // picture, version
     CachedTexture placeholder, white;
@@ -82,11 +91,15 @@ struct SdlRenderer::State : engine::TextMetrics {
     bool hasLast = false;
     uint64_t frame = 0;
 
-    State(SDL_Renderer* rr, const Resources& rs, FontFiles f) : r(rr), res(rs), fonts(std::move(f)) {}
+    State(SDL_Renderer* rr, const Resources& rs, FontFiles f) : r(rr), res(rs), fonts(std::move(f)) {
+        SDL_RendererInfo info;
+        presize = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    }
 
     ~State() override {
         for (auto& [k, f] : fontCache) TTF_CloseFont(f);
         for (auto& [k, t] : sprites) destroy(t);
+        for (auto& [k, t] : sized) destroy(t);
         for (auto& [k, t] : corners) destroy(t);
         for (auto& [k, t] : texts) destroy(t);
         for (auto& [k, t] : raws) destroy(t);
@@ -177,7 +190,36 @@ struct SdlRenderer::State : engine::TextMetrics {
         t.w = img->width;
         t.h = img->height;
         t.lastUsed = frame;
+        if (presize)
+            if (SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, t.w, t.h, 32, SDL_PIXELFORMAT_RGBA32)) {
+                for (int y = 0; y < t.h; ++y)
+                    std::memcpy(static_cast<uint8_t*>(src->pixels) + static_cast<size_t>(y) * src->pitch,
+                                img->rgba.data() + static_cast<size_t>(y) * t.w * 4, static_cast<size_t>(t.w) * 4);
+                t.pixels = src;
+            }
         return &(sprites[name] = t);
+    }
+
+    // The sprite scaled once to w by h (linear, as the renderer would scale it while drawing),
+    // or nullptr when it cannot be made; kept while drawn at that size.
+    CachedTexture* sizedSprite(const std::string& name, const CachedTexture& source, int w, int h) {
+        if (!source.pixels || w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
+        auto& t = sized[{name, w, h}];
+        t.lastUsed = frame;
+        if (t.tex) return &t;
+        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (out && SDL_SoftStretchLinear(source.pixels, nullptr, out, nullptr) == 0) {
+            t.tex = SDL_CreateTextureFromSurface(r, out);
+            if (t.tex) SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
+        }
+        if (out) SDL_FreeSurface(out);
+        if (!t.tex) {
+            sized.erase({name, w, h});
+            return nullptr;
+        }
+        t.w = w;
+        t.h = h;
+        return &t;
     }
 
     // A white disc in a (2rp + 1)-pixel square texture, antialiased; its quarters are the
@@ -259,6 +301,8 @@ struct SdlRenderer::State : engine::TextMetrics {
 
     void fillRect(const PixelRect& p, engine::Rgba8 c) {
         if (p.empty()) return;
+        // An opaque fill blended gives the same pixels as a plain one, pixel by pixel slower.
+        SDL_SetRenderDrawBlendMode(r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
         SDL_Rect d = sdlRect(p);
         SDL_RenderFillRect(r, &d);
@@ -289,13 +333,16 @@ struct SdlRenderer::State : engine::TextMetrics {
         fillRect({x0 + rp, y1 - rp, x1 - rp, y1}, c.color);
     }
 
-    void drawTexture(SDL_Texture* t, int tw, int th, const DrawCommand& c, bool tinted) {
+    void drawTexture(SDL_Texture* t, int tw, int th, const DrawCommand& c, bool tinted,
+                     CachedTexture* sprite = nullptr) {
         SDL_Rect d = sdlRect(c.dst);
         if (c.preserveAspect && tw > 0 && th > 0 && d.w > 0 && d.h > 0) {
             float s = std::min(static_cast<float>(d.w) / tw, static_cast<float>(d.h) / th);
             int w = static_cast<int>(std::lround(tw * s)), h = static_cast<int>(std::lround(th * s));
             d = {d.x + (d.w - w) / 2, d.y + (d.h - h) / 2, w, h};
         }
+        if (sprite && c.angle == 0 && (d.w != tw || d.h != th))
+            if (CachedTexture* at = sizedSprite(c.key, *sprite, d.w, d.h)) t = at->tex;
         if (tinted) {
             tint(t, c.color);
         } else {
@@ -328,7 +375,7 @@ struct SdlRenderer::State : engine::TextMetrics {
             case DrawKind::Shape: drawShape(c); break;
             case DrawKind::Sprite:
                 if (CachedTexture* t = sprite(c.key))
-                    drawTexture(t->tex, t->w, t->h, c, true);
+                    drawTexture(t->tex, t->w, t->h, c, true, presize ? t : nullptr);
                 else
                     drawTexture(placeholderTexture().tex, 8, 8, c, false);
                 break;
@@ -352,9 +399,7 @@ struct SdlRenderer::State : engine::TextMetrics {
     void drawRegion(const engine::DrawList& list, const PixelRect& clip) {
         SDL_Rect cr = sdlRect(clip);
         SDL_RenderSetClipRect(r, &cr);
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-        fillRect(clip, list.background);
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        fillRect(clip, list.background);  // always opaque
         for (const DrawCommand& c : list.commands)
             if (c.bounds.intersects(clip)) execute(c, clip);
         SDL_RenderSetClipRect(r, nullptr);
@@ -398,6 +443,8 @@ engine::Damage SdlRenderer::Draw(engine::Scene& scene, Vec2 px, Redraw mode) {
         s.sweep(s.corners, 600);
         s.sweep(s.raws, 600);
     }
+    // Sizes an animation passed through go soon; a sprite still shown keeps its size.
+    if (s.frame % 30 == 0) s.sweep(s.sized, 60);
     return damage;
 }
 

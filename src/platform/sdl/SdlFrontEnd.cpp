@@ -16,6 +16,7 @@
 #include "engine/Scene.h"
 #include "platform/Log.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/X11Present.h"
 
 namespace platform {
 
@@ -24,12 +25,12 @@ struct SdlFrontEnd::State {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SdlRenderer> drawer;
-    bool software = true;  // the renderer draws into pixels that stay between frames
+    std::unique_ptr<X11Present> x11;  // damaged rectangles to an X display, when on one
+    bool software = true;             // the renderer draws into pixels that stay between frames
     bool forceRedraw = true;
     bool lastDrawn = false;
     engine::Damage lastDamage;
-    SDL_Event waited{};  // the event that ended the last idle wait, not yet handled
-    bool haveWaited = false;
+    std::vector<SDL_Event> waited;               // taken off the queue by idle waits, not yet handled
     bool shownFirst = false, idledOnce = false;  // logged once each: start-up timings read them
     bool pointerDown = false;
     std::vector<SDL_FingerID> fingers;  // index = pointer id
@@ -174,10 +175,12 @@ SdlFrontEnd::SdlFrontEnd(const SdlFrontEndOptions& o) : s_(std::make_unique<Stat
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw;
     }
+    if (s_->software && !o.headless) s_->x11 = X11Present::For(s_->window);
 }
 
 SdlFrontEnd::~SdlFrontEnd() {
     s_->drawer.reset();
+    s_->x11.reset();
     if (s_->renderer) SDL_DestroyRenderer(s_->renderer);
     if (s_->window) SDL_DestroyWindow(s_->window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -188,15 +191,15 @@ engine::Vec2 SdlFrontEnd::WindowPixels() const { return s_->pixels(); }
 void SdlFrontEnd::PollEvents(std::vector<engine::InputEvent>& out) {
     using T = engine::InputEvent::Type;
     SDL_Event e;
-    // The event that ended an idle wait comes first: it was taken off the queue by the wait.
-    bool haveWaited = s_->haveWaited;
-    s_->haveWaited = false;
-    if (haveWaited) e = s_->waited;
+    // What idle waits took off the queue comes first.
+    std::vector<SDL_Event> waited = std::move(s_->waited);
+    s_->waited.clear();
+    size_t next = 0;
     // One pump a frame: SDL_PollEvent asks the window system again for every event it hands
     // out, and a pointer drag brings several a frame. What arrives meanwhile waits a frame.
     SDL_PumpEvents();
-    while (haveWaited || SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
-        haveWaited = false;
+    while (next < waited.size() || SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        if (next < waited.size()) e = waited[next++];
         switch (e.type) {
             case SDL_QUIT: out.push_back(event(T::Quit)); break;
             case SDL_WINDOWEVENT:
@@ -292,6 +295,7 @@ void SdlFrontEnd::present(engine::Scene& scene) {
     SDL_RenderFlush(s_->renderer);
     std::vector<SDL_Rect> rects;
     for (const engine::PixelRect& r : s_->lastDamage.rects) rects.push_back({r.x0, r.y0, r.w(), r.h()});
+    if (s_->x11 && s_->x11->Send(SDL_GetWindowSurface(s_->window), rects)) return;
     if (SDL_UpdateWindowSurfaceRects(s_->window, rects.data(), static_cast<int>(rects.size())) != 0)
         SDL_RenderPresent(s_->renderer);
 }
@@ -311,18 +315,43 @@ bool SdlFrontEnd::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba
     return SDL_RenderReadPixels(s_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
 }
 
+namespace {
+// A mouse moving with no button down: on a touch screen there is no such thing, and nothing in
+// the game follows it, so it is kept for the next frame instead of waking one.
+bool hovering(const SDL_Event& e) {
+    return e.type == SDL_MOUSEMOTION && e.motion.which != SDL_TOUCH_MOUSEID && e.motion.state == 0;
+}
+}  // namespace
+
 void SdlFrontEnd::WaitForEvents(double maxSeconds) {
     if (s_->headless) return;
-    if (s_->haveWaited) return;
+    if (!s_->waited.empty() && !hovering(s_->waited.back())) return;
     if (!s_->idledOnce) {
         s_->idledOnce = true;
         Log::info("window: picture settled");
     }
-    int got = maxSeconds < 0 ? SDL_WaitEvent(&s_->waited)
-                             : SDL_WaitEventTimeout(&s_->waited,
-                                                    static_cast<int>(std::ceil(std::min(maxSeconds, 86400.0) * 1000)));
-    s_->haveWaited = got == 1;
-    s_->lastFrame = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                    std::chrono::duration<double>(std::min(maxSeconds, 86400.0)));
+    for (;;) {
+        SDL_Event e;
+        int got = 0;
+        if (maxSeconds < 0) {
+            got = SDL_WaitEvent(&e);
+        } else {
+            double left = std::chrono::duration<double>(until - Clock::now()).count();
+            if (left <= 0) break;
+            got = SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(left * 1000)));
+        }
+        if (got != 1) break;
+        bool hover = hovering(e);
+        if (hover && !s_->waited.empty() && hovering(s_->waited.back()))
+            s_->waited.back() = e;  // only where the pointer ended up matters
+        else
+            s_->waited.push_back(e);
+        if (!hover) break;
+    }
+    s_->lastFrame = Clock::now();
 }
 
 void SdlFrontEnd::PaceFrame() {

@@ -1,13 +1,22 @@
 // XvfbTest.cpp: the real window under a virtual X display: it opens on a board, and a
-// synthetic mouse click (xdotool) reaches the in-game screen's cross-mode button.
+// synthetic mouse click (xdotool) reaches the in-game screen's cross-mode button; what the
+// display shows after partial redraws is what the front end drew.
 #include <unistd.h>
+
 #include <csignal>
 #include <nlohmann/json.hpp>
 #include <thread>
 
 #include "FrontendFixture.h"
+#include "engine/GameObject.h"
 #include "engine/ui/UiLayout.h"
+#include "engine/ui/Widgets.h"
 #include "game/BoardStarter.h"
+#include "platform/sdl/SdlFrontEnd.h"
+
+// Last: Xlib's macros (None, Bool, Status) would clash with names in the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -50,24 +59,35 @@ bool waitForText(const fs::path& file, const std::string& text, pid_t pid) {
     }
 }
 
+// Xvfb on a display number of its own (it writes the number to a pipe once it accepts clients).
+struct VirtualDisplay {
+    pid_t pid = -1;
+    std::string number;
+    explicit VirtualDisplay(const TempDir& dir) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1100x24", "-nolisten", "tcp"},
+                    dir / "xvfb.txt", {});
+        close(fds[1]);
+        char ch;
+        while (pid > 0 && read(fds[0], &ch, 1) == 1 && ch != '\n') number += ch;
+        close(fds[0]);
+    }
+    ~VirtualDisplay() {
+        if (pid <= 0) return;
+        kill(pid, SIGTERM);
+        waitFor(pid);
+    }
+    std::string env() const { return "DISPLAY=:" + number; }
+};
+
 TEST(Window, OpensUnderAVirtualDisplayAndAClickReachesTheButton) {
     if (!fs::exists("/usr/bin/Xvfb") || !fs::exists("/usr/bin/xdotool"))
         GTEST_SKIP() << "Xvfb or xdotool not installed";
     TempDir dir;
-    // Xvfb writes its display number to the pipe once it accepts clients.
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t xvfb =
-        spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1100x24", "-nolisten", "tcp"},
-              dir / "xvfb.txt", {});
-    close(fds[1]);
-    ASSERT_GT(xvfb, 0);
-    std::string number;
-    char ch;
-    while (read(fds[0], &ch, 1) == 1 && ch != '\n') number += ch;
-    close(fds[0]);
-    ASSERT_FALSE(number.empty()) << readText(dir / "xvfb.txt");
-    std::string display = "DISPLAY=:" + number;
+    VirtualDisplay x(dir);
+    ASSERT_FALSE(x.number.empty()) << readText(dir / "xvfb.txt");
+    std::string display = x.env();
 
     pid_t game = spawn({NONOGRAM_EXE, "--start-board", "1", "--log", "--assets", NONOGRAM_ASSETS_DIR, "--data-dir",
                         (dir / "data").string(), "--dump", (dir / "dump.json").string()},
@@ -96,12 +116,104 @@ TEST(Window, OpensUnderAVirtualDisplayAndAClickReachesTheButton) {
         << readText(dir / "game.txt");
     kill(game, SIGTERM);  // SDL turns it into a window-close request
     EXPECT_EQ(waitFor(game), 0) << readText(dir / "game.txt");
-    kill(xvfb, SIGTERM);
-    waitFor(xvfb);
     auto dump = nlohmann::json::parse(readText(dir / "dump.json"), nullptr, false);
     ASSERT_TRUE(dump.is_object()) << readText(dir / "game.txt");
     EXPECT_TRUE(dump["dialogs"].get<std::vector<std::string>>() == std::vector<std::string>{"UIGame"})
         << dump["dialogs"];
+}
+
+// The window's pixels as the display holds them, read over a connection of our own.
+std::vector<uint32_t> displayed(Display* d, Window w, int width, int height) {
+    std::vector<uint32_t> out;
+    XImage* img =
+        XGetImage(d, w, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (!img) return out;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) out.push_back(static_cast<uint32_t>(XGetPixel(img, x, y)) & 0xffffff);
+    XDestroyImage(img);
+    return out;
+}
+
+// The front end's own picture as 0xRRGGBB values, top row first.
+std::vector<uint32_t> drawn(platform::SdlFrontEnd& fe) {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    std::vector<uint32_t> out;
+    if (!fe.ReadPixels(w, h, rgba)) return out;
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+        out.push_back(static_cast<uint32_t>(rgba[i]) << 16 | static_cast<uint32_t>(rgba[i + 1]) << 8 | rgba[i + 2]);
+    return out;
+}
+
+TEST(Window, TheDisplayShowsWhatPartialRedrawsDrew) {
+    if (!fs::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "Xvfb not installed";
+    TempDir dir;
+    VirtualDisplay x(dir);
+    ASSERT_FALSE(x.number.empty()) << readText(dir / "xvfb.txt");
+    std::string name = ":" + x.number;
+    setenv("DISPLAY", name.c_str(), 1);
+    SceneHarness h(300, 200);
+    platform::SdlFrontEndOptions o;
+    o.width = 300;
+    o.height = 200;
+    o.title = "partial-redraw-check";
+    o.renderer = "software";
+    o.assetsDir = NONOGRAM_ASSETS_DIR;
+    o.resources = &h.resources;
+    auto fe = std::make_unique<platform::SdlFrontEnd>(o);
+    auto* canvas = h.scene->CreateObject("Canvas");
+    canvas->AddComponent<engine::Canvas>()->referenceResolution = {300, 200};
+    auto image = [&](engine::Vec2 size, engine::Vec3 at, engine::Color c, const char* sprite) {
+        auto* obj = h.scene->CreateObject("I", canvas);
+        obj->rect.sizeDelta = size;
+        obj->localPosition = at;
+        auto* i = obj->AddComponent<engine::Image>();
+        i->color = c;
+        i->sprite = sprite;
+        return i;
+    };
+    image({180, 120}, {-40, 10, 0}, {0.2f, 0.5f, 0.9f, 1}, "rounded:0.3");
+    image({60, 60}, {70, -30, 0}, {1, 1, 1, 1}, "life_heart");
+    auto* spot = image({24, 24}, {0, 0, 0}, {1, 0.2f, 0.1f, 0.7f}, "");
+
+    Display* d = XOpenDisplay(name.c_str());
+    ASSERT_NE(d, nullptr);
+    Window root = DefaultRootWindow(d), win = 0;
+    // The window is the root's child that carries the title.
+    for (int tries = 0; tries < 200 && !win; ++tries) {
+        std::vector<engine::InputEvent> events;
+        fe->PollEvents(events);
+        h.frame();
+        fe->Render(*h.scene);
+        Window r, p, *kids = nullptr;
+        unsigned n = 0;
+        XQueryTree(d, root, &r, &p, &kids, &n);
+        for (unsigned i = 0; i < n && !win; ++i) {
+            char* title = nullptr;
+            if (XFetchName(d, kids[i], &title) && title && std::string(title) == o.title) win = kids[i];
+            if (title) XFree(title);
+        }
+        if (kids) XFree(kids);
+    }
+    ASSERT_NE(win, 0u);
+    const engine::Vec3 moves[] = {{-100, 40, 0}, {40, -20, 0}, {75, -35, 0}};
+    for (const engine::Vec3& at : moves) {
+        spot->gameObject()->localPosition = at;
+        h.frame();
+        fe->Render(*h.scene);
+        ASSERT_TRUE(fe->lastFrameDrawn());
+        EXPECT_FALSE(fe->lastDamage().full);
+        std::vector<uint32_t> want = drawn(*fe), got;
+        // The display takes the game's requests in its own time: look until they are in.
+        for (int tries = 0; tries < 100 && got != want; ++tries) {
+            got = displayed(d, win, 300, 200);
+            if (got != want) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(got == want) << "spot at " << at.x << ", " << at.y;
+    }
+    XCloseDisplay(d);
+    fe.reset();
+    unsetenv("DISPLAY");
 }
 
 }  // namespace

@@ -190,12 +190,12 @@ struct SdlRenderer::State : engine::TextMetrics {
         t.w = img->width;
         t.h = img->height;
         t.lastUsed = frame;
+        // Kept in the channel order of the window's pixels: blending then needs no reordering.
         if (presize)
-            if (SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, t.w, t.h, 32, SDL_PIXELFORMAT_RGBA32)) {
-                for (int y = 0; y < t.h; ++y)
-                    std::memcpy(static_cast<uint8_t*>(src->pixels) + static_cast<size_t>(y) * src->pitch,
-                                img->rgba.data() + static_cast<size_t>(y) * t.w * 4, static_cast<size_t>(t.w) * 4);
-                t.pixels = src;
+            if (SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormatFrom(img->rgba.data(), t.w, t.h, 32, t.w * 4,
+                                                                        SDL_PIXELFORMAT_RGBA32)) {
+                t.pixels = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_ARGB8888, 0);
+                SDL_FreeSurface(rgba);
             }
         return &(sprites[name] = t);
     }
@@ -207,7 +207,7 @@ struct SdlRenderer::State : engine::TextMetrics {
         auto& t = sized[{name, w, h}];
         t.lastUsed = frame;
         if (t.tex) return &t;
-        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (out && SDL_SoftStretchLinear(source.pixels, nullptr, out, nullptr) == 0) {
             t.tex = SDL_CreateTextureFromSurface(r, out);
             if (t.tex) SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);

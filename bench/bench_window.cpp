@@ -1,7 +1,8 @@
 // bench_window.cpp: the game as a whole process in a window under a virtual X display (Xvfb,
 // its own display number from -displayfd), driven by real X input (xdotool):
-//   - exec to the first picture and to the picture settling (the board's pop-in), from the
-//     window's own log lines
+//   - exec to the first picture and to the picture settling, from the window's own log lines;
+//     between the two runs the board's own pop-in (three hearts 0.06 s apart, 0.4 s each:
+//     0.52 s), so settled_after_first_ms is to be read against that
 //   - peak resident memory and threads once settled
 //   - CPU of the game per click that reveals a cell, per pointer move that changes nothing,
 //     and while idle (from /proc/<pid>/stat)
@@ -126,7 +127,8 @@ void BM_WindowFirstPictureAndCpuPerInput(benchmark::State& state) {
         state.SkipWithError("Xvfb did not start");
         return;
     }
-    double firstMs = 0, settledMs = 0, peakMiB = 0, threads = 0, clickMs = 0, moveMs = 0, idlePercent = 0;
+    double firstMs = 0, settledMs = 0, afterFirstMs = 0, peakMiB = 0, threads = 0, clickMs = 0, moveMs = 0,
+           idlePercent = 0;
     for (auto _ : state) {
         auto data = fs::temp_directory_path() / ("nonogram-bench-window-" + std::to_string(getpid()));
         fs::remove_all(data);
@@ -144,6 +146,7 @@ void BM_WindowFirstPictureAndCpuPerInput(benchmark::State& state) {
         if (ok) {
             firstMs += std::chrono::duration<double, std::milli>(first - start).count();
             settledMs += std::chrono::duration<double, std::milli>(settled - start).count();
+            afterFirstMs += std::chrono::duration<double, std::milli>(settled - first).count();
             settleFor(300);
             peakMiB += statusValue(game, "VmHWM") / 1024.0;
             threads += statusValue(game, "Threads");
@@ -201,6 +204,7 @@ void BM_WindowFirstPictureAndCpuPerInput(benchmark::State& state) {
     double n = static_cast<double>(state.iterations());
     state.counters["first_picture_ms"] = firstMs / n;
     state.counters["settled_ms"] = settledMs / n;
+    state.counters["settled_after_first_ms"] = afterFirstMs / n;
     state.counters["peak_MiB"] = peakMiB / n;
     state.counters["threads"] = threads / n;
     state.counters["cpu_ms_per_reveal_click"] = clickMs / n;

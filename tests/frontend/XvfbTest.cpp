@@ -1,6 +1,6 @@
-// XvfbTest.cpp: the real window under a virtual X display: it opens on a board, and a
-// synthetic mouse click (xdotool) reaches the in-game screen's cross-mode button; what the
-// display shows after partial redraws is what the front end drew.
+// XvfbTest.cpp: the real window under a virtual X display: it opens on a board, a synthetic
+// mouse click (xdotool) reaches the in-game screen's cross-mode button and a drag the board;
+// what the display shows after partial redraws is what the front end drew.
 #include <unistd.h>
 
 #include <csignal>
@@ -81,7 +81,7 @@ struct VirtualDisplay {
     std::string env() const { return "DISPLAY=:" + number; }
 };
 
-TEST(Window, OpensUnderAVirtualDisplayAndAClickReachesTheButton) {
+TEST(Window, OpensUnderAVirtualDisplayAClickReachesTheButtonAndADragTheBoard) {
     if (!fs::exists("/usr/bin/Xvfb") || !fs::exists("/usr/bin/xdotool"))
         GTEST_SKIP() << "Xvfb or xdotool not installed";
     TempDir dir;
@@ -114,12 +114,26 @@ TEST(Window, OpensUnderAVirtualDisplayAndAClickReachesTheButton) {
     // The button's click is the run's first sound, and the first sound sets up the effects path.
     EXPECT_TRUE(waitForText(dir / "game.txt", "An instance of LowLatencyAudioManager is needed", game))
         << readText(dir / "game.txt");
-    kill(game, SIGTERM);  // SDL turns it into a window-close request
+    // Now in cross mode, a drag over the first three cells of the top row (empty in this
+    // puzzle): the pointer's motion with the button down reaches the board.
+    auto xdo = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), "xdotool");
+        EXPECT_EQ(waitFor(spawn(args, dir / "drag.txt", {display})), 0) << readText(dir / "drag.txt");
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // a frame or more between steps
+    };
+    xdo({"mousemove", "--sync", "--window", window, "117", "295", "mousedown", "1"});
+    xdo({"mousemove", "--sync", "--window", window, "161", "295"});
+    xdo({"mousemove", "--sync", "--window", window, "205", "295"});
+    xdo({"mouseup", "1"});
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // the last events are in before the quit
+    kill(game, SIGTERM);                                   // SDL turns it into a window-close request
     EXPECT_EQ(waitFor(game), 0) << readText(dir / "game.txt");
     auto dump = nlohmann::json::parse(readText(dir / "dump.json"), nullptr, false);
     ASSERT_TRUE(dump.is_object()) << readText(dir / "game.txt");
     EXPECT_TRUE(dump["dialogs"].get<std::vector<std::string>>() == std::vector<std::string>{"UIGame"})
         << dump["dialogs"];
+    auto top = dump["board"]["type"].back();  // rows bottom first; 1 is a cross
+    EXPECT_TRUE(top[0] == 1 && top[1] == 1 && top[2] == 1 && top[3] == 0) << top;
 }
 
 // The window's pixels as the display holds them, read over a connection of our own.

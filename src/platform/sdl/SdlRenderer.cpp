@@ -22,6 +22,7 @@
 #include "engine/ui/Widgets.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/sdl/Blit.h"
 
 namespace platform {
 
@@ -43,6 +44,7 @@ bool FontFiles::Find(const std::filesystem::path& assetsDir, FontFiles& out, std
 
 namespace {
 
+namespace blit = platform::blit;
 using engine::DrawCommand;
 using engine::DrawKind;
 using engine::PixelRect;
@@ -66,6 +68,23 @@ void destroy(CachedTexture& t) {
 
 SDL_Rect sdlRect(const PixelRect& p) { return {p.x0, p.y0, p.w(), p.h()}; }
 
+// 8-bit RGBA (top row first) as a surface in the window's channel order, alpha kept.
+SDL_Surface* argbSurface(int w, int h, const uint8_t* rgba) {
+    SDL_Surface* from =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!from) return nullptr;
+    SDL_Surface* out = SDL_ConvertSurfaceFormat(from, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(from);
+    return out;
+}
+
+// A surface the pixel loops can read: 32-bit, alpha in the top byte.
+bool readable(const SDL_Surface* s) { return s && s->format->format == SDL_PIXELFORMAT_ARGB8888 && s->pixels; }
+
+platform::blit::Picture picture(const SDL_Surface* s) {
+    return {static_cast<const uint32_t*>(s->pixels), s->pitch / 4, s->w, s->h};
+}
+
 uint8_t coverByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 }  // namespace
@@ -80,6 +99,10 @@ struct SdlRenderer::State : engine::TextMetrics {
     // The software renderer scales a tinted, blended picture through temporary surfaces made
     // and freed on every draw; it draws each sprite from a copy made once at the drawn size.
     bool presize = false;
+    // Drawing straight into the window's pixels (blit.h) this frame: software renderer, a
+    // 32-bit target in 0xXXRRGGBB. Turned things still go through the renderer.
+    bool direct = false;
+    platform::blit::Target target;
     std::map<std::tuple<std::string, int, int>, CachedTexture> sized;  // name, width, height
     std::set<std::string> missingSprites;                              // warned once each
     std::map<int, CachedTexture> corners;                              // discs by corner radius
@@ -190,12 +213,7 @@ struct SdlRenderer::State : engine::TextMetrics {
         t.h = img->height;
         t.lastUsed = frame;
         // Kept in the channel order of the window's pixels: blending then needs no reordering.
-        if (presize)
-            if (SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormatFrom(img->rgba.data(), t.w, t.h, 32, t.w * 4,
-                                                                        SDL_PIXELFORMAT_RGBA32)) {
-                t.pixels = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_ARGB8888, 0);
-                SDL_FreeSurface(rgba);
-            }
+        if (presize) t.pixels = argbSurface(t.w, t.h, img->rgba.data());
         return &(sprites[name] = t);
     }
 
@@ -211,8 +229,9 @@ struct SdlRenderer::State : engine::TextMetrics {
             t.tex = SDL_CreateTextureFromSurface(r, out);
             if (t.tex) SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
         }
-        if (out) SDL_FreeSurface(out);
+        t.pixels = out;
         if (!t.tex) {
+            destroy(t);
             sized.erase({name, w, h});
             return nullptr;
         }
@@ -239,6 +258,7 @@ struct SdlRenderer::State : engine::TextMetrics {
                 p[3] = coverByte(cover);
             }
         t.tex = fromRgba(n, n, px.data(), false);
+        if (presize) t.pixels = argbSurface(n, n, px.data());
         t.w = t.h = n;
         return t;
     }
@@ -255,8 +275,14 @@ struct SdlRenderer::State : engine::TextMetrics {
         t.tex = SDL_CreateTextureFromSurface(r, surf);
         t.w = surf->w;
         t.h = surf->h;
-        SDL_FreeSurface(surf);
-        if (!t.tex) return nullptr;
+        if (presize && readable(surf))
+            t.pixels = surf;
+        else
+            SDL_FreeSurface(surf);
+        if (!t.tex) {
+            destroy(t);
+            return nullptr;
+        }
         SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
         t.lastUsed = frame;
         return &(texts[key] = t);
@@ -332,14 +358,21 @@ struct SdlRenderer::State : engine::TextMetrics {
         fillRect({x0 + rp, y1 - rp, x1 - rp, y1}, c.color);
     }
 
-    void drawTexture(SDL_Texture* t, int tw, int th, const DrawCommand& c, bool tinted,
-                     CachedTexture* sprite = nullptr) {
+    // Where a picture of tw by th lands: the command's rectangle, or the centred part of it
+    // that keeps the picture's shape.
+    static SDL_Rect placed(const DrawCommand& c, int tw, int th) {
         SDL_Rect d = sdlRect(c.dst);
         if (c.preserveAspect && tw > 0 && th > 0 && d.w > 0 && d.h > 0) {
             float s = std::min(static_cast<float>(d.w) / tw, static_cast<float>(d.h) / th);
             int w = static_cast<int>(std::lround(tw * s)), h = static_cast<int>(std::lround(th * s));
             d = {d.x + (d.w - w) / 2, d.y + (d.h - h) / 2, w, h};
         }
+        return d;
+    }
+
+    void drawTexture(SDL_Texture* t, int tw, int th, const DrawCommand& c, bool tinted,
+                     CachedTexture* sprite = nullptr) {
+        SDL_Rect d = placed(c, tw, th);
         if (sprite && c.angle == 0 && (d.w != tw || d.h != th))
             if (CachedTexture* at = sizedSprite(c.key, *sprite, d.w, d.h)) t = at->tex;
         if (tinted) {
@@ -354,13 +387,63 @@ struct SdlRenderer::State : engine::TextMetrics {
             SDL_RenderCopy(r, t, nullptr, &d);
     }
 
+    // The same pieces as drawShape, straight into the pixels.
+    bool drawShapeDirect(const DrawCommand& c, const PixelRect& area) {
+        int rp = std::min({c.radius, c.dst.w() / 2, c.dst.h() / 2});
+        if (rp < 1) {
+            blit::fill(target, c.dst, c.color, area);
+            return true;
+        }
+        CachedTexture& t = corner(rp);
+        if (!readable(t.pixels)) return false;
+        blit::Picture disc = picture(t.pixels);
+        int x0 = c.dst.x0, y0 = c.dst.y0, x1 = c.dst.x1, y1 = c.dst.y1, far = rp + 1;
+        blit::blend(target, disc, 0, 0, rp, rp, x0, y0, c.color, area);
+        blit::blend(target, disc, far, 0, rp, rp, x1 - rp, y0, c.color, area);
+        blit::blend(target, disc, 0, far, rp, rp, x0, y1 - rp, c.color, area);
+        blit::blend(target, disc, far, far, rp, rp, x1 - rp, y1 - rp, c.color, area);
+        blit::fill(target, {x0 + rp, y0, x1 - rp, y0 + rp}, c.color, area);
+        blit::fill(target, {x0, y0 + rp, x1, y1 - rp}, c.color, area);
+        blit::fill(target, {x0 + rp, y1 - rp, x1 - rp, y1}, c.color, area);
+        return true;
+    }
+
+    // An unturned fill, shape, sprite or text line straight into the pixels; false leaves the
+    // command to the renderer (pictures made at run time, a missing sprite's placeholder).
+    bool drawDirect(const DrawCommand& c, const PixelRect& area) {
+        switch (c.kind) {
+            case DrawKind::Fill: blit::fill(target, c.dst, c.color, area); return true;
+            case DrawKind::Shape: return drawShapeDirect(c, area);
+            case DrawKind::Sprite: {
+                CachedTexture* t = sprite(c.key);
+                if (!t || !readable(t->pixels)) return false;
+                SDL_Rect d = placed(c, t->w, t->h);
+                CachedTexture* at = d.w == t->w && d.h == t->h ? t : sizedSprite(c.key, *t, d.w, d.h);
+                if (!at || !readable(at->pixels)) return false;
+                blit::blend(target, picture(at->pixels), 0, 0, d.w, d.h, d.x, d.y, c.color, area);
+                return true;
+            }
+            case DrawKind::Text: {
+                CachedTexture* t = text(c.key, c.fontPx, c.bold);
+                if (!t) return true;  // nothing to draw either way
+                if (!readable(t->pixels)) return false;
+                blit::blend(target, picture(t->pixels), 0, 0, t->w, t->h, c.dst.x0, c.dst.y0, c.color, area);
+                return true;
+            }
+            case DrawKind::Raw: return false;
+        }
+        return false;
+    }
+
     // Draws one command inside `clip` (the damaged rectangle being redrawn).
     void execute(const DrawCommand& c, const PixelRect& clip) {
         PixelRect area = clip;
-        if (c.fill < 1.0f) {
+        if (c.fill < 1.0f)
             area = area.intersect(
                 {c.dst.x0, c.dst.y0, c.dst.x0 + static_cast<int>(std::lround(c.dst.w() * c.fill)), c.dst.y1});
-            if (area.empty()) return;
+        if (area.empty()) return;
+        if (direct && c.angle == 0 && drawDirect(c, area)) return;
+        if (c.fill < 1.0f) {
             SDL_Rect cr = sdlRect(area);
             SDL_RenderSetClipRect(r, &cr);
         }
@@ -393,15 +476,31 @@ struct SdlRenderer::State : engine::TextMetrics {
             SDL_Rect cr = sdlRect(clip);
             SDL_RenderSetClipRect(r, &cr);
         }
+        SDL_RenderFlush(r);  // done before the next command writes the pixels itself
     }
 
     void drawRegion(const engine::DrawList& list, const PixelRect& clip) {
         SDL_Rect cr = sdlRect(clip);
         SDL_RenderSetClipRect(r, &cr);
-        fillRect(clip, list.background);  // always opaque
+        if (direct)
+            blit::fill(target, clip, list.background, clip);  // always opaque
+        else
+            fillRect(clip, list.background);
         for (const DrawCommand& c : list.commands)
             if (c.bounds.intersects(clip)) execute(c, clip);
         SDL_RenderSetClipRect(r, nullptr);
+    }
+
+    // Whether this frame can write the window's pixels itself (see `direct`).
+    void aimAtWindow() {
+        direct = false;
+        SDL_Window* w = presize ? SDL_RenderGetWindow(r) : nullptr;
+        SDL_Surface* px = w ? SDL_GetWindowSurface(w) : nullptr;
+        if (!px || !px->pixels || px->format->BytesPerPixel != 4 || px->format->Rmask != 0xff0000 ||
+            px->format->Gmask != 0xff00 || px->format->Bmask != 0xff)
+            return;
+        target = {static_cast<uint32_t*>(px->pixels), px->pitch / 4, px->w, px->h};
+        direct = true;
     }
 };
 
@@ -430,6 +529,7 @@ engine::Damage SdlRenderer::Draw(engine::Scene& scene, Vec2 px, Redraw mode) {
         damage.full = true;
         damage.rects.clear();
     }
+    s.aimAtWindow();
     if (damage.full) {
         s.drawRegion(s.next, {0, 0, s.next.width, s.next.height});
     } else {

@@ -30,13 +30,19 @@ PixelRect PixelRect::unite(const PixelRect& o) const {
 
 namespace {
 
-uint8_t byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+// std::lround without the library call (asked several times for every command of every
+// frame): halves away from zero, exact for a float, since its sum with 0.5 is exact in double.
+int roundToInt(float x) {
+    double d = x;
+    return d >= 0 ? static_cast<int>(d + 0.5) : -static_cast<int>(-d + 0.5);
+}
+
+uint8_t byte(float v) { return static_cast<uint8_t>(roundToInt(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 Rgba8 rgba(Color c, float alpha) { return {byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha)}; }
 
 // Pixel edges are rounded, not sizes, so neighbouring rectangles tile without gaps.
 PixelRect snap(float x, float y, float w, float h) {
-    return {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), static_cast<int>(std::lround(x + w)),
-            static_cast<int>(std::lround(y + h))};
+    return {roundToInt(x), roundToInt(y), roundToInt(x + w), roundToInt(y + h)};
 }
 
 // The axis-aligned box a rectangle rotated about its centre covers, a pixel wider each side
@@ -188,7 +194,8 @@ void buildWorld(const Scene& scene, const Camera* cam, Vec2 px, Builder& b) {
     if (!cam || cam->orthographicSize <= 0) return;
     std::vector<WorldItem> items;
     for (auto& root : scene.roots()) collectWorld(*root, {}, {}, true, items);
-    std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& c) {
+    // Sequence numbers are unique: a plain sort keeps the walk's order among equal orders.
+    std::sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& c) {
         return std::tie(a.order, a.seq) < std::tie(c.order, c.seq);
     });
     float ppu = px.y / (2 * cam->orthographicSize);

@@ -62,7 +62,7 @@ void App::Run(int frames, bool idleWhenPossible) {
         if (idleWhenPossible && !scene_->busy() && !frontEnd_->lastFrameChanged() && !input_.wantsNextFrame() &&
             injected_.empty())
             frontEnd_->WaitForEvents(scene_->secondsUntilWake());
-        else
+        else if (!input_.eventsWaiting())  // a release held back for its press comes at once
             frontEnd_->PaceFrame();
     }
 }

@@ -56,6 +56,9 @@ public:
     // a finger may read it every frame) or an event waits for the next frame. A release or a
     // key press was handled in its own frame; what it set going asks for frames itself.
     bool wantsNextFrame() const { return mouseHeld_ || (fingerDown_ && !fingerEnded_) || !carried_.empty(); }
+    // Whether events already wait for the next frame (a release that came with its press):
+    // that frame need not wait for its turn.
+    bool eventsWaiting() const { return !carried_.empty(); }
 
     // Pointer transitions of this frame, for the UI event system.
     struct PointerChange {

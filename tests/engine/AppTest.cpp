@@ -196,7 +196,7 @@ TEST(IdleLoop, SleepsWithoutATimerOnlyAfterAFrameThatChangedNothing) {
         {"nothing changes: every frame sleeps, untimed", {}, -1, {}, 5, 0},
         {"a changed frame is followed by one more", {1, 2, 3}, -1, {}, 2, 3},
         {"a wake-up asked for bounds the sleep", {}, 30, {}, 5, 0},
-        {"a tap: its release comes a frame after the press, then sleep", {}, -1, {{0, {down, up}}}, 4, 1},
+        {"a tap: its release comes in the next frame, at once, then sleep", {}, -1, {{0, {down, up}}}, 4, 0},
         {"a held press keeps the frames coming", {}, -1, {{0, {down}}}, 0, 5},
         {"a key press is handled in its own frame", {}, -1, {{0, {key}}}, 5, 0},
     };

@@ -14,7 +14,9 @@
 namespace engine {
 
 void Component::Deserialize(LayoutReader& reader) {
-    if (reader.has("enabled")) enabled_ = reader.getBool("enabled", true);
+    if (!reader.has("enabled")) return;
+    enabled_ = reader.getBool("enabled", true);
+    if (gameObject_) scene().noteHierarchyChange();
 }
 
 Scene& Component::scene() const { return gameObject_->scene(); }
@@ -27,6 +29,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    if (gameObject_) scene().noteHierarchyChange();
     if (!gameObject_ || destroyed_ || !gameObject_->activeInHierarchy() || !awoken_) return;
     if (on && !enableCalled_) {
         enableCalled_ = true;

@@ -162,62 +162,6 @@ private:
     }
 };
 
-struct WorldItem {
-    int order;
-    size_t seq;
-    const Graphic* graphic;
-    Vec3 position;  // world, as GameObject::position() gives it
-    Vec3 scale;     // world, as GameObject::lossyScale() gives it
-};
-
-// World transforms are carried down the walk instead of asked of every object (each asks its
-// parents again); the arithmetic is the same, so the results are equal to the last bit.
-void collectWorld(const GameObject& obj, Vec3 parentPos, Vec3 parentScale, bool root, std::vector<WorldItem>& out) {
-    if (!obj.activeSelf()) return;
-    Vec3 pos = root ? obj.localPosition : parentPos + obj.localPosition.scaled(parentScale);
-    Vec3 scale = root ? obj.localScale : parentScale.scaled(obj.localScale);
-    size_t first = out.size();
-    for (auto& c : obj.components()) {
-        uint32_t kinds = c->kinds();
-        if (kinds & kKindCanvas) {
-            out.resize(first);  // a canvas draws over the world, later
-            return;
-        }
-        if (!(kinds & (kKindSpriteRenderer | kKindTextMesh)) || !c->enabled()) continue;
-        auto* g = static_cast<const Graphic*>(c.get());
-        out.push_back({g->sortingOrder, out.size(), g, pos, scale});
-    }
-    for (auto& ch : obj.children()) collectWorld(*ch, pos, scale, false, out);
-}
-
-void buildWorld(const Scene& scene, const Camera* cam, Vec2 px, Builder& b) {
-    if (!cam || cam->orthographicSize <= 0) return;
-    std::vector<WorldItem> items;
-    for (auto& root : scene.roots()) collectWorld(*root, {}, {}, true, items);
-    // Sequence numbers are unique: a plain sort keeps the walk's order among equal orders.
-    std::sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& c) {
-        return std::tie(a.order, a.seq) < std::tie(c.order, c.seq);
-    });
-    float ppu = px.y / (2 * cam->orthographicSize);
-    Vec3 cp = cam->gameObject()->position();
-    auto toPx = [&](Vec3 w) { return Vec2{px.x / 2 + (w.x - cp.x) * ppu, px.y / 2 - (w.y - cp.y) * ppu}; };
-    for (const WorldItem& it : items) {
-        const GameObject& o = *it.graphic->gameObject();
-        Vec3 scale = it.scale;
-        Vec2 centre = toPx(it.position);
-        float angle = -o.localRotationZ;
-        if (auto* sr = componentCast<SpriteRenderer>(it.graphic)) {
-            float w = std::abs(sr->size.x * scale.x) * ppu, h = std::abs(sr->size.y * scale.y) * ppu;
-            Rgba8 col = rgba(sr->color, 1);
-            if (col.a == 0 || w <= 0 || h <= 0) continue;
-            b.sprite(sr->sprite, snap(centre.x - w / 2, centre.y - h / 2, w, h), col, angle, 1, false);
-        } else if (auto* tm = componentCast<TextMesh>(it.graphic)) {
-            int fpx = static_cast<int>(std::lround(tm->characterSize * std::abs(scale.y) * ppu));
-            b.text(tm->text, snap(centre.x, centre.y, 0, 0), rgba(tm->color, 1), fpx, tm->bold, tm->alignment);
-        }
-    }
-}
-
 void buildCanvases(const Scene& scene, Vec2 px, Builder& b) {
     for (Canvas* canvas : UiLayout::Canvases(scene)) {
         if (!canvas->enabled()) continue;
@@ -278,7 +222,116 @@ std::vector<PixelRect> merged(std::vector<PixelRect> rects) {
 
 }  // namespace
 
-void BuildDrawList(const Scene& scene, Vec2 pixels, TextMetrics* metrics, DrawList& out) {
+// The world's graphics by sorting order, then hierarchy, through the camera.
+struct DrawListBuilder::Walk {
+    struct Node {
+        const GameObject* object;
+        int parent;  // index into nodes, -1 for a root
+    };
+    struct Entry {
+        const Graphic* graphic;
+        int node;
+    };
+    struct Item {
+        int order;
+        size_t seq;
+        const Graphic* graphic;
+        Vec3 position;  // world, as GameObject::position() gives it
+        Vec3 scale;     // world, as GameObject::lossyScale() gives it
+    };
+
+    const Scene* scene = nullptr;
+    uint64_t version = 0;
+    // Active world objects that hold a drawn graphic or lead to one, parents first.
+    std::vector<Node> nodes;
+    std::vector<Entry> entries;  // in walk order
+    std::vector<Vec3> position, scale;
+    std::vector<Item> items;
+
+    void refresh(const Scene& s) {
+        if (scene == &s && version == s.hierarchyVersion()) return;
+        scene = &s;
+        version = s.hierarchyVersion();
+        nodes.clear();
+        entries.clear();
+        for (auto& root : s.roots()) collect(*root, -1);
+    }
+
+    void collect(const GameObject& obj, int parent) {
+        if (!obj.activeSelf()) return;
+        int node = static_cast<int>(nodes.size());
+        nodes.push_back({&obj, parent});
+        size_t first = entries.size();
+        for (auto& c : obj.components()) {
+            uint32_t kinds = c->kinds();
+            if (kinds & kKindCanvas) {  // a canvas draws over the world, later
+                entries.resize(first);
+                nodes.resize(static_cast<size_t>(node));
+                return;
+            }
+            if (!(kinds & (kKindSpriteRenderer | kKindTextMesh)) || !c->enabled()) continue;
+            entries.push_back({static_cast<const Graphic*>(c.get()), node});
+        }
+        for (auto& ch : obj.children()) collect(*ch, node);
+        if (entries.size() == first) nodes.resize(static_cast<size_t>(node));  // nothing drawn below
+    }
+
+    // World transforms are worked out parents first, with the arithmetic of
+    // GameObject::position() and lossyScale(), so the results are equal to the last bit.
+    void place() {
+        position.resize(nodes.size());
+        scale.resize(nodes.size());
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const GameObject& o = *nodes[i].object;
+            int p = nodes[i].parent;
+            if (p < 0) {
+                position[i] = o.localPosition;
+                scale[i] = o.localScale;
+            } else {
+                position[i] = position[static_cast<size_t>(p)] + o.localPosition.scaled(scale[static_cast<size_t>(p)]);
+                scale[i] = scale[static_cast<size_t>(p)].scaled(o.localScale);
+            }
+        }
+    }
+
+    void build(const Scene& s, const Camera* cam, Vec2 px, Builder& b) {
+        if (!cam || cam->orthographicSize <= 0) return;
+        refresh(s);
+        place();
+        items.clear();
+        for (size_t k = 0; k < entries.size(); ++k) {
+            auto n = static_cast<size_t>(entries[k].node);
+            items.push_back({entries[k].graphic->sortingOrder, k, entries[k].graphic, position[n], scale[n]});
+        }
+        // Sequence numbers are unique: a plain sort keeps the walk's order among equal orders.
+        std::sort(items.begin(), items.end(), [](const Item& a, const Item& c) {
+            return std::tie(a.order, a.seq) < std::tie(c.order, c.seq);
+        });
+        float ppu = px.y / (2 * cam->orthographicSize);
+        Vec3 cp = cam->gameObject()->position();
+        auto toPx = [&](Vec3 w) { return Vec2{px.x / 2 + (w.x - cp.x) * ppu, px.y / 2 - (w.y - cp.y) * ppu}; };
+        for (const Item& it : items) {
+            const GameObject& o = *it.graphic->gameObject();
+            Vec3 sc = it.scale;
+            Vec2 centre = toPx(it.position);
+            float angle = -o.localRotationZ;
+            if (auto* sr = componentCast<SpriteRenderer>(it.graphic)) {
+                float w = std::abs(sr->size.x * sc.x) * ppu, h = std::abs(sr->size.y * sc.y) * ppu;
+                Rgba8 col = rgba(sr->color, 1);
+                if (col.a == 0 || w <= 0 || h <= 0) continue;
+                b.sprite(sr->sprite, snap(centre.x - w / 2, centre.y - h / 2, w, h), col, angle, 1, false);
+            } else if (auto* tm = componentCast<TextMesh>(it.graphic)) {
+                int fpx = static_cast<int>(std::lround(tm->characterSize * std::abs(sc.y) * ppu));
+                b.text(tm->text, snap(centre.x, centre.y, 0, 0), rgba(tm->color, 1), fpx, tm->bold, tm->alignment);
+            }
+        }
+    }
+};
+
+DrawListBuilder::DrawListBuilder() : walk_(std::make_unique<Walk>()) {}
+DrawListBuilder::~DrawListBuilder() = default;
+
+void DrawListBuilder::Build(const Scene& scene, Vec2 pixels, TextMetrics* metrics, DrawList& out) {
     out.commands.clear();
     out.width = static_cast<int>(pixels.x);
     out.height = static_cast<int>(pixels.y);
@@ -288,8 +341,12 @@ void BuildDrawList(const Scene& scene, Vec2 pixels, TextMetrics* metrics, DrawLi
     out.background = rgba(bg, 1);
     out.background.a = 255;
     Builder b(metrics, out.commands);
-    buildWorld(scene, cam, pixels, b);
+    walk_->build(scene, cam, pixels, b);
     buildCanvases(scene, pixels, b);
+}
+
+void BuildDrawList(const Scene& scene, Vec2 pixels, TextMetrics* metrics, DrawList& out) {
+    DrawListBuilder().Build(scene, pixels, metrics, out);
 }
 
 Damage DiffDrawLists(const DrawList& before, const DrawList& after) {

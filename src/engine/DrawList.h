@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,24 @@ public:
 
 // Walks the scene for an output of `pixels` into `out` (its commands are replaced).
 void BuildDrawList(const Scene& scene, Vec2 pixels, TextMetrics* metrics, DrawList& out);
+
+// The same, frame after frame: which world objects are active, which graphics they hold and
+// in what order are kept while the scene's hierarchy version stands, so a frame reads only
+// the transforms and graphics of what is drawn. Walking every object each frame was most of
+// a frame's cost: the scene's objects lie all over memory, and between frames the caches
+// have gone cold. The lists it builds equal BuildDrawList's.
+class DrawListBuilder {
+public:
+    DrawListBuilder();
+    ~DrawListBuilder();
+    DrawListBuilder(const DrawListBuilder&) = delete;
+    DrawListBuilder& operator=(const DrawListBuilder&) = delete;
+    void Build(const Scene& scene, Vec2 pixels, TextMetrics* metrics, DrawList& out);
+
+private:
+    struct Walk;
+    std::unique_ptr<Walk> walk_;
+};
 
 struct Damage {
     bool full = false;  // draw everything

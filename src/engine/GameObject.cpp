@@ -30,6 +30,7 @@ void GameObject::SetActive(bool on) {
     if (activeSelf_ == on) return;
     bool parentActive = !parent_ || parent_->activeInHierarchy();
     activeSelf_ = on;
+    scene_->noteHierarchyChange();
     refreshActiveInHierarchy();
     if (parentActive && !pendingDestroy_) propagateActivation(on);
 }
@@ -71,6 +72,7 @@ Component* GameObject::attach(std::unique_ptr<Component> c) {
     raw->gameObject_ = this;
     raw->id_ = scene_->nextComponentId();
     components_.push_back(std::move(c));
+    scene_->noteHierarchyChange();
     scene_->registerComponent(raw);
     if (activeInHierarchy() && !pendingDestroy_ && !scene_->lifecycleSuspended()) {
         raw->awoken_ = true;
@@ -98,6 +100,7 @@ void GameObject::SetParent(GameObject* newParent) {
         self = scene_->detachRoot(this);
     }
     parent_ = newParent;
+    scene_->noteHierarchyChange();
     if (newParent)
         newParent->children_.push_back(std::move(self));
     else
@@ -125,6 +128,7 @@ void GameObject::SetSiblingIndex(int index) {
     sib.erase(it);
     index = std::clamp(index, 0, static_cast<int>(sib.size()));
     sib.insert(sib.begin() + index, std::move(self));
+    scene_->noteHierarchyChange();
 }
 
 void GameObject::SetAsLastSibling() {

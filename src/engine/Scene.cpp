@@ -2,6 +2,7 @@
 #include "engine/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/Animator.h"
 #include "engine/Layout.h"
@@ -32,12 +33,20 @@ GameObject* findIn(const std::vector<std::unique_ptr<GameObject>>& list, std::st
 }
 }  // namespace
 
+namespace {
+std::atomic<uint64_t> gHierarchyVersions{0};
+}
+
+void Scene::noteHierarchyChange() { hierarchyVersion_ = ++gHierarchyVersions; }
+
 Scene::Scene(Services& services)
     : services_(services),
       clock_(services.get<platform::Clock>()),
       routines_(std::make_unique<RoutineScheduler>([this] { return time(); })),
       tweens_(std::make_unique<TweenManager>(*this)),
-      templates_(std::make_unique<TemplateCache>()) {}
+      templates_(std::make_unique<TemplateCache>()) {
+    noteHierarchyChange();
+}
 
 Scene::~Scene() {
     if (gCurrent == this) gCurrent = nullptr;
@@ -56,6 +65,7 @@ double Scene::deltaTime() const { return clock_.deltaTime(); }
 GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     auto obj = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* raw = obj.get();
+    noteHierarchyChange();
     if (parent) {
         obj->parent_ = parent;
         obj->activeInHierarchy_ = parent->activeInHierarchy_;
@@ -212,6 +222,7 @@ void Scene::destroyNow(GameObject* obj) {
     componentDestroyQueue_.erase(std::remove_if(componentDestroyQueue_.begin(), componentDestroyQueue_.end(),
                                                 [&](Component* c) { return inSubtree(c->gameObject()); }),
                                  componentDestroyQueue_.end());
+    noteHierarchyChange();
     if (obj->parent_) {
         auto& sib = obj->parent_->children_;
         auto it = std::find_if(sib.begin(), sib.end(), [obj](auto& p) { return p.get() == obj; });
@@ -246,6 +257,7 @@ void Scene::DestroyPhase() {
         auto& comps = owner->components_;
         auto it = std::find_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; });
         if (it != comps.end()) comps.erase(it);
+        noteHierarchyChange();
     }
     while (!destroyQueue_.empty()) {
         GameObject* obj = destroyQueue_.front();
@@ -288,6 +300,7 @@ void Scene::contain(Component* c, const char* phase, const char* what, bool disa
         c->setEnabled(false);
     } catch (...) {
         c->enabled_ = false;
+        noteHierarchyChange();
     }
 }
 

@@ -123,6 +123,11 @@ public:
     void addRoot(std::unique_ptr<GameObject> obj);
     std::unique_ptr<GameObject> detachRoot(GameObject* obj);
     uint64_t nextComponentId() { return ++componentIds_; }
+    // Changes with every change to which objects and components there are, their order and
+    // their active and enabled flags (not with transforms or colours); never repeats a value,
+    // not even across scenes, so a walk of the hierarchy kept with it is known to be current.
+    uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    void noteHierarchyChange();
     // While suspended (a layout being built), new components wait for their Awake.
     bool lifecycleSuspended() const { return suspendLifecycle_ > 0; }
     void suspendLifecycle(bool on) { suspendLifecycle_ += on ? 1 : -1; }
@@ -173,6 +178,7 @@ private:
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<TemplateCache> templates_;
     uint64_t componentIds_ = 0;
+    uint64_t hierarchyVersion_ = 0;
     double fixedAccumulator_ = 0;
     int fixedTicksThisFrame_ = 0;
     bool iterating_ = false;

@@ -3,6 +3,8 @@
 // a change damages.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "EngineFixture.h"
 #include "engine/DrawList.h"
 #include "engine/GameObject.h"
@@ -181,6 +183,51 @@ TEST_F(Listing, GroupAlphaScalesTheColourAndAnInvisibleGroupListsNothing) {
     EXPECT_EQ(cmds[0].color, (engine::Rgba8{255, 0, 0, 128}));
     cg->alpha = 0;
     EXPECT_TRUE(build().commands.empty());
+}
+
+// A builder kept from frame to frame lists what a fresh walk lists after every kind of change,
+// those that alter the hierarchy and those that only move or recolour.
+TEST_F(Listing, AKeptWalkFollowsEveryChange) {
+    auto* a = world(0, 0);
+    auto* b = world(1, 0, "heart");
+    auto* group = scene->CreateObject("Group");
+    group->localPosition = {-1, 1, 0};
+    auto* c = scene->CreateObject("C", group)->AddComponent<engine::SpriteRenderer>();
+    c->sprite = "rounded";
+    const struct Step {
+        const char* name;
+        std::function<void()> change;
+    } steps[] = {
+        {"a move", [&] { a->gameObject()->localPosition = {2, 1, 0}; }},
+        {"a parent scaled", [&] { group->localScale = {2, 2, 1}; }},
+        {"a recolour", [&] { b->color = Color{1, 0, 0, 1}; }},
+        {"a sorting order", [&] { a->sortingOrder = 5; }},
+        {"an object hidden", [&] { group->SetActive(false); }},
+        {"and shown", [&] { group->SetActive(true); }},
+        {"a graphic switched off", [&] { b->setEnabled(false); }},
+        {"and on", [&] { b->setEnabled(true); }},
+        {"a new object", [&] { scene->CreateObject("D", group)->AddComponent<engine::SpriteRenderer>()->sprite = "x"; }},
+        {"a graphic added", [&] { a->gameObject()->AddComponent<engine::TextMesh>()->text = "hi"; }},
+        {"a move under another parent", [&] { b->gameObject()->SetParent(group); }},
+        {"a sibling moved first", [&] { b->gameObject()->SetSiblingIndex(0); }},
+        {"a canvas added", [&] { group->child(2)->AddComponent<engine::Canvas>(); }},
+        {"an object destroyed at once", [&] { scene->DestroyImmediate(a->gameObject()); }},
+        {"a component destroyed at the frame's end",
+         [&] {
+             scene->Destroy(c);
+             scene->DestroyPhase();
+         }},
+    };
+    engine::DrawListBuilder kept;
+    DrawList first;
+    kept.Build(*scene, {540, 960}, &metrics, first);
+    ASSERT_EQ(first.commands, build().commands);
+    for (const Step& step : steps) {
+        step.change();
+        DrawList out;
+        kept.Build(*scene, {540, 960}, &metrics, out);
+        EXPECT_EQ(out.commands, build().commands) << step.name;
+    }
 }
 
 TEST_F(Listing, ATurnedObjectDamagesItsWholeTurnedExtent) {

@@ -110,6 +110,7 @@ struct SdlRenderer::State : engine::TextMetrics {
     std::map<std::pair<const void*, int>, CachedTexture> raws;  // picture, version
     CachedTexture placeholder, white;
     engine::DrawList last, next;
+    engine::DrawListBuilder lists;  // keeps the walk of the world between frames
     bool hasLast = false;
     uint64_t frame = 0;
 
@@ -518,7 +519,7 @@ const engine::DrawList& SdlRenderer::lastList() const { return s_->last; }
 engine::Damage SdlRenderer::Draw(engine::Scene& scene, Vec2 px, Redraw mode) {
     State& s = *s_;
     ++s.frame;
-    engine::BuildDrawList(scene, px, &s, s.next);
+    s.lists.Build(scene, px, &s, s.next);
     engine::Damage damage;
     if (mode == Redraw::Whole || !s.hasLast)
         damage.full = true;

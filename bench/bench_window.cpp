@@ -4,8 +4,10 @@
 //     between the two runs the board's own pop-in (three hearts 0.06 s apart, 0.4 s each:
 //     0.52 s), so settled_after_first_ms is to be read against that
 //   - peak resident memory and threads once settled
-//   - CPU of the game per click that reveals a cell, per pointer move that changes nothing,
-//     and while idle (from /proc/<pid>/stat)
+//   - CPU of the game per click that reveals a cell, per click and per pointer move that
+//     change nothing, and while idle (from /proc/<pid>/task/*/schedstat)
+//   - the same for a minimal SDL2 program (floor/sdl_floor.cpp) under the same inputs, in the
+//     same run: this machine's yardstick, as its speed varies from machine to machine
 // Skipped when Xvfb or xdotool is missing. The first Easy board of a fresh player at 540 by
 // 960 has its second row from the bottom filled: those are the cells clicked.
 #include <benchmark/benchmark.h>
@@ -117,7 +119,108 @@ bool waitForLine(int fd, std::string& seen, const std::string& text, Clock::time
 
 void settleFor(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-void BM_WindowFirstPictureAndCpuPerInput(benchmark::State& state) {
+// What one program is asked to do, and what it cost.
+struct Program {
+    std::vector<std::string> args;  // {exe, ...}; the run's data directory is appended
+    std::string windowName;
+    bool takesDataDir = true;
+};
+
+struct Figures {
+    double firstMs = 0, settledMs = 0, afterFirstMs = 0, peakMiB = 0, threads = 0, clickMs = 0, nothingClickMs = 0,
+           moveMs = 0, idlePercent = 0;
+};
+
+std::string windowOf(const VirtualDisplay& x, const std::string& name) {
+    std::string window;
+    int wp[2];
+    if (pipe(wp) != 0) return window;
+    pid_t s = spawnWith({"xdotool", "search", "--sync", "--onlyvisible", "--name", name}, {x.env}, wp[1]);
+    close(wp[1]);
+    char buf[256];
+    ssize_t n;
+    while ((n = read(wp[0], buf, sizeof buf)) > 0) window.append(buf, static_cast<size_t>(n));
+    close(wp[0]);
+    waitpid(s, nullptr, 0);
+    return window.substr(0, window.find('\n'));
+}
+
+// One start of the program, adding its figures to `sum`; false when it never settled.
+bool measureOnce(const VirtualDisplay& x, const Program& program, Figures& sum) {
+    auto data = fs::temp_directory_path() / ("nonogram-bench-window-" + std::to_string(getpid()));
+    fs::remove_all(data);
+    int out[2];
+    if (pipe(out) != 0) return false;
+    std::vector<std::string> args = program.args;
+    if (program.takesDataDir) {
+        args.push_back("--data-dir");
+        args.push_back(data.string());
+    }
+    auto start = Clock::now();
+    pid_t game = spawnWith(args, {x.env, "SDL_AUDIODRIVER=none"}, out[1]);
+    close(out[1]);
+    std::string seen;
+    Clock::time_point first, settled;
+    bool ok = game > 0 && waitForLine(out[0], seen, "window: first picture", first) &&
+              waitForLine(out[0], seen, "window: picture settled", settled);
+    if (ok) {
+        sum.firstMs += std::chrono::duration<double, std::milli>(first - start).count();
+        sum.settledMs += std::chrono::duration<double, std::milli>(settled - start).count();
+        sum.afterFirstMs += std::chrono::duration<double, std::milli>(settled - first).count();
+        settleFor(300);
+        sum.peakMiB += statusValue(game, "VmHWM") / 1024.0;
+        sum.threads += statusValue(game, "Threads");
+        // The window is at the screen's top-left corner or centred: find it by name.
+        std::string window = windowOf(x, program.windowName);
+        auto moveTo = [&](int px, int py, bool click) {
+            std::vector<std::string> cmd{"xdotool", "mousemove", "--window", window, std::to_string(px),
+                                         std::to_string(py)};
+            if (click) cmd.insert(cmd.end(), {"click", "1"});
+            run(cmd, x.env);
+        };
+        // Moves over the margin below the board: nothing there reacts to a hovering pointer.
+        const int kMoves = 20;
+        double before = cpuSeconds(game);
+        for (int i = 0; i < kMoves; ++i) {
+            moveTo(20 + 10 * i, 740, false);
+            settleFor(20);
+        }
+        settleFor(200);
+        sum.moveMs += (cpuSeconds(game) - before) * 1000 / kMoves;
+        // Clicks in that margin: a press and a release that change nothing.
+        const int kNothing = 10;
+        before = cpuSeconds(game);
+        for (int i = 0; i < kNothing; ++i) {
+            moveTo(20 + 10 * i, 740, true);
+            settleFor(100);
+        }
+        settleFor(200);
+        sum.nothingClickMs += (cpuSeconds(game) - before) * 1000 / kNothing;
+        // Clicks on the filled row: each reveals a cell.
+        const int kClicks = 10;
+        before = cpuSeconds(game);
+        for (int c = 0; c < kClicks; ++c) {
+            moveTo(117 + 44 * c, 647, true);
+            settleFor(400);  // each reveal's animation ends before the next click
+        }
+        sum.clickMs += (cpuSeconds(game) - before) * 1000 / kClicks;
+        before = cpuSeconds(game);
+        settleFor(2000);
+        sum.idlePercent += (cpuSeconds(game) - before) / 2.0 * 100;
+    }
+    if (game > 0) {
+        kill(game, SIGTERM);
+        char buf[4096];
+        while (read(out[0], buf, sizeof buf) > 0) {
+        }
+        waitpid(game, nullptr, 0);
+    }
+    close(out[0]);
+    fs::remove_all(data);
+    return ok;
+}
+
+void measureWindow(benchmark::State& state, const Program& program) {
     if (!fs::exists("/usr/bin/Xvfb") || !fs::exists("/usr/bin/xdotool")) {
         state.SkipWithError("Xvfb or xdotool not installed");
         return;
@@ -127,92 +230,39 @@ void BM_WindowFirstPictureAndCpuPerInput(benchmark::State& state) {
         state.SkipWithError("Xvfb did not start");
         return;
     }
-    double firstMs = 0, settledMs = 0, afterFirstMs = 0, peakMiB = 0, threads = 0, clickMs = 0, moveMs = 0,
-           idlePercent = 0;
+    Figures sum;
     for (auto _ : state) {
-        auto data = fs::temp_directory_path() / ("nonogram-bench-window-" + std::to_string(getpid()));
-        fs::remove_all(data);
-        int out[2];
-        if (pipe(out) != 0) break;
-        auto start = Clock::now();
-        pid_t game = spawnWith(
-            {NONOGRAM_EXE, "--log", "--start-board", "1", "--assets", NONOGRAM_ASSETS_DIR, "--data-dir", data.string()},
-            {x.env, "SDL_AUDIODRIVER=none"}, out[1]);
-        close(out[1]);
-        std::string seen;
-        Clock::time_point first, settled;
-        bool ok = game > 0 && waitForLine(out[0], seen, "window: first picture", first) &&
-                  waitForLine(out[0], seen, "window: picture settled", settled);
-        if (ok) {
-            firstMs += std::chrono::duration<double, std::milli>(first - start).count();
-            settledMs += std::chrono::duration<double, std::milli>(settled - start).count();
-            afterFirstMs += std::chrono::duration<double, std::milli>(settled - first).count();
-            settleFor(300);
-            peakMiB += statusValue(game, "VmHWM") / 1024.0;
-            threads += statusValue(game, "Threads");
-            // The window is at the screen's top-left corner or centred: find it by name.
-            std::string window;
-            {
-                int wp[2];
-                if (pipe(wp) != 0) break;
-                pid_t s =
-                    spawnWith({"xdotool", "search", "--sync", "--onlyvisible", "--name", "Nonogram"}, {x.env}, wp[1]);
-                close(wp[1]);
-                char buf[256];
-                ssize_t n;
-                while ((n = read(wp[0], buf, sizeof buf)) > 0) window.append(buf, static_cast<size_t>(n));
-                close(wp[0]);
-                waitpid(s, nullptr, 0);
-                window = window.substr(0, window.find('\n'));
-            }
-            // Moves over the margin below the board: nothing there reacts to a hovering pointer.
-            const int kMoves = 20;
-            double before = cpuSeconds(game);
-            for (int i = 0; i < kMoves; ++i) {
-                run({"xdotool", "mousemove", "--window", window, std::to_string(20 + 10 * i), "740"}, x.env);
-                settleFor(20);
-            }
-            settleFor(200);
-            moveMs += (cpuSeconds(game) - before) * 1000 / kMoves;
-            // Clicks on the filled row: each reveals a cell.
-            const int kClicks = 10;
-            before = cpuSeconds(game);
-            for (int c = 0; c < kClicks; ++c) {
-                run({"xdotool", "mousemove", "--window", window, std::to_string(117 + 44 * c), "647", "click", "1"},
-                    x.env);
-                settleFor(400);  // each reveal's animation ends before the next click
-            }
-            clickMs += (cpuSeconds(game) - before) * 1000 / kClicks;
-            before = cpuSeconds(game);
-            settleFor(2000);
-            idlePercent += (cpuSeconds(game) - before) / 2.0 * 100;
-        }
-        if (game > 0) {
-            kill(game, SIGTERM);
-            char buf[4096];
-            while (read(out[0], buf, sizeof buf) > 0) {
-            }
-            waitpid(game, nullptr, 0);
-        }
-        close(out[0]);
-        fs::remove_all(data);
-        if (!ok) {
+        if (!measureOnce(x, program, sum)) {
             state.SkipWithError("the window never showed its first picture or never settled");
-            break;
+            return;
         }
     }
     double n = static_cast<double>(state.iterations());
-    state.counters["first_picture_ms"] = firstMs / n;
-    state.counters["settled_ms"] = settledMs / n;
-    state.counters["settled_after_first_ms"] = afterFirstMs / n;
-    state.counters["peak_MiB"] = peakMiB / n;
-    state.counters["threads"] = threads / n;
-    state.counters["cpu_ms_per_reveal_click"] = clickMs / n;
-    state.counters["cpu_ms_per_idle_move"] = moveMs / n;
-    state.counters["idle_cpu_percent"] = idlePercent / n;
+    state.counters["first_picture_ms"] = sum.firstMs / n;
+    state.counters["settled_ms"] = sum.settledMs / n;
+    state.counters["settled_after_first_ms"] = sum.afterFirstMs / n;
+    state.counters["peak_MiB"] = sum.peakMiB / n;
+    state.counters["threads"] = sum.threads / n;
+    state.counters["cpu_ms_per_reveal_click"] = sum.clickMs / n;
+    state.counters["cpu_ms_per_click_changing_nothing"] = sum.nothingClickMs / n;
+    state.counters["cpu_ms_per_idle_move"] = sum.moveMs / n;
+    state.counters["idle_cpu_percent"] = sum.idlePercent / n;
 }
+
 #ifdef NONOGRAM_EXE
+void BM_WindowFirstPictureAndCpuPerInput(benchmark::State& state) {
+    measureWindow(state, {{NONOGRAM_EXE, "--log", "--start-board", "1", "--assets", NONOGRAM_ASSETS_DIR}, "Nonogram"});
+}
 BENCHMARK(BM_WindowFirstPictureAndCpuPerInput)->Unit(benchmark::kMillisecond)->Iterations(3);
+#endif
+
+#ifdef SDL_FLOOR_EXE
+// The same inputs to the least an SDL2 program in a window costs (a whole redraw on each
+// press and release, nothing on a move): the machine's own yardstick for the figures above.
+void BM_WindowMinimalSdlProgram(benchmark::State& state) {
+    measureWindow(state, {{SDL_FLOOR_EXE}, "SDL floor", false});
+}
+BENCHMARK(BM_WindowMinimalSdlProgram)->Unit(benchmark::kMillisecond)->Iterations(3);
 #endif
 
 }  // namespace

@@ -59,9 +59,9 @@ void App::Run(int frames, bool idleWhenPossible) {
     while (!quit_ && (frames <= 0 || frames_ < frames)) {
         Frame();
         if (!frontEnd_ || quit_) continue;
-        if (idleWhenPossible && !scene_->busy() && !frontEnd_->lastFrameChanged() && !input_.wantsNextFrame() &&
+        if (idleWhenPossible && !scene_->needsFrames() && !frontEnd_->lastFrameChanged() && !input_.wantsNextFrame() &&
             injected_.empty())
-            frontEnd_->WaitForEvents(scene_->secondsUntilWake());
+            frontEnd_->WaitForEvents(scene_->secondsUntilWake(), !scene_->busy());
         else if (!input_.eventsWaiting())  // a release held back for its press comes at once
             frontEnd_->PaceFrame();
     }

@@ -19,8 +19,9 @@ public:
     virtual void Render(Scene& scene) = 0;
     virtual Vec2 WindowPixels() const = 0;
     // Blocks until an event arrives or the time passes (an idle window costs no CPU); a
-    // negative time waits for an event alone, with no timer at all.
-    virtual void WaitForEvents(double /*maxSeconds*/) {}
+    // negative time waits for an event alone, with no timer at all. `settled`: nothing
+    // animates and no routine waits, so the picture stands until input or a wake-up.
+    virtual void WaitForEvents(double /*maxSeconds*/, bool /*settled*/) {}
     // Sleeps what is left of the frame's 1/60 s (renderers without vsync).
     virtual void PaceFrame() {}
     // Whether the last Render changed the picture. What changed in one frame (a tween's end)

@@ -165,6 +165,23 @@ bool RoutineScheduler::running(RoutineHandle handle) const {
     return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == handle && !e.dead; });
 }
 
+bool RoutineScheduler::wantsEveryFrame() const {
+    return std::any_of(entries_.begin(), entries_.end(), [](const Entry& e) {
+        return !e.dead && innermost(e.root).promise().wait != Routine::WaitKind::Seconds;
+    });
+}
+
+double RoutineScheduler::soonestTimedWait() const {
+    double soonest = -1;
+    for (const Entry& e : entries_) {
+        if (e.dead) continue;
+        const auto& p = innermost(e.root).promise();
+        if (p.wait == Routine::WaitKind::Seconds && (soonest < 0 || p.waitUntilTime < soonest))
+            soonest = p.waitUntilTime;
+    }
+    return soonest;
+}
+
 size_t RoutineScheduler::count() const {
     return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead; }));
 }

@@ -112,8 +112,14 @@ public:
     // One routine phase: resumes every routine whose wait is over. `fixedTicks` is how many
     // fixed steps elapsed this frame.
     void step(int fixedTicks);
-    // Whether some routine waits on time or a condition (the idle loop must keep ticking).
+    // Whether some routine waits on time or a condition.
     bool anyWaiting() const { return count() > 0; }
+    // Whether some routine must be looked at in every frame: it waits for the next frame, a
+    // fixed step or a condition. Those that wait on time alone need a frame only then.
+    bool wantsEveryFrame() const;
+    // The soonest time (as now() reads it) at which a routine's wait on time ends; -1 when
+    // no routine waits on time.
+    double soonestTimedWait() const;
 
     double now() const { return now_(); }
 

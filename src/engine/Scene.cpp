@@ -411,18 +411,28 @@ void Scene::WakeAt(double sceneTime) {
 }
 
 double Scene::secondsUntilWake() {
-    if (wakeAt_ < 0) return -1;
-    double left = wakeAt_ - time();
-    if (left <= 0) {
-        wakeAt_ = -1;  // reached: the frame that just ran was the one asked for
-        return -1;
+    constexpr double kLongestRoutineSleep = 0.2;
+    double left = -1;
+    if (wakeAt_ >= 0) {
+        left = wakeAt_ - time();
+        if (left <= 0) {
+            wakeAt_ = -1;  // reached: the frame that just ran was the one asked for
+            left = -1;
+        }
+    }
+    double due = routines_->soonestTimedWait();
+    if (due >= 0) {
+        double routineLeft = std::clamp(due - time(), 0.0, kLongestRoutineSleep);
+        if (left < 0 || routineLeft < left) left = routineLeft;
     }
     return left;
 }
 
-bool Scene::busy() const {
+bool Scene::busy() const { return needsFrames() || routines_->anyWaiting(); }
+
+bool Scene::needsFrames() const {
     if (frameRequested_) return true;
-    if (tweens_->any() || routines_->anyWaiting()) return true;
+    if (tweens_->any() || routines_->wantsEveryFrame()) return true;
     for (Animator* a : animators_)
         if (a && a->isActiveAndEnabled() && (a->normalizedTime() < 1.0f)) return true;
     return false;

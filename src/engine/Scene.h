@@ -101,8 +101,12 @@ public:
     double time() const;
     double deltaTime() const;
 
-    // Whether anything animates or waits (the windowed loop may sleep when not).
+    // Whether anything animates or waits.
     bool busy() const;
+    // Whether the next frame must come at the frame rate: something animates, a routine
+    // waits for a frame or a condition, or a frame was asked for. Routines that wait on time
+    // alone do not count: secondsUntilWake includes the soonest of them.
+    bool needsFrames() const;
     // Asks for the next frame: for what works frame by frame outside routines and tweens (a
     // loading bar, a dialog's state machine: asked every frame) and for changes whose effects
     // the next frame's updates carry on. Drawing still draws only what changed.
@@ -110,7 +114,9 @@ public:
     // Something that must run at a time while nothing else happens (a due reminder) asks for
     // a frame then; the idle loop sleeps until input or the soonest such time (scene seconds).
     void WakeAt(double sceneTime);
-    // Seconds from now to the soonest wake-up asked for; negative when none is pending.
+    // Seconds from now to the soonest wake-up asked for or routine's wait on time; negative
+    // when none is pending. Sleeps for a routine are cut to a fifth of a second: the clock
+    // counts a longer frame as a quarter second, and the wait would come out longer.
     double secondsUntilWake();
 
     // Bookkeeping used by GameObject and Component.

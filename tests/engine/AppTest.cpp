@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/App.h"
+#include "engine/Routine.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/Widgets.h"
 #include "platform/sim/SimClock.h"
@@ -175,7 +176,7 @@ struct WaitingFrontEnd : engine::FrontEnd {
     }
     void Render(engine::Scene&) override { ++frame; }
     engine::Vec2 WindowPixels() const override { return {540, 960}; }
-    void WaitForEvents(double maxSeconds) override { waits.push_back(maxSeconds); }
+    void WaitForEvents(double maxSeconds, bool) override { waits.push_back(maxSeconds); }
     void PaceFrame() override { ++paced; }
     bool lastFrameChanged() const override {
         return std::find(changingFrames.begin(), changingFrames.end(), frame) != changingFrames.end();
@@ -217,6 +218,44 @@ TEST(IdleLoop, SleepsWithoutATimerOnlyAfterAFrameThatChangedNothing) {
                 EXPECT_LT(w, 0) << c.name;
             else
                 EXPECT_GT(w, 29.9) << c.name;
+        }
+    }
+}
+
+engine::Routine waitThenMark(bool timed, int& resumedAtFrame, platform::SimClock& clock) {
+    if (timed)
+        co_await engine::WaitSeconds{0.5};
+    else
+        co_await engine::WaitUntil{[&clock] { return clock.time() >= 0.5; }};
+    resumedAtFrame = static_cast<int>(clock.frameCount());
+}
+
+// A routine that waits on time alone needs no frames meanwhile: the loop sleeps towards its
+// time, in steps short enough for the clock to count them whole, and resumes it on time.
+// One waiting on a condition is looked at in every frame.
+TEST(IdleLoop, ARoutineWaitingOnTimeSleepsTowardsItsTimeInsteadOfTicking) {
+    struct Owner : engine::Component {};
+    for (bool timed : {true, false}) {
+        platform::SimClock clock;
+        clock.setStep(0.1);
+        engine::Services services;
+        services.provide<platform::Clock>(&clock);
+        WaitingFrontEnd fe;
+        engine::App app(services, &fe);
+        int resumedAt = 0;
+        app.scene().CreateObject("O")->AddComponent<Owner>()->StartCoroutine(waitThenMark(timed, resumedAt, clock));
+        app.Run(8, true);
+        EXPECT_EQ(resumedAt, 6) << timed;  // the frame at 0.5 s
+        if (timed) {
+            EXPECT_EQ(fe.paced, 0);
+            ASSERT_EQ(fe.waits.size(), 8u);
+            for (size_t i = 0; i < 5; ++i) {
+                EXPECT_GT(fe.waits[i], 0) << i;
+                EXPECT_LE(fe.waits[i], 0.2) << i;
+            }
+            EXPECT_LT(fe.waits.back(), 0);  // nothing left to wake for
+        } else {
+            EXPECT_EQ(fe.paced, 5);
         }
     }
 }

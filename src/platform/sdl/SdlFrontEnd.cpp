@@ -323,10 +323,10 @@ bool hovering(const SDL_Event& e) {
 }
 }  // namespace
 
-void SdlFrontEnd::WaitForEvents(double maxSeconds) {
+void SdlFrontEnd::WaitForEvents(double maxSeconds, bool settled) {
     if (s_->headless) return;
     if (!s_->waited.empty() && !hovering(s_->waited.back())) return;
-    if (!s_->idledOnce) {
+    if (settled && !s_->idledOnce) {
         s_->idledOnce = true;
         Log::info("window: picture settled");
     }

@@ -50,7 +50,7 @@ public:
     // Draws and presents only when the picture changed (or the window needs it).
     void Render(engine::Scene& scene) override;
     engine::Vec2 WindowPixels() const override;
-    void WaitForEvents(double maxSeconds) override;
+    void WaitForEvents(double maxSeconds, bool settled) override;
     void PaceFrame() override;
     bool lastFrameChanged() const override { return lastFrameDrawn(); }
 

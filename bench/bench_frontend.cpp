@@ -1,15 +1,18 @@
 // bench_frontend.cpp: the real game scene with an Easy board through the headless software
-// renderer at 540 by 960: a whole redraw, a frame that changes nothing, and a reveal (the
-// frames of one tap's animation); then the whole headless process to a written screenshot.
+// renderer at 540 by 960: a whole redraw, a frame that changes nothing (back to back, and
+// after a frame's pause asleep), and a reveal (the frames of one tap's animation); then the
+// whole headless process to a written screenshot.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio/AudioSourcePool.h"
@@ -139,6 +142,27 @@ void BM_BoardFrameThatChangesNothing(benchmark::State& state) {
     state.counters["drawn"] = b.fe->lastFrameDrawn() ? 1 : 0;
 }
 BENCHMARK(BM_BoardFrameThatChangesNothing)->Unit(benchmark::kMicrosecond);
+
+// The same frame after the pause a window's loop takes between frames (16 ms asleep): on a
+// shared machine the caches have gone cold by then, and that is what a frame in a window
+// costs. The CPU time of this thread alone, the sleep left out.
+void BM_BoardFrameAfterAFramesPause(benchmark::State& state) {
+    Board b;
+    auto threadMicros = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+    };
+    double cpu = 0;
+    for (auto _ : state) {
+        std::this_thread::sleep_for(std::chrono::microseconds(16667));
+        double start = threadMicros();
+        b.frame();
+        cpu += threadMicros() - start;
+    }
+    state.counters["cpu_us_per_frame"] = cpu / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_BoardFrameAfterAFramesPause)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 // Every frame of one reveal, from the tap until nothing animates (the cell's pop, its clues).
 void BM_BoardRevealAllFrames(benchmark::State& state) {

@@ -228,14 +228,17 @@ struct DrawListBuilder::Walk {
         const GameObject* object;
         int parent;  // index into nodes, -1 for a root
     };
+    // What a frame would otherwise ask each graphic for (its object, its class) is kept
+    // with it: each of those questions is a cache line of its own, cold at every frame.
     struct Entry {
         const Graphic* graphic;
         int node;
+        bool sprite;  // a SpriteRenderer, else a TextMesh
     };
     struct Item {
         int order;
         size_t seq;
-        const Graphic* graphic;
+        const Entry* entry;
         Vec3 position;  // world, as GameObject::position() gives it
         Vec3 scale;     // world, as GameObject::lossyScale() gives it
     };
@@ -270,7 +273,7 @@ struct DrawListBuilder::Walk {
                 return;
             }
             if (!(kinds & (kKindSpriteRenderer | kKindTextMesh)) || !c->enabled()) continue;
-            entries.push_back({static_cast<const Graphic*>(c.get()), node});
+            entries.push_back({static_cast<const Graphic*>(c.get()), node, (kinds & kKindSpriteRenderer) != 0});
         }
         for (auto& ch : obj.children()) collect(*ch, node);
         if (entries.size() == first) nodes.resize(static_cast<size_t>(node));  // nothing drawn below
@@ -301,7 +304,7 @@ struct DrawListBuilder::Walk {
         items.clear();
         for (size_t k = 0; k < entries.size(); ++k) {
             auto n = static_cast<size_t>(entries[k].node);
-            items.push_back({entries[k].graphic->sortingOrder, k, entries[k].graphic, position[n], scale[n]});
+            items.push_back({entries[k].graphic->sortingOrder, k, &entries[k], position[n], scale[n]});
         }
         // Sequence numbers are unique: a plain sort keeps the walk's order among equal orders.
         std::sort(items.begin(), items.end(), [](const Item& a, const Item& c) {
@@ -311,16 +314,19 @@ struct DrawListBuilder::Walk {
         Vec3 cp = cam->gameObject()->position();
         auto toPx = [&](Vec3 w) { return Vec2{px.x / 2 + (w.x - cp.x) * ppu, px.y / 2 - (w.y - cp.y) * ppu}; };
         for (const Item& it : items) {
-            const GameObject& o = *it.graphic->gameObject();
+            const Entry& e = *it.entry;
+            const GameObject& o = *nodes[static_cast<size_t>(e.node)].object;
             Vec3 sc = it.scale;
             Vec2 centre = toPx(it.position);
             float angle = -o.localRotationZ;
-            if (auto* sr = componentCast<SpriteRenderer>(it.graphic)) {
+            if (e.sprite) {
+                auto* sr = static_cast<const SpriteRenderer*>(e.graphic);
                 float w = std::abs(sr->size.x * sc.x) * ppu, h = std::abs(sr->size.y * sc.y) * ppu;
                 Rgba8 col = rgba(sr->color, 1);
                 if (col.a == 0 || w <= 0 || h <= 0) continue;
                 b.sprite(sr->sprite, snap(centre.x - w / 2, centre.y - h / 2, w, h), col, angle, 1, false);
-            } else if (auto* tm = componentCast<TextMesh>(it.graphic)) {
+            } else {
+                auto* tm = static_cast<const TextMesh*>(e.graphic);
                 int fpx = static_cast<int>(std::lround(tm->characterSize * std::abs(sc.y) * ppu));
                 b.text(tm->text, snap(centre.x, centre.y, 0, 0), rgba(tm->color, 1), fpx, tm->bold, tm->alignment);
             }

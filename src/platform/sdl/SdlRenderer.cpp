@@ -14,6 +14,7 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -57,6 +58,27 @@ struct CachedTexture {
     SDL_Surface* pixels = nullptr;
     int w = 0, h = 0;
     uint64_t lastUsed = 0;
+};
+
+// A line of text as the text cache keys it, and the same without owning its characters.
+struct TextView {
+    std::string_view text;
+    int px;
+    bool bold;
+};
+struct TextKey {
+    std::string text;
+    int px;
+    bool bold;
+    operator TextView() const { return {text, px, bold}; }
+};
+bool operator==(const TextView& a, const TextView& b) { return a.px == b.px && a.bold == b.bold && a.text == b.text; }
+struct TextKeyHash {
+    using is_transparent = void;
+    size_t operator()(const TextView& k) const {
+        return std::hash<std::string_view>{}(k.text) ^ (static_cast<size_t>(k.px) << 1) ^ (k.bold ? 0x9e3779b9u : 0u);
+    }
+    size_t operator()(const TextKey& k) const { return (*this)(static_cast<TextView>(k)); }
 };
 
 void destroy(CachedTexture& t) {
@@ -106,7 +128,7 @@ struct SdlRenderer::State : engine::TextMetrics {
     std::map<std::tuple<std::string, int, int>, CachedTexture> sized;  // name, width, height
     std::set<std::string> missingSprites;                              // warned once each
     std::map<int, CachedTexture> corners;                              // discs by corner radius
-    std::map<std::tuple<std::string, int, bool>, CachedTexture> texts;
+    std::unordered_map<TextKey, CachedTexture, TextKeyHash, std::equal_to<>> texts;
     std::map<std::pair<const void*, int>, CachedTexture> raws;  // picture, version
     CachedTexture placeholder, white;
     engine::DrawList last, next;
@@ -265,8 +287,8 @@ struct SdlRenderer::State : engine::TextMetrics {
     }
 
     CachedTexture* text(const std::string& s, int px, bool bold) {
-        auto key = std::make_tuple(s, px, bold);
-        if (auto it = texts.find(key); it != texts.end()) {
+        // Asked for every line of text in every frame: found by hashing, without a copy.
+        if (auto it = texts.find(TextView{s, px, bold}); it != texts.end()) {
             it->second.lastUsed = frame;
             return &it->second;
         }
@@ -286,7 +308,7 @@ struct SdlRenderer::State : engine::TextMetrics {
         }
         SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
         t.lastUsed = frame;
-        return &(texts[key] = t);
+        return &(texts[TextKey{s, px, bold}] = t);
     }
 
     CachedTexture* rawTexture(const DrawCommand& c) {

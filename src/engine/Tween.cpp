@@ -189,9 +189,12 @@ void TweenManager::step(double dt, int64_t frame) {
 }
 
 void TweenManager::killAll(GameObject* target, bool complete) {
+    // Asked for every object destroyed: the others are passed over without touching their
+    // reference counts (a scene's teardown asks once for each of a thousand objects).
     for (size_t i = 0; i < tweens_.size(); ++i) {
-        auto t = tweens_[i];
-        if (t->target == target) Tween(t).Kill(complete);
+        if (tweens_[i]->target != target) continue;
+        auto t = tweens_[i];  // a completion handler may start tweens and move the list
+        Tween(t).Kill(complete);
     }
 }
 

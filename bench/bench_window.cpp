@@ -178,33 +178,23 @@ bool measureOnce(const VirtualDisplay& x, const Program& program, Figures& sum) 
             if (click) cmd.insert(cmd.end(), {"click", "1"});
             run(cmd, x.env);
         };
+        // CPU milliseconds per input: `count` of them, `gapMs` apart, `tailMs` left to finish.
+        auto cpuPerInput = [&](int count, int gapMs, int tailMs, auto input) {
+            double before = cpuSeconds(game);
+            for (int i = 0; i < count; ++i) {
+                input(i);
+                settleFor(gapMs);
+            }
+            settleFor(tailMs);
+            return (cpuSeconds(game) - before) * 1000 / count;
+        };
         // Moves over the margin below the board: nothing there reacts to a hovering pointer.
-        const int kMoves = 20;
-        double before = cpuSeconds(game);
-        for (int i = 0; i < kMoves; ++i) {
-            moveTo(20 + 10 * i, 740, false);
-            settleFor(20);
-        }
-        settleFor(200);
-        sum.moveMs += (cpuSeconds(game) - before) * 1000 / kMoves;
+        sum.moveMs += cpuPerInput(20, 20, 200, [&](int i) { moveTo(20 + 10 * i, 740, false); });
         // Clicks in that margin: a press and a release that change nothing.
-        const int kNothing = 10;
-        before = cpuSeconds(game);
-        for (int i = 0; i < kNothing; ++i) {
-            moveTo(20 + 10 * i, 740, true);
-            settleFor(100);
-        }
-        settleFor(200);
-        sum.nothingClickMs += (cpuSeconds(game) - before) * 1000 / kNothing;
-        // Clicks on the filled row: each reveals a cell.
-        const int kClicks = 10;
-        before = cpuSeconds(game);
-        for (int c = 0; c < kClicks; ++c) {
-            moveTo(117 + 44 * c, 647, true);
-            settleFor(400);  // each reveal's animation ends before the next click
-        }
-        sum.clickMs += (cpuSeconds(game) - before) * 1000 / kClicks;
-        before = cpuSeconds(game);
+        sum.nothingClickMs += cpuPerInput(10, 100, 200, [&](int i) { moveTo(20 + 10 * i, 740, true); });
+        // Clicks on the filled row: each reveals a cell, and its animation ends before the next.
+        sum.clickMs += cpuPerInput(10, 400, 0, [&](int c) { moveTo(117 + 44 * c, 647, true); });
+        double before = cpuSeconds(game);
         settleFor(2000);
         sum.idlePercent += (cpuSeconds(game) - before) / 2.0 * 100;
     }

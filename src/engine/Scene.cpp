@@ -31,11 +31,9 @@ GameObject* findIn(const std::vector<std::unique_ptr<GameObject>>& list, std::st
     }
     return nullptr;
 }
-}  // namespace
 
-namespace {
-std::atomic<uint64_t> gHierarchyVersions{0};
-}
+std::atomic<uint64_t> gHierarchyVersions{0};  // shared by every scene: no value comes twice
+}  // namespace
 
 void Scene::noteHierarchyChange() { hierarchyVersion_ = ++gHierarchyVersions; }
 

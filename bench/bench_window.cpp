@@ -123,7 +123,6 @@ void settleFor(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(m
 struct Program {
     std::vector<std::string> args;  // {exe, ...}; the run's data directory is appended
     std::string windowName;
-    bool takesDataDir = true;
 };
 
 struct Figures {
@@ -152,10 +151,7 @@ bool measureOnce(const VirtualDisplay& x, const Program& program, Figures& sum) 
     int out[2];
     if (pipe(out) != 0) return false;
     std::vector<std::string> args = program.args;
-    if (program.takesDataDir) {
-        args.push_back("--data-dir");
-        args.push_back(data.string());
-    }
+    args.insert(args.end(), {"--data-dir", data.string()});
     auto start = Clock::now();
     pid_t game = spawnWith(args, {x.env, "SDL_AUDIODRIVER=none"}, out[1]);
     close(out[1]);
@@ -250,7 +246,7 @@ BENCHMARK(BM_WindowFirstPictureAndCpuPerInput)->Unit(benchmark::kMillisecond)->I
 // The same inputs to the least an SDL2 program in a window costs (a whole redraw on each
 // press and release, nothing on a move): the machine's own yardstick for the figures above.
 void BM_WindowMinimalSdlProgram(benchmark::State& state) {
-    measureWindow(state, {{SDL_FLOOR_EXE}, "SDL floor", false});
+    measureWindow(state, {{SDL_FLOOR_EXE}, "SDL floor"});
 }
 BENCHMARK(BM_WindowMinimalSdlProgram)->Unit(benchmark::kMillisecond)->Iterations(3);
 #endif

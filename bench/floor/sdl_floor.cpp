@@ -1,8 +1,8 @@
 // sdl_floor.cpp: the least an SDL2 program in a window can cost, as a yardstick for the
 // window benchmark on whatever machine it runs: a 540 by 960 window with SDL's software
 // renderer that sleeps in SDL_WaitEvent, redraws the whole window (a background and a 10 by
-// 10 grid) on a button press or release and when exposed, and ignores pointer moves. It
-// prints the window benchmark's two lines: after its first picture, and when it first waits.
+// 10 grid) on a button press or release and when exposed, and ignores pointer moves and its
+// arguments. It prints the window benchmark's two lines once its first picture is out.
 #include <SDL.h>
 
 #include <cstdio>
@@ -39,15 +39,9 @@ int main(int, char**) {
         return 1;
     }
     redraw(r);
-    std::printf("window: first picture\n");
+    std::printf("window: first picture\nwindow: picture settled\n");
     std::fflush(stdout);
-    bool announced = false;
     for (;;) {
-        if (!announced) {
-            std::printf("window: picture settled\n");
-            std::fflush(stdout);
-            announced = true;
-        }
         SDL_Event e;
         if (!SDL_WaitEvent(&e)) break;
         if (e.type == SDL_QUIT) break;

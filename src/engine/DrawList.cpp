@@ -243,8 +243,7 @@ struct DrawListBuilder::Walk {
         Vec3 scale;     // world, as GameObject::lossyScale() gives it
     };
 
-    const Scene* scene = nullptr;
-    uint64_t version = 0;
+    uint64_t version = 0;  // the scene's hierarchy version the walk was taken at (never reused)
     // Active world objects that hold a drawn graphic or lead to one, parents first.
     std::vector<Node> nodes;
     std::vector<Entry> entries;  // in walk order
@@ -252,8 +251,7 @@ struct DrawListBuilder::Walk {
     std::vector<Item> items;
 
     void refresh(const Scene& s) {
-        if (scene == &s && version == s.hierarchyVersion()) return;
-        scene = &s;
+        if (version == s.hierarchyVersion()) return;
         version = s.hierarchyVersion();
         nodes.clear();
         entries.clear();

@@ -96,6 +96,8 @@ public:
 
 protected:
     void addKind(uint32_t kind) { kinds_ |= kind; }
+    // For the watched fields of a component: its object, once attached.
+    GameObject* const* objectSlot() const { return &gameObject_; }
 
 private:
     friend class GameObject;

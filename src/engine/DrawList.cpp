@@ -6,11 +6,15 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 
 #include "engine/GameObject.h"
+#include "engine/Looks.h"
 #include "engine/Scene.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/Widgets.h"
@@ -184,7 +188,7 @@ void buildCanvases(const Scene& scene, Vec2 px, Builder& b) {
                     if (col.a == 0 || !raw->texture) continue;
                     b.raw(*raw, dst, col, angle);
                 } else if (auto* t = componentCast<Text>(comp.get())) {
-                    int fpx = static_cast<int>(std::lround(t->fontSize * s * std::abs(n.object->localScale.y)));
+                    int fpx = static_cast<int>(std::lround(t->fontSize * s * std::abs(n.object->localScale.get().y)));
                     b.text(t->text, dst, rgba(t->color, n.alpha), fpx, t->bold, t->alignment);
                 }
             }
@@ -222,47 +226,62 @@ std::vector<PixelRect> merged(std::vector<PixelRect> rects) {
 
 }  // namespace
 
-// The world's graphics by sorting order, then hierarchy, through the camera.
+// The world's graphics by sorting order, then hierarchy, through the camera, kept from frame
+// to frame: the walk while the hierarchy stands, each graphic's commands until the journal
+// of looks names its object or one above it.
 struct DrawListBuilder::Walk {
     struct Node {
         const GameObject* object;
-        int parent;  // index into nodes, -1 for a root
+        int parent;                 // index into nodes, -1 for a root
+        int end;                    // one past the last node below it (nodes are parents first)
+        uint32_t entries, entriesEnd;  // the entries of it and everything below it
     };
-    // What a frame would otherwise ask each graphic for (its object, its class) is kept
-    // with it: each of those questions is a cache line of its own, cold at every frame.
+    // What a frame would otherwise ask each graphic for (its object, its class, its order) is
+    // kept with it: each of those questions is a cache line of its own, cold at every frame.
     struct Entry {
         const Graphic* graphic;
         int node;
-        bool sprite;  // a SpriteRenderer, else a TextMesh
+        bool sprite;    // a SpriteRenderer, else a TextMesh
+        int order = 0;  // the sorting order it was placed by
+        uint32_t first = 0, count = 0;  // its commands
     };
-    struct Item {
-        int order;
-        size_t seq;
-        const Entry* entry;
-        Vec3 position;  // world, as GameObject::position() gives it
-        Vec3 scale;     // world, as GameObject::lossyScale() gives it
+    // The view the commands were worked out for.
+    struct View {
+        const Camera* camera = nullptr;
+        Vec3 at;
+        float size = 0;
+        Vec2 pixels;
+        TextMetrics* metrics = nullptr;
+        bool operator==(const View&) const = default;
     };
 
     uint64_t version = 0;  // the scene's hierarchy version the walk was taken at (never reused)
+    uint64_t take = 0;     // the journal's take the commands follow
+    bool listed = false;
+    View view;
     // Active world objects that hold a drawn graphic or lead to one, parents first.
     std::vector<Node> nodes;
     std::vector<Entry> entries;  // in walk order
+    std::unordered_map<const GameObject*, int> nodeOf;
+    std::vector<uint32_t> drawOrder;  // entries by sorting order, then walk order
     std::vector<Vec3> position, scale;
-    std::vector<Item> items;
+    std::vector<DrawCommand> commands, spare;  // in draw order
+    std::vector<char> stale;                   // by entry
 
-    void refresh(const Scene& s) {
-        if (version == s.hierarchyVersion()) return;
+    void walk(const Scene& s) {
         version = s.hierarchyVersion();
         nodes.clear();
         entries.clear();
+        nodeOf.clear();
         for (auto& root : s.roots()) collect(*root, -1);
+        for (size_t i = 0; i < nodes.size(); ++i) nodeOf.emplace(nodes[i].object, static_cast<int>(i));
     }
 
     void collect(const GameObject& obj, int parent) {
         if (!obj.activeSelf()) return;
         int node = static_cast<int>(nodes.size());
-        nodes.push_back({&obj, parent});
-        size_t first = entries.size();
+        auto first = static_cast<uint32_t>(entries.size());
+        nodes.push_back({&obj, parent, 0, first, first});
         for (auto& c : obj.components()) {
             uint32_t kinds = c->kinds();
             if (kinds & kKindCanvas) {  // a canvas draws over the world, later
@@ -274,61 +293,152 @@ struct DrawListBuilder::Walk {
             entries.push_back({static_cast<const Graphic*>(c.get()), node, (kinds & kKindSpriteRenderer) != 0});
         }
         for (auto& ch : obj.children()) collect(*ch, node);
-        if (entries.size() == first) nodes.resize(static_cast<size_t>(node));  // nothing drawn below
+        if (entries.size() == first) {  // nothing drawn below
+            nodes.resize(static_cast<size_t>(node));
+            return;
+        }
+        nodes[static_cast<size_t>(node)].end = static_cast<int>(nodes.size());
+        nodes[static_cast<size_t>(node)].entriesEnd = static_cast<uint32_t>(entries.size());
     }
 
     // World transforms are worked out parents first, with the arithmetic of
     // GameObject::position() and lossyScale(), so the results are equal to the last bit.
-    void place() {
-        position.resize(nodes.size());
-        scale.resize(nodes.size());
-        for (size_t i = 0; i < nodes.size(); ++i) {
+    void place(size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
             const GameObject& o = *nodes[i].object;
             int p = nodes[i].parent;
             if (p < 0) {
                 position[i] = o.localPosition;
                 scale[i] = o.localScale;
             } else {
-                position[i] = position[static_cast<size_t>(p)] + o.localPosition.scaled(scale[static_cast<size_t>(p)]);
-                scale[i] = scale[static_cast<size_t>(p)].scaled(o.localScale);
+                auto pi = static_cast<size_t>(p);
+                position[i] = position[pi] + o.localPosition.get().scaled(scale[pi]);
+                scale[i] = scale[pi].scaled(o.localScale);
             }
         }
     }
 
-    void build(const Scene& s, const Camera* cam, Vec2 px, Builder& b) {
-        if (!cam || cam->orthographicSize <= 0) return;
-        refresh(s);
-        place();
-        items.clear();
+    void sortEntries() {
+        drawOrder.resize(entries.size());
         for (size_t k = 0; k < entries.size(); ++k) {
-            auto n = static_cast<size_t>(entries[k].node);
-            items.push_back({entries[k].graphic->sortingOrder, k, &entries[k], position[n], scale[n]});
+            entries[k].order = entries[k].graphic->sortingOrder;
+            drawOrder[k] = static_cast<uint32_t>(k);
         }
-        // Sequence numbers are unique: a plain sort keeps the walk's order among equal orders.
-        std::sort(items.begin(), items.end(), [](const Item& a, const Item& c) {
-            return std::tie(a.order, a.seq) < std::tie(c.order, c.seq);
+        // Indices are unique: a plain sort keeps the walk's order among equal orders.
+        std::sort(drawOrder.begin(), drawOrder.end(), [this](uint32_t a, uint32_t b) {
+            return std::tie(entries[a].order, a) < std::tie(entries[b].order, b);
         });
-        float ppu = px.y / (2 * cam->orthographicSize);
-        Vec3 cp = cam->gameObject()->position();
-        auto toPx = [&](Vec3 w) { return Vec2{px.x / 2 + (w.x - cp.x) * ppu, px.y / 2 - (w.y - cp.y) * ppu}; };
-        for (const Item& it : items) {
-            const Entry& e = *it.entry;
-            const GameObject& o = *nodes[static_cast<size_t>(e.node)].object;
-            Vec3 sc = it.scale;
-            Vec2 centre = toPx(it.position);
-            float angle = -o.localRotationZ;
-            if (e.sprite) {
-                auto* sr = static_cast<const SpriteRenderer*>(e.graphic);
-                float w = std::abs(sr->size.x * sc.x) * ppu, h = std::abs(sr->size.y * sc.y) * ppu;
-                Rgba8 col = rgba(sr->color, 1);
-                if (col.a == 0 || w <= 0 || h <= 0) continue;
-                b.sprite(sr->sprite, snap(centre.x - w / 2, centre.y - h / 2, w, h), col, angle, 1, false);
-            } else {
-                auto* tm = static_cast<const TextMesh*>(e.graphic);
-                int fpx = static_cast<int>(std::lround(tm->characterSize * std::abs(sc.y) * ppu));
-                b.text(tm->text, snap(centre.x, centre.y, 0, 0), rgba(tm->color, 1), fpx, tm->bold, tm->alignment);
-            }
+    }
+
+    // The commands of one graphic, appended to `out`.
+    void list(const Entry& e, std::vector<DrawCommand>& out) const {
+        Builder b(view.metrics, out);
+        auto n = static_cast<size_t>(e.node);
+        const GameObject& o = *nodes[n].object;
+        Vec3 sc = scale[n];
+        float ppu = view.pixels.y / (2 * view.size);
+        Vec2 centre{view.pixels.x / 2 + (position[n].x - view.at.x) * ppu,
+                    view.pixels.y / 2 - (position[n].y - view.at.y) * ppu};
+        float angle = -o.localRotationZ;
+        if (e.sprite) {
+            auto* sr = static_cast<const SpriteRenderer*>(e.graphic);
+            Vec2 size = sr->size;
+            float w = std::abs(size.x * sc.x) * ppu, h = std::abs(size.y * sc.y) * ppu;
+            Rgba8 col = rgba(sr->color, 1);
+            if (col.a == 0 || w <= 0 || h <= 0) return;
+            b.sprite(sr->sprite, snap(centre.x - w / 2, centre.y - h / 2, w, h), col, angle, 1, false);
+        } else {
+            auto* tm = static_cast<const TextMesh*>(e.graphic);
+            int fpx = static_cast<int>(std::lround(tm->characterSize * std::abs(sc.y) * ppu));
+            b.text(tm->text, snap(centre.x, centre.y, 0, 0), rgba(tm->color, 1), fpx, tm->bold, tm->alignment);
         }
+    }
+
+    void listAll() {
+        commands.clear();
+        for (uint32_t k : drawOrder) {
+            Entry& e = entries[k];
+            e.first = static_cast<uint32_t>(commands.size());
+            list(e, commands);
+            e.count = static_cast<uint32_t>(commands.size()) - e.first;
+        }
+    }
+
+    // Lists again the entries marked stale, in place where each keeps its number of commands.
+    void listStale() {
+        bool resized = false;
+        for (uint32_t k : drawOrder) {
+            if (!stale[k]) continue;
+            Entry& e = entries[k];
+            spare.clear();
+            list(e, spare);
+            if (spare.size() != e.count) {
+                resized = true;
+                break;
+            }
+            std::move(spare.begin(), spare.end(), commands.begin() + e.first);
+        }
+        if (!resized) return;
+        spare.clear();
+        for (uint32_t k : drawOrder) {
+            Entry& e = entries[k];
+            auto first = static_cast<uint32_t>(spare.size());
+            if (stale[k])
+                list(e, spare);
+            else
+                spare.insert(spare.end(), commands.begin() + e.first, commands.begin() + e.first + e.count);
+            e.first = first;
+            e.count = static_cast<uint32_t>(spare.size()) - first;
+        }
+        commands.swap(spare);
+    }
+
+    // Brings the commands up to date with the journal: false when everything must be read.
+    bool follow(const LookJournal::Taken& taken) {
+        if (taken.everything) return false;
+        stale.assign(entries.size(), 0);
+        bool any = false;
+        for (const GameObject* o : *taken.objects) {
+            auto it = nodeOf.find(o);
+            if (it == nodeOf.end()) continue;  // not drawn here (inactive, on a canvas, nothing below)
+            const Node& n = nodes[static_cast<size_t>(it->second)];
+            place(static_cast<size_t>(it->second), static_cast<size_t>(n.end));
+            for (uint32_t k = n.entries; k < n.entriesEnd; ++k) {
+                if (entries[k].graphic->sortingOrder != entries[k].order) return false;
+                stale[k] = 1;
+            }
+            any = true;
+        }
+        if (any) listStale();
+        return true;
+    }
+
+    // `once`: a walk made for one list, which leaves the journal to the kept ones.
+    void build(const Scene& s, const Camera* cam, Vec2 px, TextMetrics* metrics, std::vector<DrawCommand>& out,
+               bool once) {
+        LookJournal& journal = LookJournal::here();
+        bool followed = !once && listed && take == journal.lastTake() && version == s.hierarchyVersion();
+        LookJournal::Taken taken;
+        if (!once) {
+            taken = journal.take();
+            take = taken.take;
+        }
+        if (!cam || cam->orthographicSize <= 0) {
+            listed = false;
+            return;
+        }
+        View now{cam, cam->gameObject()->position(), cam->orthographicSize, px, metrics};
+        if (!followed || !(now == view) || !follow(taken)) {
+            view = now;
+            if (version != s.hierarchyVersion() || !listed) walk(s);
+            position.resize(nodes.size());
+            scale.resize(nodes.size());
+            place(0, nodes.size());
+            sortEntries();
+            listAll();
+            listed = true;
+        }
+        out.insert(out.end(), commands.begin(), commands.end());
     }
 };
 
@@ -336,6 +446,23 @@ DrawListBuilder::DrawListBuilder() : walk_(std::make_unique<Walk>()) {}
 DrawListBuilder::~DrawListBuilder() = default;
 
 void DrawListBuilder::Build(const Scene& scene, Vec2 pixels, TextMetrics* metrics, DrawList& out) {
+    build(scene, pixels, metrics, out, false);
+#ifndef NDEBUG
+    // Debug builds check every kept list against a fresh walk: a field drawing reads but the
+    // journal does not hear of shows here, in whichever test draws it.
+    DrawList fresh;
+    BuildDrawList(scene, pixels, metrics, fresh);
+    if (fresh.commands != out.commands) {
+        size_t i = 0;
+        while (i < fresh.commands.size() && i < out.commands.size() && fresh.commands[i] == out.commands[i]) ++i;
+        std::fprintf(stderr, "draw list: the kept walk differs from a fresh one at command %zu of %zu (kept %zu)\n", i,
+                     fresh.commands.size(), out.commands.size());
+        std::abort();
+    }
+#endif
+}
+
+void DrawListBuilder::build(const Scene& scene, Vec2 pixels, TextMetrics* metrics, DrawList& out, bool once) {
     out.commands.clear();
     out.width = static_cast<int>(pixels.x);
     out.height = static_cast<int>(pixels.y);
@@ -344,13 +471,13 @@ void DrawListBuilder::Build(const Scene& scene, Vec2 pixels, TextMetrics* metric
     if (cam) bg = cam->backgroundColor;
     out.background = rgba(bg, 1);
     out.background.a = 255;
+    walk_->build(scene, cam, pixels, metrics, out.commands, once);
     Builder b(metrics, out.commands);
-    walk_->build(scene, cam, pixels, b);
     buildCanvases(scene, pixels, b);
 }
 
 void BuildDrawList(const Scene& scene, Vec2 pixels, TextMetrics* metrics, DrawList& out) {
-    DrawListBuilder().Build(scene, pixels, metrics, out);
+    DrawListBuilder().build(scene, pixels, metrics, out, true);
 }
 
 Damage DiffDrawLists(const DrawList& before, const DrawList& after) {

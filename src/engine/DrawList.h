@@ -89,10 +89,11 @@ public:
 void BuildDrawList(const Scene& scene, Vec2 pixels, TextMetrics* metrics, DrawList& out);
 
 // The same, frame after frame: which world objects are active, which graphics they hold and
-// in what order are kept while the scene's hierarchy version stands, so a frame reads only
-// the transforms and graphics of what is drawn. Walking every object each frame was most of
-// a frame's cost: the scene's objects lie all over memory, and between frames the caches
-// have gone cold. The lists it builds equal BuildDrawList's.
+// in what order are kept while the scene's hierarchy version stands, and each graphic's
+// commands until the journal of looks (Looks.h) names its object or one above it, so a frame
+// reads only what changed. Reading every drawn object each frame was most of a frame's cost:
+// the scene's objects lie all over memory, and between frames the caches have gone cold. The
+// lists it builds equal BuildDrawList's (debug builds check every one).
 class DrawListBuilder {
 public:
     DrawListBuilder();
@@ -102,6 +103,8 @@ public:
     void Build(const Scene& scene, Vec2 pixels, TextMetrics* metrics, DrawList& out);
 
 private:
+    friend void BuildDrawList(const Scene&, Vec2, TextMetrics*, DrawList&);
+    void build(const Scene& scene, Vec2 pixels, TextMetrics* metrics, DrawList& out, bool once);
     struct Walk;
     std::unique_ptr<Walk> walk_;
 };

@@ -153,7 +153,7 @@ GameObject* GameObject::FindChild(std::string_view path) const {
 
 Vec3 GameObject::position() const {
     if (!parent_) return localPosition;
-    return parent_->position() + localPosition.scaled(parent_->lossyScale());
+    return parent_->position() + localPosition.get().scaled(parent_->lossyScale());
 }
 
 void GameObject::setPosition(Vec3 world) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Looks.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 
@@ -58,9 +59,13 @@ public:
     GameObject* FindChild(std::string_view nameOrPath) const;
 
     // Transform.
-    Vec3 localPosition{0, 0, 0};
-    Vec3 localScale{1, 1, 1};
-    float localRotationZ = 0;  // degrees, counter-clockwise; applies to this object's drawing
+private:
+    GameObject* const self_ = this;  // where the watched fields find their object
+
+public:
+    Watched<Vec3> localPosition{&self_, {0, 0, 0}};
+    Watched<Vec3> localScale{&self_, {1, 1, 1}};
+    Watched<float> localRotationZ{&self_, 0};  // degrees, counter-clockwise; applies to this object's drawing
     Vec3 position() const;     // world position
     void setPosition(Vec3 world);
     Vec3 lossyScale() const;
@@ -130,6 +135,7 @@ public:
 
 private:
     friend class Scene;
+    friend class LookJournal;
     Component* attach(std::unique_ptr<Component> c);
     // Runs Awake/OnEnable or OnDisable for this subtree after its activity changed.
     void propagateActivation(bool nowActive);
@@ -148,6 +154,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     Lifetime lifetime_;
+    uint64_t lookNotedIn_ = 0;  // the journal's take this object was last noted in
 };
 
 }  // namespace engine

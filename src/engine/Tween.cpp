@@ -237,8 +237,12 @@ Tween ColorTo(Graphic* g, Color to, float duration) {
 Tween FadeTo(Graphic* g, float alpha, float duration) {
     auto from = std::make_shared<float>();
     return g->gameObject()->scene().tweens().add(
-        g->gameObject(), duration, [g, from] { *from = g->color.a; },
-        [g, from, alpha](float p) { g->color.a = lerp(*from, alpha, p); });
+        g->gameObject(), duration, [g, from] { *from = g->color.get().a; },
+        [g, from, alpha](float p) {
+            Color c = g->color;
+            c.a = lerp(*from, alpha, p);
+            g->color = c;
+        });
 }
 
 Tween ShakePosition(GameObject* obj, float duration, Vec3 strength, int vibrato) {

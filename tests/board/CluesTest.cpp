@@ -38,8 +38,8 @@ TEST_F(BoardFixture, ColumnLabelsRiseFromTheBoardAndRowLabelsEndNextToIt) {
     ASSERT_EQ(column->listText.size(), 2u);
     EXPECT_EQ(column->listText[0]->GetComponent<TextMesh>()->text, "1");
     EXPECT_EQ(column->listText[1]->GetComponent<TextMesh>()->text, "3");
-    EXPECT_FLOAT_EQ(column->listText[0]->localPosition.y, -0.8f);
-    EXPECT_FLOAT_EQ(column->listText[1]->localPosition.y, -0.34f);
+    EXPECT_FLOAT_EQ(column->listText[0]->localPosition.get().y, -0.8f);
+    EXPECT_FLOAT_EQ(column->listText[1]->localPosition.get().y, -0.34f);
 
     auto* row = scene->Instantiate("Prefabs/TipNorth")->GetComponent<TipNorth>();
     row->CretextPos({2, 2, 1, 2}, 1.0f, 2.0f);
@@ -47,8 +47,8 @@ TEST_F(BoardFixture, ColumnLabelsRiseFromTheBoardAndRowLabelsEndNextToIt) {
     // Label 0 is the rightmost, next to the board, and shows the last run.
     EXPECT_EQ(row->listText[0]->GetComponent<TextMesh>()->text, "1");
     EXPECT_EQ(row->listText[1]->GetComponent<TextMesh>()->text, "2");
-    EXPECT_FLOAT_EQ(row->listText[0]->localPosition.x, 0.76f);
-    EXPECT_NEAR(row->listText[1]->localPosition.x, 0.76f - 0.7f * 0.42f - 0.45f * 0.42f, 1e-5);
+    EXPECT_FLOAT_EQ(row->listText[0]->localPosition.get().x, 0.76f);
+    EXPECT_NEAR(row->listText[1]->localPosition.get().x, 0.76f - 0.7f * 0.42f - 0.45f * 0.42f, 1e-5);
     EXPECT_EQ(row->sprite->size, (engine::Vec2{2.0f, 1.0f}));
 }
 

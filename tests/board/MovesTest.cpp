@@ -181,7 +181,7 @@ TEST_F(DragTest, LineFlashPicksTheRowOrTheColumnFromItsArguments) {
         {2, 0, 0, true, 2},  {2, 0, 1, true, 2}, {0, 3, 0, false, 3}, {0, 3, 1, false, 3},
         {0, 0, 1, false, 0}, {0, 0, 0, true, 0}, {2, 3, 1, false, 3}, {2, 3, 0, true, 2},
     };
-    auto fill = [&](int r, int c) { return cell(r, c)->rightBlock->GetComponent<engine::SpriteRenderer>()->color; };
+    auto fill = [&](int r, int c) { return cell(r, c)->rightBlock->GetComponent<engine::SpriteRenderer>()->color.get(); };
     for (const Case& k : cases) {
         board->changeColor(k.row, k.col, k.t);
         frames(4);

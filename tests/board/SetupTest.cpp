@@ -266,7 +266,7 @@ TEST_F(BoardFixture, LevelCompleteGridFillsA460SquareAndReusesItsTiles) {
     done->setList(colours);
     done->cre(5, 5);
     std::vector<float> xs;
-    for (UIblcok* tile : done->board[0]) xs.push_back(tile->gameObject()->localPosition.x);
+    for (UIblcok* tile : done->board[0]) xs.push_back(tile->gameObject()->localPosition.get().x);
     EXPECT_EQ(xs, (std::vector<float>{-184, -92, 0, 92, 184}));
     EXPECT_EQ(done->board[0][0]->gameObject()->rect.sizeDelta, (engine::Vec2{92, 92}));
     EXPECT_EQ(done->board[0][1]->image->color, engine::Color::black());
@@ -277,7 +277,7 @@ TEST_F(BoardFixture, LevelCompleteGridFillsA460SquareAndReusesItsTiles) {
     for (auto& row : done->board) second.insert(row.begin(), row.end());
     EXPECT_EQ(second.size(), 225u);
     for (UIblcok* t : first) EXPECT_TRUE(second.count(t));
-    EXPECT_FLOAT_EQ(done->board[14][14]->gameObject()->localPosition.x, 230 - 460.0f / 30);
+    EXPECT_FLOAT_EQ(done->board[14][14]->gameObject()->localPosition.get().x, 230 - 460.0f / 30);
 }
 
 struct BadCase {

@@ -60,8 +60,8 @@ TEST_F(BoardFixture, WrongMoveGrowsTheRedOverlayForOneSecondThenShowsTheCross) {
     board->canTouch = false;
     frames(30);
     EXPECT_TRUE(b->redBlock->activeSelf());
-    EXPECT_GT(b->redBlock->localScale.x, 0.0f);
-    EXPECT_LT(b->redBlock->localScale.x, 1.0f);
+    EXPECT_GT(b->redBlock->localScale.get().x, 0.0f);
+    EXPECT_LT(b->redBlock->localScale.get().x, 1.0f);
     EXPECT_EQ(b->type, 0);
     EXPECT_FALSE(b->wrongBlock->activeSelf());
     frames(29);
@@ -235,7 +235,7 @@ TEST_F(LifeIcons, IconsPopInOneAfterAnotherWithAnOvershoot) {
     for (int f = 1; f <= 40; ++f) {
         frames(1);
         for (int i = 0; i < 3; ++i) {
-            const float s = icon(i)->lifeBg->localScale.x;
+            const float s = icon(i)->lifeBg->localScale.get().x;
             if (firstGrowth[i] < 0 && s != 0.0f) firstGrowth[i] = f;
             peak = std::max(peak, s);
         }
@@ -262,10 +262,10 @@ TEST_F(LifeIcons, LosingTheSecondLifeShakesIconOneThenPutsItsHeartOut) {
     float farthest = 0, lateSwing = 0;
     for (int f = 1; f < 24; ++f) {
         frames(1);
-        const float off = std::abs(icon(1)->lifeBg->localPosition.x - home.x);
+        const float off = std::abs(icon(1)->lifeBg->localPosition.get().x - home.x);
         farthest = std::max(farthest, off);
         if (f > 12) lateSwing = std::max(lateSwing, off);  // the eased shake has died down
-        EXPECT_EQ(icon(1)->lifeBg->localPosition.y, home.y);
+        EXPECT_EQ(icon(1)->lifeBg->localPosition.get().y, home.y);
         EXPECT_TRUE(heart(1)) << f;
     }
     EXPECT_GT(farthest, 5.0f);

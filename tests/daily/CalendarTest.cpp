@@ -210,8 +210,8 @@ TEST_F(CalendarTest, PlayAnnouncesTheDayAndFramesTheBoardAsAHardOne) {
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(prepared, std::vector<std::string>{"155"});  // 3 June 2024
     engine::GameObject* cam = board->mainCamera->gameObject();
-    EXPECT_FLOAT_EQ(cam->localPosition.x, -1.3f);
-    EXPECT_FLOAT_EQ(cam->localPosition.y, 0.3f);  // a 540 by 960 window is narrower than 0.74
+    EXPECT_FLOAT_EQ(cam->localPosition.get().x, -1.3f);
+    EXPECT_FLOAT_EQ(cam->localPosition.get().y, 0.3f);  // a 540 by 960 window is narrower than 0.74
     ASSERT_GT(m->camerChange, 0) << "the home screen has chosen the camera values";
     EXPECT_FLOAT_EQ(board->mainCamera->orthographicSize, static_cast<float>(m->camerSize + 2 * m->camerChange));
     VelmorSDK::Messenger::RemoveListener("load_ dailylevel_data", onLoad);

@@ -255,10 +255,10 @@ TEST_F(TutorialTest, ClueTextPulsesUntilSetBack) {
     guidetext* clue = guide->guidetexts[0];
     clue->StarBig();
     frames(40);
-    EXPECT_GT(clue->text->localScale.x, 1.0f);
+    EXPECT_GT(clue->text->localScale.get().x, 1.0f);
     clue->Normal();
     frames(5);
-    EXPECT_FLOAT_EQ(clue->text->localScale.x, 1.0f);
+    EXPECT_FLOAT_EQ(clue->text->localScale.get().x, 1.0f);
 
     engine::GameObject* deco = scene->CreateObject("deco");
     deco->AddComponent<tweenText>();

@@ -185,8 +185,9 @@ TEST_F(Listing, GroupAlphaScalesTheColourAndAnInvisibleGroupListsNothing) {
     EXPECT_TRUE(build().commands.empty());
 }
 
-// A builder kept from frame to frame lists what a fresh walk lists after every kind of change,
-// those that alter the hierarchy and those that only move or recolour.
+// A builder kept from frame to frame lists what a fresh walk lists after every kind of change:
+// those that alter the hierarchy, and those it hears of from the journal of looks (each one
+// alone in its frame, so the kept commands of everything else must stay right).
 TEST_F(Listing, AKeptWalkFollowsEveryChange) {
     auto* a = world(0, 0);
     auto* b = world(1, 0, "heart");
@@ -194,13 +195,38 @@ TEST_F(Listing, AKeptWalkFollowsEveryChange) {
     group->localPosition = {-1, 1, 0};
     auto* c = scene->CreateObject("C", group)->AddComponent<engine::SpriteRenderer>();
     c->sprite = "rounded";
+    auto* label = scene->CreateObject("Label", group)->AddComponent<engine::TextMesh>();
+    label->text = "7";
+    auto* hidden = world(3, 0);
+    hidden->gameObject()->SetActive(false);
+    auto* cam = scene->FindObjectOfType<engine::Camera>();
     const struct Step {
         const char* name;
         std::function<void()> change;
     } steps[] = {
         {"a move", [&] { a->gameObject()->localPosition = {2, 1, 0}; }},
         {"a parent scaled", [&] { group->localScale = {2, 2, 1}; }},
+        {"a parent moved", [&] { group->localPosition += engine::Vec3{0.5f, 0, 0}; }},
+        {"a turn", [&] { c->gameObject()->localRotationZ = 30; }},
         {"a recolour", [&] { b->color = Color{1, 0, 0, 1}; }},
+        {"another sprite", [&] { b->sprite = "circle"; }},
+        {"a new size", [&] { c->size = {2, 0.5f}; }},
+        {"a text with more lines", [&] { label->text = "7\n12"; }},
+        {"a bigger text", [&] { label->characterSize = 0.8f; }},
+        {"a text aligned and bold", [&] {
+             label->alignment = engine::TextAnchor::UpperLeft;
+             label->bold = true;
+         }},
+        {"a graphic made clear", [&] { b->color = Color{1, 0, 0, 0}; }},
+        {"and seen again", [&] { b->color = Color{0, 0, 1, 1}; }},
+        {"a hidden object changed", [&] { hidden->color = Color{0, 1, 0, 1}; }},
+        {"the camera moved", [&] { cam->gameObject()->localPosition = {0.25f, 0, 0}; }},
+        {"the camera zoomed", [&] { cam->orthographicSize = 4; }},
+        {"several at once", [&] {
+             a->color = Color{0, 1, 0, 1};
+             group->localPosition = {0, 0, 0};
+             label->text = "3";
+         }},
         {"a sorting order", [&] { a->sortingOrder = 5; }},
         {"an object hidden", [&] { group->SetActive(false); }},
         {"and shown", [&] { group->SetActive(true); }},

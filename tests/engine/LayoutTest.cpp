@@ -60,7 +60,7 @@ TEST_F(Layout, BuildsObjectsComponentsAndBindsReferencesBeforeAwake) {
     auto* ok = scene->Find("Ok");
     EXPECT_EQ(ok->localPosition, (engine::Vec3{10, 20, 0}));
     EXPECT_EQ(ok->rect.anchorMax, (engine::Vec2{1, 1}));
-    EXPECT_NEAR(ok->GetComponent<engine::Image>()->color.a, 128 / 255.0f, 1e-6);
+    EXPECT_NEAR(ok->GetComponent<engine::Image>()->color.get().a, 128 / 255.0f, 1e-6);
 }
 
 TEST_F(Layout, FaultsNameTheFileAndTheObject) {

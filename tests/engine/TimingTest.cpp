@@ -35,11 +35,11 @@ TEST_F(Timing, TweenDefaultsAreOneSecondOutExponential) {
     bool done = false;
     engine::tween::LocalMoveTo(obj, {10, 0, 0}).OnComplete([&] { done = true; });
     frames(30);  // half way in time: out-exponential is nearly there
-    EXPECT_NEAR(obj->localPosition.x, 10 * engine::evaluateEase(engine::Ease::OutExpo, 0.5f), 1e-3);
+    EXPECT_NEAR(obj->localPosition.get().x, 10 * engine::evaluateEase(engine::Ease::OutExpo, 0.5f), 1e-3);
     EXPECT_FALSE(done);
     frames(30);
     EXPECT_TRUE(done);
-    EXPECT_FLOAT_EQ(obj->localPosition.x, 10);
+    EXPECT_FLOAT_EQ(obj->localPosition.get().x, 10);
 }
 
 TEST_F(Timing, PingPongCallsTheLegHandlerAtEveryLeg) {
@@ -55,7 +55,7 @@ TEST_F(Timing, PingPongCallsTheLegHandlerAtEveryLeg) {
     for (frame = 1; frame <= 130; ++frame) frames(1);
     EXPECT_EQ(legFrames, (std::vector<int>{30, 60, 90, 120}));
     EXPECT_TRUE(complete);
-    EXPECT_FLOAT_EQ(obj->localScale.x, 1.0f);  // an even number of legs ends where it began
+    EXPECT_FLOAT_EQ(obj->localScale.get().x, 1.0f);  // an even number of legs ends where it began
 }
 
 TEST_F(Timing, KillAllStopsEveryTweenOfAnObject) {
@@ -67,11 +67,11 @@ TEST_F(Timing, KillAllStopsEveryTweenOfAnObject) {
     engine::tween::LocalMoveTo(other, {5, 0, 0}, 0.1f);
     frames(3);
     engine::tween::KillAll(obj);
-    float x = obj->localPosition.x;
+    float x = obj->localPosition.get().x;
     frames(70);
     EXPECT_FALSE(done);
-    EXPECT_EQ(obj->localPosition.x, x);
-    EXPECT_FLOAT_EQ(other->localPosition.x, 5);
+    EXPECT_EQ(obj->localPosition.get().x, x);
+    EXPECT_FLOAT_EQ(other->localPosition.get().x, 5);
 }
 
 TEST_F(Timing, EaseCurvesMeetTheirEnds) {

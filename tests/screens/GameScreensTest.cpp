@@ -479,7 +479,7 @@ TEST_F(GameScreens, LevelCompleteTilesFillTheFrameAndTheirPoolIsReused) {
     const float xs[] = {-184, -92, 0, 92, 184};
     for (int c = 0; c < 5; ++c) {
         auto* tile = lc.board[0][c]->gameObject();
-        EXPECT_FLOAT_EQ(tile->localPosition.x, xs[c]);
+        EXPECT_FLOAT_EQ(tile->localPosition.get().x, xs[c]);
         EXPECT_FLOAT_EQ(tile->rect.sizeDelta.x, 92);
     }
     std::set<engine::GameObject*> first;

@@ -157,11 +157,11 @@ TEST_F(UIDialogTest, CreateWithEmptyNameUsesTheClassNameAndFitsTheParent) {
     engine::GameObject* obj = d->gameObject();
     EXPECT_EQ(obj->name(), "TestDialog");  // from Prefabs/TestDialog, which is placed off-origin
     EXPECT_EQ(obj->parent(), canvas);
-    EXPECT_EQ(obj->localPosition.x, 0);
-    EXPECT_EQ(obj->localPosition.y, 0);
-    EXPECT_EQ(obj->localScale.x, 1);
-    EXPECT_EQ(obj->localScale.y, 1);
-    EXPECT_EQ(obj->localScale.z, 1);
+    EXPECT_EQ(obj->localPosition.get().x, 0);
+    EXPECT_EQ(obj->localPosition.get().y, 0);
+    EXPECT_EQ(obj->localScale.get().x, 1);
+    EXPECT_EQ(obj->localScale.get().y, 1);
+    EXPECT_EQ(obj->localScale.get().z, 1);
     EXPECT_EQ(obj->rect.sizeDelta.x, 0);
     EXPECT_EQ(obj->rect.sizeDelta.y, 0);
     EXPECT_EQ(obj->rect.anchorMax.x, 1);  // the template's anchors are kept

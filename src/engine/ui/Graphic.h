@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Looks.h"
 #include "engine/Math.h"
 
 namespace engine {
@@ -12,10 +13,10 @@ public:
     static constexpr uint32_t kKind = kKindGraphic;
     using KindOf = Graphic;
     Graphic() { addKind(kKind); }
-    Color color = Color::white();
+    Watched<Color> color{objectSlot(), Color::white()};
     bool raycastTarget = true;
     // Higher draws later (on top) among world graphics; UI graphics draw in hierarchy order.
-    int sortingOrder = 0;
+    Watched<int> sortingOrder{objectSlot(), 0};
     void Deserialize(LayoutReader& reader) override;
 };
 

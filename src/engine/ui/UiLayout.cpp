@@ -22,11 +22,11 @@ Frame childFrame(const Frame& parent, const GameObject& child) {
     float ax0 = pr.x + pr.w * r.anchorMin.x, ax1 = pr.x + pr.w * r.anchorMax.x;
     float ay0 = pr.y + pr.h * r.anchorMin.y, ay1 = pr.y + pr.h * r.anchorMax.y;
     float w = (ax1 - ax0) + r.sizeDelta.x, h = (ay1 - ay0) + r.sizeDelta.y;
-    Vec2 pivotPos{ax0 + (ax1 - ax0) * r.pivot.x + child.localPosition.x,
-                  ay0 + (ay1 - ay0) * r.pivot.y + child.localPosition.y};
+    Vec2 pivotPos{ax0 + (ax1 - ax0) * r.pivot.x + child.localPosition.get().x,
+                  ay0 + (ay1 - ay0) * r.pivot.y + child.localPosition.get().y};
     Frame f;
     f.xf.offset = parent.xf.apply(pivotPos);
-    f.xf.scale = {parent.xf.scale.x * child.localScale.x, parent.xf.scale.y * child.localScale.y};
+    f.xf.scale = {parent.xf.scale.x * child.localScale.get().x, parent.xf.scale.y * child.localScale.get().y};
     f.local = {-r.pivot.x * w, -r.pivot.y * h, w, h};
     return f;
 }

@@ -28,7 +28,11 @@ bool parseTextAnchor(const std::string& name, TextAnchor& out) {
 void Graphic::Deserialize(LayoutReader& r) {
     Component::Deserialize(r);
     color = r.getColor("color", color);
-    if (r.has("alpha")) color.a = r.getFloat("alpha", color.a);
+    if (r.has("alpha")) {
+        Color c = color;
+        c.a = r.getFloat("alpha", c.a);
+        color = c;
+    }
     raycastTarget = r.getBool("raycastTarget", raycastTarget);
     sortingOrder = r.getInt("sortingOrder", sortingOrder);
 }

@@ -51,8 +51,8 @@ public:
     static constexpr uint32_t kKind = kKindSpriteRenderer;
     using KindOf = SpriteRenderer;
     SpriteRenderer() { addKind(kKind); }
-    std::string sprite;
-    Vec2 size{1, 1};
+    Watched<std::string> sprite{objectSlot(), {}};
+    Watched<Vec2> size{objectSlot(), {1, 1}};
     void Deserialize(LayoutReader& reader) override;
 };
 
@@ -95,10 +95,10 @@ public:
         addKind(kKind);
         raycastTarget = false;
     }
-    std::string text;
-    float characterSize = 0.5f;
-    bool bold = false;
-    TextAnchor alignment = TextAnchor::MiddleCenter;
+    Watched<std::string> text{objectSlot(), {}};
+    Watched<float> characterSize{objectSlot(), 0.5f};
+    Watched<bool> bold{objectSlot(), false};
+    Watched<TextAnchor> alignment{objectSlot(), TextAnchor::MiddleCenter};
     void Deserialize(LayoutReader& reader) override;
 };
 

@@ -1,0 +1,33 @@
+// Looks.cpp: the journal of changed looks.
+#include "engine/Looks.h"
+
+#include "engine/GameObject.h"
+
+namespace engine {
+
+LookJournal& LookJournal::here() {
+    thread_local LookJournal journal;
+    return journal;
+}
+
+void LookJournal::note(GameObject* object) {
+    if (everything_) return;
+    if (!object || noted_.size() >= kMostNoted) {
+        everything_ = true;
+        noted_.clear();
+        return;
+    }
+    if (object->lookNotedIn_ == take_) return;
+    object->lookNotedIn_ = take_;
+    noted_.push_back(object);
+}
+
+LookJournal::Taken LookJournal::take() {
+    handed_.swap(noted_);
+    noted_.clear();
+    Taken t{++take_, everything_, &handed_};
+    everything_ = false;
+    return t;
+}
+
+}  // namespace engine

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/GameObject.h"
 #include "engine/Looks.h"
@@ -107,7 +108,7 @@ public:
         c.color = col;
         c.angle = angle;
         c.raw = &ri;
-        c.rawPixels = ri.texture.get();
+        c.rawPixels = ri.texture.get().get();
         c.version = ri.version;
         add(std::move(c));
     }
@@ -166,13 +167,15 @@ private:
     }
 };
 
-void buildCanvases(const Scene& scene, Vec2 px, Builder& b) {
+// Every canvas over the world; `seen` gets every object laid out, drawn or not.
+void buildCanvases(const Scene& scene, Vec2 px, Builder& b, std::unordered_set<const GameObject*>* seen) {
     for (Canvas* canvas : UiLayout::Canvases(scene)) {
         if (!canvas->enabled()) continue;
         const GameObject& root = *canvas->gameObject();
         Vec2 size = canvas->canvasSize(px);
         float s = size.x > 0 ? px.x / size.x : 1;
         for (const UiNode& n : UiLayout::Collect(root, px)) {
+            if (seen) seen->insert(n.object);
             if (n.alpha <= 0) continue;
             PixelRect dst = snap(n.rect.x * s, px.y - (n.rect.y + n.rect.h) * s, n.rect.w * s, n.rect.h * s);
             float angle = -n.object->localRotationZ;
@@ -185,7 +188,7 @@ void buildCanvases(const Scene& scene, Vec2 px, Builder& b) {
                     b.sprite(img->sprite, dst, col, angle, fill, img->preserveAspect);
                 } else if (auto* raw = componentCast<RawImage>(comp.get())) {
                     Rgba8 col = rgba(raw->color, n.alpha);
-                    if (col.a == 0 || !raw->texture) continue;
+                    if (col.a == 0 || !raw->texture.get()) continue;
                     b.raw(*raw, dst, col, angle);
                 } else if (auto* t = componentCast<Text>(comp.get())) {
                     int fpx = static_cast<int>(std::lround(t->fontSize * s * std::abs(n.object->localScale.get().y)));
@@ -257,6 +260,7 @@ struct DrawListBuilder::Walk {
 
     uint64_t version = 0;  // the scene's hierarchy version the walk was taken at (never reused)
     uint64_t take = 0;     // the journal's take the commands follow
+    uint64_t seen = 0;     // the hierarchy version at that take
     bool listed = false;
     View view;
     // Active world objects that hold a drawn graphic or lead to one, parents first.
@@ -413,16 +417,28 @@ struct DrawListBuilder::Walk {
         return true;
     }
 
-    // `once`: a walk made for one list, which leaves the journal to the kept ones.
-    void build(const Scene& s, const Camera* cam, Vec2 px, TextMetrics* metrics, std::vector<DrawCommand>& out,
-               bool once) {
-        LookJournal& journal = LookJournal::here();
-        bool followed = !once && listed && take == journal.lastTake() && version == s.hierarchyVersion();
+    // What changed since the last list: `followed` when the journal tells it all (the
+    // hierarchy stands and no other builder took the journal since), and what it tells.
+    // `once`: a list made alone, which leaves the journal to the kept builders.
+    struct Changes {
+        bool followed = false;
         LookJournal::Taken taken;
-        if (!once) {
-            taken = journal.take();
-            take = taken.take;
-        }
+    };
+    Changes changes(const Scene& s, bool once) {
+        Changes c;
+        if (once) return c;
+        LookJournal& journal = LookJournal::here();
+        c.followed = take == journal.lastTake() && seen == s.hierarchyVersion();
+        c.taken = journal.take();
+        take = c.taken.take;
+        seen = s.hierarchyVersion();
+        return c;
+    }
+
+    void build(const Scene& s, const Camera* cam, Vec2 px, TextMetrics* metrics, const Changes& changed,
+               std::vector<DrawCommand>& out) {
+        bool followed = changed.followed && listed;
+        const LookJournal::Taken& taken = changed.taken;
         if (!cam || cam->orthographicSize <= 0) {
             listed = false;
             return;
@@ -439,6 +455,35 @@ struct DrawListBuilder::Walk {
             listed = true;
         }
         out.insert(out.end(), commands.begin(), commands.end());
+    }
+
+    // The canvases are laid out again when the journal names any object on them.
+    std::vector<DrawCommand> canvasCommands;
+    std::unordered_set<const GameObject*> canvasObjects;
+    bool canvasesListed = false;
+    Vec2 canvasPixels;
+    TextMetrics* canvasMetrics = nullptr;
+
+    void canvases(const Scene& s, Vec2 px, TextMetrics* metrics, const Changes& changed,
+                  std::vector<DrawCommand>& out) {
+        bool kept = changed.followed && canvasesListed && px == canvasPixels && metrics == canvasMetrics &&
+                    !changed.taken.everything;
+        if (kept)
+            for (const GameObject* o : *changed.taken.objects)
+                if (canvasObjects.count(o)) {
+                    kept = false;
+                    break;
+                }
+        if (!kept) {
+            canvasCommands.clear();
+            canvasObjects.clear();
+            Builder b(metrics, canvasCommands);
+            buildCanvases(s, px, b, &canvasObjects);
+            canvasesListed = true;
+            canvasPixels = px;
+            canvasMetrics = metrics;
+        }
+        out.insert(out.end(), canvasCommands.begin(), canvasCommands.end());
     }
 };
 
@@ -471,9 +516,9 @@ void DrawListBuilder::build(const Scene& scene, Vec2 pixels, TextMetrics* metric
     if (cam) bg = cam->backgroundColor;
     out.background = rgba(bg, 1);
     out.background.a = 255;
-    walk_->build(scene, cam, pixels, metrics, out.commands, once);
-    Builder b(metrics, out.commands);
-    buildCanvases(scene, pixels, b);
+    Walk::Changes changed = walk_->changes(scene, once);
+    walk_->build(scene, cam, pixels, metrics, changed, out.commands);
+    walk_->canvases(scene, pixels, metrics, changed, out.commands);
 }
 
 void BuildDrawList(const Scene& scene, Vec2 pixels, TextMetrics* metrics, DrawList& out) {

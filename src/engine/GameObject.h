@@ -21,10 +21,12 @@ class Scene;
 // the anchors pick a box inside the parent, the size delta grows it, the pivot is the point
 // that the local position places relative to the anchors' reference point.
 struct RectData {
-    Vec2 anchorMin{0.5f, 0.5f};
-    Vec2 anchorMax{0.5f, 0.5f};
-    Vec2 pivot{0.5f, 0.5f};
-    Vec2 sizeDelta{100, 100};
+    explicit RectData(GameObject* const* owner) : anchorMin(owner, {0.5f, 0.5f}), anchorMax(owner, {0.5f, 0.5f}),
+        pivot(owner, {0.5f, 0.5f}), sizeDelta(owner, {100, 100}) {}
+    Watched<Vec2> anchorMin;
+    Watched<Vec2> anchorMax;
+    Watched<Vec2> pivot;
+    Watched<Vec2> sizeDelta;
 };
 
 class GameObject {
@@ -71,7 +73,7 @@ public:
     Vec3 lossyScale() const;
 
     // UI rectangle; meaningful for objects under a canvas.
-    RectData rect;
+    RectData rect{&self_};
     bool isUi() const;
 
     // Components.

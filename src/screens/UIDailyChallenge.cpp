@@ -112,9 +112,9 @@ void UIDailyChallenge::Awake() {
             auto shown = [](engine::GameObject* o) { return o && o->activeSelf(); };
             return nlohmann::json{{"open", gameObject()->activeInHierarchy()},
                                   {"inited", inited},
-                                  {"title", mMonthName ? mMonthName->text : ""},
-                                  {"counter", mDateCompete ? mDateCompete->text : ""},
-                                  {"play", btnPlayText ? btnPlayText->text : ""},
+                                  {"title", mMonthName ? mMonthName->text.get() : ""},
+                                  {"counter", mDateCompete ? mDateCompete->text.get() : ""},
+                                  {"play", btnPlayText ? btnPlayText->text.get() : ""},
                                   {"previousMonthButton", shown(btnPreviousMonth)},
                                   {"nextMonthButton", shown(btnNextMonth)},
                                   {"selectedDate", selected},

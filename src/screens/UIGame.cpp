@@ -175,8 +175,8 @@ void UIGame::OnApplicationPause(bool paused) {
 }
 
 void UIGame::describe(nlohmann::json& out) const {
-    out["difficultText"] = difficultText ? difficultText->text : "";
-    out["text"] = text ? text->text : "";
+    out["difficultText"] = difficultText ? difficultText->text.get() : "";
+    out["text"] = text ? text->text.get() : "";
     out["mode"] = btnOn && btnOn->activeSelf()     ? "fill"
                   : btnoff && btnoff->activeSelf() ? "cross"
                   : btnTip && btnTip->activeSelf() ? "hint"

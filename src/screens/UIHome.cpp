@@ -272,8 +272,8 @@ void UIHome::btnOPtion() {
 }
 
 void UIHome::describe(nlohmann::json& out) const {
-    out["textDate"] = textDate ? textDate->text : "";
-    out["textUnsaved"] = textUnsaved && textUnsaved->gameObject()->activeSelf() ? textUnsaved->text : "";
+    out["textDate"] = textDate ? textDate->text.get() : "";
+    out["textUnsaved"] = textUnsaved && textUnsaved->gameObject()->activeSelf() ? textUnsaved->text.get() : "";
     out["continueGame"] = continueGame && continueGame->activeSelf();
     // Which background each button wears: "blue" or "white".
     auto wears = [this](const engine::Image* image) -> std::string {

@@ -101,8 +101,8 @@ void UILevelComplete::backMenue() {
 }
 
 void UILevelComplete::describe(nlohmann::json& out) const {
-    out["ImageName"] = ImageName ? ImageName->text : "";
-    out["baseText"] = baseText ? baseText->text : "";
+    out["ImageName"] = ImageName ? ImageName->text.get() : "";
+    out["baseText"] = baseText ? baseText->text.get() : "";
     out["btnplay"] = btnplay && btnplay->activeSelf();
     out["btnHome"] = btnHome && btnHome->activeSelf();
     out["btnComplete"] = btnComplete && btnComplete->activeSelf();

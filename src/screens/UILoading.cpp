@@ -32,6 +32,6 @@ void UILoading::Update() {
 }
 
 void UILoading::describe(nlohmann::json& out) const {
-    out["countText"] = countText ? countText->text : "";
+    out["countText"] = countText ? countText->text.get() : "";
     out["loadTime"] = loadTime;
 }

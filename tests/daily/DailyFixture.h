@@ -52,7 +52,7 @@ protected:
             if (item->selected()) return item->date.day;
         return 0;
     }
-    std::string text(engine::Text* t) { return t ? t->text : "<none>"; }
+    std::string text(engine::Text* t) { return t ? t->text.get() : "<none>"; }
 
     UIManage* m = nullptr;
     UIDailyChallenge* calendar = nullptr;

@@ -200,6 +200,11 @@ TEST_F(Listing, AKeptWalkFollowsEveryChange) {
     auto* hidden = world(3, 0);
     hidden->gameObject()->SetActive(false);
     auto* cam = scene->FindObjectOfType<engine::Camera>();
+    auto* panel = scene->CreateObject("Panel", canvas);
+    auto* fade = panel->AddComponent<engine::CanvasGroup>();
+    auto* image = scene->CreateObject("Image", panel)->AddComponent<engine::Image>();
+    auto* caption = scene->CreateObject("Caption", panel)->AddComponent<engine::Text>();
+    caption->text = "Go";
     const struct Step {
         const char* name;
         std::function<void()> change;
@@ -222,6 +227,22 @@ TEST_F(Listing, AKeptWalkFollowsEveryChange) {
         {"a hidden object changed", [&] { hidden->color = Color{0, 1, 0, 1}; }},
         {"the camera moved", [&] { cam->gameObject()->localPosition = {0.25f, 0, 0}; }},
         {"the camera zoomed", [&] { cam->orthographicSize = 4; }},
+        {"an image recoloured", [&] { image->color = Color{0, 0, 1, 1}; }},
+        {"an image given a sprite", [&] { image->sprite = "heart"; }},
+        {"an image partly filled", [&] {
+             image->type = engine::Image::Type::Filled;
+             image->fillAmount = 0.5f;
+         }},
+        {"an image resized", [&] { image->gameObject()->rect.sizeDelta = {300, 50}; }},
+        {"a panel stretched", [&] {
+             panel->rect.anchorMin = {0, 0};
+             panel->rect.anchorMax = {1, 1};
+         }},
+        {"a panel moved", [&] { panel->localPosition = {40, -20, 0}; }},
+        {"a group faded", [&] { fade->alpha = 0.5f; }},
+        {"a caption rewritten", [&] { caption->text = "Again"; }},
+        {"a caption enlarged", [&] { caption->fontSize = 80; }},
+        {"the canvas resolution", [&] { canvas->GetComponent<engine::Canvas>()->referenceResolution = {720, 1280}; }},
         {"several at once", [&] {
              a->color = Color{0, 1, 0, 1};
              group->localPosition = {0, 0, 0};

@@ -114,7 +114,7 @@ TEST_F(SelfAdDialogsTest, AFullScreenAdOpensOnlyOnceItsPictureIsInAndClosesOnceB
         EXPECT_FALSE(first->GetDialogActiveSelf()) << "reported before it is visible";
         ASSERT_TRUE(runUntil([&] { return first->GetDialogActiveSelf(); }, "the picture to load"));
         ASSERT_NE(first->uiAdImage->texture, nullptr);
-        EXPECT_EQ(first->uiAdImage->texture->width, 5);
+        EXPECT_EQ(first->uiAdImage->texture.get()->width, 5);
         EXPECT_TRUE(first->uiCloseBtn->gameObject()->activeSelf());
         EXPECT_FALSE(first->uiAdTag->gameObject()->activeSelf());
         EXPECT_EQ(first->appTagName, (std::vector<std::string>{"ad_tip_hot", "ad_tip_new", "ad_tip_free"}));

@@ -83,7 +83,7 @@ TEST_F(GameScreens, HomeTellsThePlayerWhenProgressCannotBeSaved) {
     toHome();
     ASSERT_TRUE(home().textUnsaved);
     EXPECT_TRUE(home().textUnsaved->gameObject()->activeInHierarchy());
-    EXPECT_NE(home().textUnsaved->text.find("can't be saved"), std::string::npos);
+    EXPECT_NE(home().textUnsaved->text.get().find("can't be saved"), std::string::npos);
 
     unsaved.reason.clear();  // saving works again: the next showing says nothing
     home().gameObject()->SetActive(false);
@@ -480,7 +480,7 @@ TEST_F(GameScreens, LevelCompleteTilesFillTheFrameAndTheirPoolIsReused) {
     for (int c = 0; c < 5; ++c) {
         auto* tile = lc.board[0][c]->gameObject();
         EXPECT_FLOAT_EQ(tile->localPosition.get().x, xs[c]);
-        EXPECT_FLOAT_EQ(tile->rect.sizeDelta.x, 92);
+        EXPECT_FLOAT_EQ(tile->rect.sizeDelta.get().x, 92);
     }
     std::set<engine::GameObject*> first;
     for (auto& row : lc.board)
@@ -496,7 +496,7 @@ TEST_F(GameScreens, LevelCompleteTilesFillTheFrameAndTheirPoolIsReused) {
             }
         }
     EXPECT_EQ(reused, 25);
-    EXPECT_FLOAT_EQ(lc.board[0][0]->gameObject()->rect.sizeDelta.x, 460.0f / 15);
+    EXPECT_FLOAT_EQ(lc.board[0][0]->gameObject()->rect.sizeDelta.get().x, 460.0f / 15);
 }
 
 TEST_F(GameScreens, SolvingATrackLeavesNextLevelWhichStartsOnlyAfterTheClose) {
@@ -559,7 +559,7 @@ TEST_F(GameScreens, SolvingTheDailyMarksTheDayWonAndHidesNextLevel) {
     frames(40);
     EXPECT_TRUE(home().dailyBtnComplete->activeSelf());
     EXPECT_FALSE(home().dailyBtnPlay->activeSelf());
-    EXPECT_TRUE(home().CompleteSprie->texture);
+    EXPECT_TRUE(home().CompleteSprie->texture.get());
 }
 
 TEST_F(GameScreens, OptionsShowTheStoredSwitchesAndStoreChanges) {

@@ -162,9 +162,9 @@ TEST_F(UIDialogTest, CreateWithEmptyNameUsesTheClassNameAndFitsTheParent) {
     EXPECT_EQ(obj->localScale.get().x, 1);
     EXPECT_EQ(obj->localScale.get().y, 1);
     EXPECT_EQ(obj->localScale.get().z, 1);
-    EXPECT_EQ(obj->rect.sizeDelta.x, 0);
-    EXPECT_EQ(obj->rect.sizeDelta.y, 0);
-    EXPECT_EQ(obj->rect.anchorMax.x, 1);  // the template's anchors are kept
+    EXPECT_EQ(obj->rect.sizeDelta.get().x, 0);
+    EXPECT_EQ(obj->rect.sizeDelta.get().y, 0);
+    EXPECT_EQ(obj->rect.anchorMax.get().x, 1);  // the template's anchors are kept
 
     auto* other = UIDialog::Create<sdktest::TestDialog>(canvas, "OtherDialog");
     ASSERT_NE(other, nullptr);

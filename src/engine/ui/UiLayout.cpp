@@ -19,15 +19,15 @@ struct Frame {
 Frame childFrame(const Frame& parent, const GameObject& child) {
     const RectData& r = child.rect;
     const Rect& pr = parent.local;
-    float ax0 = pr.x + pr.w * r.anchorMin.x, ax1 = pr.x + pr.w * r.anchorMax.x;
-    float ay0 = pr.y + pr.h * r.anchorMin.y, ay1 = pr.y + pr.h * r.anchorMax.y;
-    float w = (ax1 - ax0) + r.sizeDelta.x, h = (ay1 - ay0) + r.sizeDelta.y;
-    Vec2 pivotPos{ax0 + (ax1 - ax0) * r.pivot.x + child.localPosition.get().x,
-                  ay0 + (ay1 - ay0) * r.pivot.y + child.localPosition.get().y};
+    float ax0 = pr.x + pr.w * r.anchorMin.get().x, ax1 = pr.x + pr.w * r.anchorMax.get().x;
+    float ay0 = pr.y + pr.h * r.anchorMin.get().y, ay1 = pr.y + pr.h * r.anchorMax.get().y;
+    float w = (ax1 - ax0) + r.sizeDelta.get().x, h = (ay1 - ay0) + r.sizeDelta.get().y;
+    Vec2 pivotPos{ax0 + (ax1 - ax0) * r.pivot.get().x + child.localPosition.get().x,
+                  ay0 + (ay1 - ay0) * r.pivot.get().y + child.localPosition.get().y};
     Frame f;
     f.xf.offset = parent.xf.apply(pivotPos);
     f.xf.scale = {parent.xf.scale.x * child.localScale.get().x, parent.xf.scale.y * child.localScale.get().y};
-    f.local = {-r.pivot.x * w, -r.pivot.y * h, w, h};
+    f.local = {-r.pivot.get().x * w, -r.pivot.get().y * h, w, h};
     return f;
 }
 

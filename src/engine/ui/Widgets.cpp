@@ -92,14 +92,15 @@ void Canvas::Deserialize(LayoutReader& r) {
 }
 
 Vec2 Canvas::canvasSize(Vec2 px) const {
-    if (px.x <= 0 || px.y <= 0) return referenceResolution;
-    if (expand && referenceResolution.x > 0 && referenceResolution.y > 0) {
-        float scale = std::min(px.x / referenceResolution.x, px.y / referenceResolution.y);
+    const Vec2 ref = referenceResolution;
+    if (px.x <= 0 || px.y <= 0) return ref;
+    if (expand && ref.x > 0 && ref.y > 0) {
+        float scale = std::min(px.x / ref.x, px.y / ref.y);
         return {px.x / scale, px.y / scale};
     }
     // Logarithmic blend of the width and height ratios: the same rule as common UI scalers.
-    float lw = std::log2(px.x / referenceResolution.x);
-    float lh = std::log2(px.y / referenceResolution.y);
+    float lw = std::log2(px.x / ref.x);
+    float lh = std::log2(px.y / ref.y);
     float scale = std::pow(2.0f, lerp(lw, lh, matchWidthOrHeight));
     return {px.x / scale, px.y / scale};
 }
@@ -157,15 +158,15 @@ void GridLayoutGroup::Arrange() {
     if (kids.empty()) return;
     // The parent's own size: a stretched grid reports its size delta only, so callers give
     // grids a fixed size or a fixed column count.
-    float width = self->rect.sizeDelta.x;
+    float width = self->rect.sizeDelta.get().x;
     int cols = constraintCount > 0
                    ? constraintCount
                    : std::max(1, static_cast<int>((width - padding.x + spacing.x) / (cellSize.x + spacing.x)));
     int rows = (static_cast<int>(kids.size()) + cols - 1) / cols;
     float blockW = cols * cellSize.x + (cols - 1) * spacing.x;
     float blockH = rows * cellSize.y + (rows - 1) * spacing.y;
-    float left = centered ? -blockW / 2 : -self->rect.sizeDelta.x * self->rect.pivot.x + padding.x;
-    float top = centered ? blockH / 2 : self->rect.sizeDelta.y * (1 - self->rect.pivot.y) - padding.y;
+    float left = centered ? -blockW / 2 : -self->rect.sizeDelta.get().x * self->rect.pivot.get().x + padding.x;
+    float top = centered ? blockH / 2 : self->rect.sizeDelta.get().y * (1 - self->rect.pivot.get().y) - padding.y;
     for (size_t i = 0; i < kids.size(); ++i) {
         int c = static_cast<int>(i) % cols, rr = static_cast<int>(i) / cols;
         GameObject* k = kids[i];

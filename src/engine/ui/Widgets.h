@@ -38,10 +38,11 @@ public:
     static constexpr uint32_t kKind = kKindImage;
     using KindOf = Image;
     Image() { addKind(kKind); }
-    std::string sprite;
-    enum class Type { Simple, Filled } type = Type::Simple;
-    float fillAmount = 1.0f;  // Filled: the visible fraction, left to right
-    bool preserveAspect = false;
+    Watched<std::string> sprite{objectSlot(), {}};
+    enum class Type { Simple, Filled };
+    Watched<Type> type{objectSlot(), Type::Simple};
+    Watched<float> fillAmount{objectSlot(), 1.0f};  // Filled: the visible fraction, left to right
+    Watched<bool> preserveAspect{objectSlot(), false};
     void Deserialize(LayoutReader& reader) override;
 };
 
@@ -62,11 +63,11 @@ public:
     using KindOf = RawImage;
     RawImage() { addKind(kKind); }
     // Shared so several widgets can show one picture; bump `version` after changing pixels.
-    std::shared_ptr<platform::Image> texture;
-    int version = 0;
+    Watched<std::shared_ptr<platform::Image>> texture{objectSlot(), {}};
+    Watched<int> version{objectSlot(), 0};
     void SetTexture(std::shared_ptr<platform::Image> t) {
         texture = std::move(t);
-        ++version;
+        version += 1;
     }
     void Deserialize(LayoutReader& reader) override;
 };
@@ -79,10 +80,10 @@ public:
         addKind(kKind);
         raycastTarget = false;
     }
-    std::string text;
-    int fontSize = 48;  // canvas units
-    bool bold = false;
-    TextAnchor alignment = TextAnchor::MiddleCenter;
+    Watched<std::string> text{objectSlot(), {}};
+    Watched<int> fontSize{objectSlot(), 48};  // canvas units
+    Watched<bool> bold{objectSlot(), false};
+    Watched<TextAnchor> alignment{objectSlot(), TextAnchor::MiddleCenter};
     void Deserialize(LayoutReader& reader) override;
 };
 
@@ -112,10 +113,10 @@ public:
     static constexpr uint32_t kKind = kKindCanvas;
     using KindOf = Canvas;
     Canvas() { addKind(kKind); }
-    Vec2 referenceResolution{1080, 1920};
-    float matchWidthOrHeight = 0.5f;
-    bool expand = false;  // layout setting "screenMatchMode": "Expand"
-    int sortingOrder = 0;
+    Watched<Vec2> referenceResolution{objectSlot(), {1080, 1920}};
+    Watched<float> matchWidthOrHeight{objectSlot(), 0.5f};
+    Watched<bool> expand{objectSlot(), false};  // layout setting "screenMatchMode": "Expand"
+    Watched<int> sortingOrder{objectSlot(), 0};
     void Deserialize(LayoutReader& reader) override;
     // Canvas units for a window of this many pixels.
     Vec2 canvasSize(Vec2 windowPixels) const;
@@ -126,7 +127,7 @@ public:
     static constexpr uint32_t kKind = kKindCanvasGroup;
     using KindOf = CanvasGroup;
     CanvasGroup() { addKind(kKind); }
-    float alpha = 1.0f;
+    Watched<float> alpha{objectSlot(), 1.0f};
     bool interactable = true;
     bool blocksRaycasts = true;
     void Deserialize(LayoutReader& reader) override;

@@ -312,7 +312,7 @@ struct SdlRenderer::State : engine::TextMetrics {
     }
 
     CachedTexture* rawTexture(const DrawCommand& c) {
-        const platform::Image* img = c.raw->texture.get();
+        const platform::Image* img = c.raw->texture.get().get();
         if (!img || img != c.rawPixels || img->width <= 0 || img->height <= 0 ||
             img->pixels.size() < static_cast<size_t>(img->width) * img->height)
             return nullptr;

@@ -199,7 +199,15 @@ void buildCanvases(const Scene& scene, Vec2 px, Builder& b, std::unordered_set<c
     }
 }
 
-// Merges rectangles until none overlaps another; too many become their bounding box.
+// Two rectangles are redrawn as one when their bounding box is little more than both: each
+// rectangle costs a pass over the list and a request to the display of its own, and a row
+// of cells changing together is one strip with thin gaps.
+bool worthJoining(const PixelRect& a, const PixelRect& b) {
+    return a.intersects(b) || a.unite(b).area() * 4 <= (a.area() + b.area()) * 5;
+}
+
+// Merges rectangles until none overlaps another or lies close beside it; too many become
+// their bounding box.
 std::vector<PixelRect> merged(std::vector<PixelRect> rects) {
     constexpr size_t kMaxRects = 32;  // past this, one pass over a bigger area is cheaper
     if (rects.size() > 4 * kMaxRects) {
@@ -212,7 +220,7 @@ std::vector<PixelRect> merged(std::vector<PixelRect> rects) {
         changed = false;
         for (size_t i = 0; i < rects.size() && !changed; ++i)
             for (size_t j = i + 1; j < rects.size(); ++j)
-                if (rects[i].intersects(rects[j])) {
+                if (worthJoining(rects[i], rects[j])) {
                     rects[i] = rects[i].unite(rects[j]);
                     rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
                     changed = true;

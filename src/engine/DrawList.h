@@ -111,8 +111,9 @@ private:
 
 struct Damage {
     bool full = false;  // draw everything
-    // Otherwise these, none overlapping another, each holding the whole bounds of every
-    // command that does not clip exactly and touches it.
+    // Otherwise these, none overlapping another (nor so close that their bounding box is
+    // barely bigger), each holding the whole bounds of every command that does not clip
+    // exactly and touches it.
     std::vector<PixelRect> rects;
     bool none() const { return !full && rects.empty(); }
 };

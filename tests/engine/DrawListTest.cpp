@@ -71,6 +71,11 @@ TEST(DrawListDiff, DamagesOnlyWhatDiffers) {
          {fill(a, 1), fill({5, 5, 15, 15}, 1)},
          false,
          {{0, 0, 15, 15}}},
+        {"cells side by side with thin gaps become one strip",
+         {fill({0, 0, 10, 10}), fill({12, 0, 22, 10}), fill({24, 0, 34, 10})},
+         {fill({0, 0, 10, 10}, 1), fill({12, 0, 22, 10}, 1), fill({24, 0, 34, 10}, 1)},
+         false,
+         {{0, 0, 34, 10}}},
         {"damage off the output is dropped", {fill({200, 200, 210, 210})}, {fill({200, 200, 210, 210}, 1)}, false, {}},
         {"most of the output changing draws it whole", {fill({0, 0, 100, 60})}, {fill({0, 0, 100, 60}, 1)}, true, {}},
         // A scaled picture is redrawn whole, so the rectangle grows over it.

@@ -196,6 +196,8 @@ TEST_F(Render, PartialRedrawsLeaveWhatAWholeRedrawDraws) {
     label->text = "12";
     auto* turned = uiImage({90, 90}, Color{1, 0.5f, 0, 1}, "life_heart");
     turned->gameObject()->localPosition = {250, 420, 0};
+    auto* panel = uiImage({200, 120}, Color{0.9f, 0.9f, 0.8f, 1});  // opaque: hides what lies below
+    panel->gameObject()->localPosition = {-250, -300, 0};
     auto* spot = uiImage({40, 40}, Color::red());  // moves over the others
     struct Step {
         const char* name;
@@ -224,6 +226,8 @@ TEST_F(Render, PartialRedrawsLeaveWhatAWholeRedrawDraws) {
          [&] {
              spot->gameObject()->localPosition = {200, 380, 0};
          }},
+        {"the spot onto the opaque panel", [&] { spot->gameObject()->localPosition = {-250, -300, 0}; }},
+        {"the panel recoloured under the spot", [&] { panel->color = Color{0.3f, 0.3f, 0.3f, 1}; }},
     };
     h.frame();
     fe->Render(*h.scene);

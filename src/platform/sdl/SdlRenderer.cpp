@@ -505,12 +505,26 @@ struct SdlRenderer::State : engine::TextMetrics {
     void drawRegion(const engine::DrawList& list, const PixelRect& clip) {
         SDL_Rect cr = sdlRect(clip);
         SDL_RenderSetClipRect(r, &cr);
-        if (direct)
-            blit::fill(target, clip, list.background, clip);  // always opaque
-        else
-            fillRect(clip, list.background);
-        for (const DrawCommand& c : list.commands)
-            if (c.bounds.intersects(clip)) execute(c, clip);
+        // An opaque plain fill over the whole region hides the background and all below it.
+        size_t from = 0;
+        bool covered = false;
+        for (size_t i = list.commands.size(); i-- > 0;) {
+            const DrawCommand& c = list.commands[i];
+            if (c.kind == DrawKind::Fill && c.color.a == 255 && c.angle == 0 && c.fill >= 1.0f &&
+                c.dst.unite(clip) == c.dst) {
+                from = i;
+                covered = true;
+                break;
+            }
+        }
+        if (!covered) {
+            if (direct)
+                blit::fill(target, clip, list.background, clip);  // always opaque
+            else
+                fillRect(clip, list.background);
+        }
+        for (size_t i = from; i < list.commands.size(); ++i)
+            if (list.commands[i].bounds.intersects(clip)) execute(list.commands[i], clip);
         SDL_RenderSetClipRect(r, nullptr);
     }
 

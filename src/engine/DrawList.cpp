@@ -168,7 +168,12 @@ private:
 };
 
 // Every canvas over the world; `seen` gets every object laid out, drawn or not.
+// A root holding a canvas counts as seen whether it is shown or not: switching it on or off
+// changes the list.
 void buildCanvases(const Scene& scene, Vec2 px, Builder& b, std::unordered_set<const GameObject*>* seen) {
+    if (seen)
+        for (auto& root : scene.roots())
+            if (root->GetComponent<Canvas>()) seen->insert(root.get());
     for (Canvas* canvas : UiLayout::Canvases(scene)) {
         if (!canvas->enabled()) continue;
         const GameObject& root = *canvas->gameObject();
@@ -271,7 +276,7 @@ struct DrawListBuilder::Walk {
     uint64_t seen = 0;     // the hierarchy version at that take
     bool listed = false;
     View view;
-    // Active world objects that hold a drawn graphic or lead to one, parents first.
+    // World objects that hold a drawn graphic or lead to one, parents first.
     std::vector<Node> nodes;
     std::vector<Entry> entries;  // in walk order
     std::unordered_map<const GameObject*, int> nodeOf;
@@ -289,8 +294,9 @@ struct DrawListBuilder::Walk {
         for (size_t i = 0; i < nodes.size(); ++i) nodeOf.emplace(nodes[i].object, static_cast<int>(i));
     }
 
+    // Inactive objects are walked too, and drawn as nothing: switching one on or off is then
+    // a change of looks, not of the walk.
     void collect(const GameObject& obj, int parent) {
-        if (!obj.activeSelf()) return;
         int node = static_cast<int>(nodes.size());
         auto first = static_cast<uint32_t>(entries.size());
         nodes.push_back({&obj, parent, 0, first, first});
@@ -347,6 +353,7 @@ struct DrawListBuilder::Walk {
         Builder b(view.metrics, out);
         auto n = static_cast<size_t>(e.node);
         const GameObject& o = *nodes[n].object;
+        if (!o.activeInHierarchy()) return;
         Vec3 sc = scale[n];
         float ppu = view.pixels.y / (2 * view.size);
         Vec2 centre{view.pixels.x / 2 + (position[n].x - view.at.x) * ppu,

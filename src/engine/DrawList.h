@@ -88,7 +88,7 @@ public:
 // Walks the scene for an output of `pixels` into `out` (its commands are replaced).
 void BuildDrawList(const Scene& scene, Vec2 pixels, TextMetrics* metrics, DrawList& out);
 
-// The same, frame after frame: which world objects are active, which graphics they hold and
+// The same, frame after frame: the world objects, the graphics they hold and
 // in what order are kept while the scene's hierarchy version stands, and each graphic's
 // commands until the journal of looks (Looks.h) names its object or one above it, so a frame
 // reads only what changed. Reading every drawn object each frame was most of a frame's cost:

@@ -30,7 +30,11 @@ void GameObject::SetActive(bool on) {
     if (activeSelf_ == on) return;
     bool parentActive = !parent_ || parent_->activeInHierarchy();
     activeSelf_ = on;
-    scene_->noteHierarchyChange();
+    // Drawing keeps inactive objects in its walk: a switch changes only how this subtree
+    // looks, and the parent's, whose layout on a canvas now holds it or not.
+    LookJournal& looks = LookJournal::here();
+    looks.note(this);
+    if (parent_) looks.note(parent_);
     refreshActiveInHierarchy();
     if (parentActive && !pendingDestroy_) propagateActivation(on);
 }

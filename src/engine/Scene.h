@@ -130,8 +130,9 @@ public:
     std::unique_ptr<GameObject> detachRoot(GameObject* obj);
     uint64_t nextComponentId() { return ++componentIds_; }
     // Changes with every change to which objects and components there are, their order and
-    // their active and enabled flags (not with transforms or colours); never repeats a value,
-    // not even across scenes, so a walk of the hierarchy kept with it is known to be current.
+    // the components' enabled flags (not with transforms, colours or an object switched on or
+    // off, which the journal of looks hears of); never repeats a value, not even across
+    // scenes, so a walk of the hierarchy kept with it is known to be current.
     uint64_t hierarchyVersion() const { return hierarchyVersion_; }
     void noteHierarchyChange();
     // While suspended (a layout being built), new components wait for their Awake.

@@ -75,6 +75,35 @@ TEST(Blit, TintedPicturesAndFillsMatchSdlsBlend) {
     }
 }
 
+// The loops take four pixels at a time and the rest one by one: a row drawn whole equals the
+// same row drawn a pixel at a time, to the bit, for texels clear, translucent and opaque.
+TEST(Blit, FourAtATimeEqualsOneAtATime) {
+    const int n = 11;  // two groups of four and a rest of three
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    Pixels src(n, 1, SDL_PIXELFORMAT_ARGB8888);
+    const uint32_t alphas[] = {0x00, 0xff, 0x01, 0x80, 0xfe};
+    for (int i = 0; i < n; ++i) *src.at(i, 0) = alphas[i % 5] << 24 | (next() & 0xffffff);
+    Picture p{static_cast<const uint32_t*>(src.s->pixels), src.s->pitch / 4, n, 1};
+    const engine::Rgba8 tints[] = {{255, 255, 255, 255}, {255, 255, 255, 128}, {40, 60, 90, 255}, {200, 10, 250, 77}};
+    for (const engine::Rgba8& tint : tints) {
+        Pixels row(n, 2, SDL_PIXELFORMAT_RGB888), single(n, 2, SDL_PIXELFORMAT_RGB888);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < n; ++x) *row.at(x, y) = *single.at(x, y) = 0xff000000u | (next() & 0xffffff);
+        platform::blit::blend(row.target(), p, 0, 0, n, 1, 0, 0, tint, {0, 0, n, 2});
+        platform::blit::fill(row.target(), {0, 1, n, 2}, tint, {0, 0, n, 2});
+        for (int x = 0; x < n; ++x) {
+            platform::blit::blend(single.target(), p, x, 0, 1, 1, x, 0, tint, {0, 0, n, 2});
+            platform::blit::fill(single.target(), {x, 1, x + 1, 2}, tint, {0, 0, n, 2});
+        }
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < n; ++x)
+                EXPECT_EQ(*row.at(x, y), *single.at(x, y)) << (y ? "fill" : "texel") << " " << x << " tint "
+                                                            << int(tint.r) << "," << int(tint.g) << ","
+                                                            << int(tint.b) << "," << int(tint.a);
+    }
+}
+
 TEST(Blit, DrawsOnlyInsideTheClipAndTheTarget) {
     Pixels dst(8, 8, SDL_PIXELFORMAT_RGB888), src(4, 4, SDL_PIXELFORMAT_ARGB8888);
     for (int y = 0; y < 8; ++y)

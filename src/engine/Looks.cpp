@@ -11,13 +11,12 @@ LookJournal& LookJournal::here() {
 }
 
 void LookJournal::note(GameObject* object) {
-    if (everything_) return;
+    if (everything_ || (object && object->lookNotedIn_ == take_)) return;
     if (!object || noted_.size() >= kMostNoted) {
         everything_ = true;
         noted_.clear();
         return;
     }
-    if (object->lookNotedIn_ == take_) return;
     object->lookNotedIn_ = take_;
     noted_.push_back(object);
 }

@@ -25,7 +25,7 @@ public:
     void note(GameObject* object);
 
     // What was noted since the last take, and the take's number. `everything` when the list
-    // could not hold it all. The list is the caller's until the next note.
+    // could not hold it all. The list stays as it is until the next take.
     struct Taken {
         uint64_t take = 0;
         bool everything = false;
@@ -37,7 +37,7 @@ public:
 
 private:
     static constexpr size_t kMostNoted = 4096;  // past this, reading everything is cheaper
-    uint64_t take_ = 1;  // objects noted since take n carry n + 1 ... compared by `noted`
+    uint64_t take_ = 1;  // the last take's number: an object noted since carries it
     bool everything_ = false;
     std::vector<GameObject*> noted_, handed_;
 };

@@ -8,6 +8,7 @@
 #include "EngineFixture.h"
 #include "engine/DrawList.h"
 #include "engine/GameObject.h"
+#include "engine/Looks.h"
 #include "engine/ui/Widgets.h"
 
 namespace {
@@ -285,6 +286,29 @@ TEST_F(Listing, AKeptWalkFollowsEveryChange) {
         kept.Build(*scene, {540, 960}, &metrics, out);
         EXPECT_EQ(out.commands, build().commands) << step.name;
     }
+}
+
+// Each object is handed over once a take however often it changed; more objects than the
+// journal holds, or a change it cannot place, hand over "everything" instead.
+TEST_F(Listing, TheJournalHandsEachObjectOnceOrEverything) {
+    engine::LookJournal& journal = engine::LookJournal::here();
+    journal.take();
+    auto* a = scene->CreateObject("A");
+    a->localPosition = {1, 0, 0};
+    a->localPosition = {2, 0, 0};
+    a->localScale = {2, 2, 1};
+    engine::LookJournal::Taken t = journal.take();
+    EXPECT_FALSE(t.everything);
+    EXPECT_EQ(*t.objects, (std::vector<engine::GameObject*>{a}));
+    a->localPosition = {2, 0, 0};  // the same value: nothing changed
+    EXPECT_TRUE(journal.take().objects->empty());
+    std::vector<engine::GameObject*> many;
+    for (int i = 0; i < 5000; ++i) many.push_back(scene->CreateObject("M"));
+    for (auto* o : many) o->localPosition = {1, 1, 0};
+    EXPECT_TRUE(journal.take().everything);
+    journal.note(nullptr);
+    EXPECT_TRUE(journal.take().everything);
+    EXPECT_FALSE(journal.take().everything);
 }
 
 TEST_F(Listing, ATurnedObjectDamagesItsWholeTurnedExtent) {

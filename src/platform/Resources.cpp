@@ -23,7 +23,14 @@ std::optional<Rgba8Image> Resources::LoadRgba8(const std::string& path) const {
 std::optional<std::vector<uint8_t>> readFileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // In blocks, not a byte at a time through stream iterators: the fonts alone are 1.5 MB,
+    // read before the first picture.
+    std::vector<uint8_t> data;
+    char buf[65536];
+    while (in) {
+        in.read(buf, sizeof buf);
+        data.insert(data.end(), buf, buf + in.gcount());
+    }
     if (in.bad()) return std::nullopt;
     return data;
 }

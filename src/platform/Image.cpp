@@ -1,9 +1,15 @@
 // Image.cpp: PNG decoding through stb_image (PNG only, size checked first) and a fast PNG
-// writer: stb_image_write's framing over zlib's run-length deflate on "sub"-filtered rows,
-// which flat interface pictures compress well with at a fraction of a filter search's cost.
+// writer: zlib's run-length deflate on "sub"-filtered rows, which flat interface pictures
+// compress well with at a fraction of a filter search's cost, streamed a row at a time (a
+// whole filtered copy of a 540-by-960 screen and its compressed twin were 4 MB of fresh pages
+// for every screenshot), with the chunks' checksums from zlib's crc32.
 #include "platform/Image.h"
 
 #include <zlib.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -11,40 +17,11 @@
 #include <cstring>
 #include <limits>
 
-namespace {
-
-unsigned char* zlibCompress(unsigned char* data, int len, int* outLen, int /*quality*/) {
-    z_stream z{};
-    if (deflateInit2(&z, 1, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK) return nullptr;
-    uLong cap = deflateBound(&z, static_cast<uLong>(len));
-    auto* out = static_cast<unsigned char*>(std::malloc(cap));
-    if (!out) {
-        deflateEnd(&z);
-        return nullptr;
-    }
-    z.next_in = data;
-    z.avail_in = static_cast<uInt>(len);
-    z.next_out = out;
-    z.avail_out = static_cast<uInt>(cap);
-    int rc = deflate(&z, Z_FINISH);
-    *outLen = static_cast<int>(z.total_out);
-    deflateEnd(&z);
-    if (rc != Z_STREAM_END) {
-        std::free(out);
-        return nullptr;
-    }
-    return out;
-}
-
-}  // namespace
-
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO_WARNINGS
 #define STBI_FAILURE_USERMSG
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBIW_ZLIB_COMPRESS zlibCompress
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wsign-compare"
@@ -52,7 +29,6 @@ unsigned char* zlibCompress(unsigned char* data, int len, int* outLen, int /*qua
 #pragma GCC diagnostic ignored "-Wunused-but-set-variable"
 #pragma GCC diagnostic ignored "-Wunused-function"
 #include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
 
 namespace platform {
@@ -202,16 +178,89 @@ std::vector<uint8_t> Image::toRgba8TopFirst() const {
     return out;
 }
 
+namespace {
+
+void bigEndian(uint32_t v, unsigned char* out) {
+    out[0] = static_cast<unsigned char>(v >> 24);
+    out[1] = static_cast<unsigned char>(v >> 16);
+    out[2] = static_cast<unsigned char>(v >> 8);
+    out[3] = static_cast<unsigned char>(v);
+}
+
+bool writeChunk(FILE* f, const char* type, const unsigned char* data, size_t len) {
+    unsigned char head[8];
+    bigEndian(static_cast<uint32_t>(len), head);
+    std::memcpy(head + 4, type, 4);
+    uLong crc = crc32(0L, head + 4, 4);
+    if (len) crc = crc32(crc, data, static_cast<uInt>(len));
+    unsigned char tail[4];
+    bigEndian(static_cast<uint32_t>(crc), tail);
+    return std::fwrite(head, 1, 8, f) == 8 && (len == 0 || std::fwrite(data, 1, len, f) == len) &&
+           std::fwrite(tail, 1, 4, f) == 4;
+}
+
+// The rows "sub"-filtered (each byte less the same channel of the pixel before: flat runs
+// become zeros) and deflated as they come.
+bool compressRows(int width, int height, const std::vector<uint8_t>& rgba, std::vector<unsigned char>& out) {
+    z_stream z{};
+    if (deflateInit2(&z, 1, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK) return false;
+    const size_t stride = static_cast<size_t>(width) * 4;
+    std::vector<unsigned char> row(stride + 1);
+    unsigned char buf[65536];
+    auto run = [&](int flush) {
+        int rc = Z_OK;
+        do {
+            z.next_out = buf;
+            z.avail_out = sizeof buf;
+            rc = deflate(&z, flush);
+            if (rc == Z_STREAM_ERROR) return rc;
+            out.insert(out.end(), buf, buf + (sizeof buf - z.avail_out));
+        } while (z.avail_out == 0);
+        return rc;
+    };
+    bool ok = true;
+    for (int y = 0; y < height && ok; ++y) {
+        const uint8_t* src = rgba.data() + static_cast<size_t>(y) * stride;
+        row[0] = 1;  // "sub"
+        std::memcpy(&row[1], src, std::min<size_t>(4, stride));
+        size_t i = 4;
+#if defined(__SSE2__)
+        for (; i + 16 <= stride; i += 16) {
+            __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i - 4));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(&row[1 + i]), _mm_sub_epi8(now, before));
+        }
+#endif
+        for (; i < stride; ++i) row[1 + i] = static_cast<unsigned char>(src[i] - src[i - 4]);
+        z.next_in = row.data();
+        z.avail_in = static_cast<uInt>(row.size());
+        ok = run(Z_NO_FLUSH) != Z_STREAM_ERROR;
+    }
+    ok = ok && run(Z_FINISH) == Z_STREAM_END;
+    deflateEnd(&z);
+    return ok;
+}
+
+}  // namespace
+
 bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
     if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) return false;
-    stbi_write_force_png_filter = 1;  // "sub": flat runs become zeros
-    int len = 0;
-    unsigned char* png = stbi_write_png_to_mem(rgba.data(), width * 4, width, height, 4, &len);
-    if (!png) return false;
+    std::vector<unsigned char> idat;
+    if (!compressRows(width, height, rgba, idat)) return false;
+    unsigned char ihdr[13];
+    bigEndian(static_cast<uint32_t>(width), ihdr);
+    bigEndian(static_cast<uint32_t>(height), ihdr + 4);
+    ihdr[8] = 8;   // bits a channel
+    ihdr[9] = 6;   // RGBA
+    ihdr[10] = 0;  // deflate
+    ihdr[11] = 0;  // adaptive filters, one a row
+    ihdr[12] = 0;  // not interlaced
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     FILE* f = std::fopen(path.c_str(), "wb");
-    bool ok = f && std::fwrite(png, 1, static_cast<size_t>(len), f) == static_cast<size_t>(len);
-    if (f && std::fclose(f) != 0) ok = false;
-    STBIW_FREE(png);
+    if (!f) return false;
+    bool ok = std::fwrite(kSignature, 1, 8, f) == 8 && writeChunk(f, "IHDR", ihdr, sizeof ihdr) &&
+              writeChunk(f, "IDAT", idat.data(), idat.size()) && writeChunk(f, "IEND", nullptr, 0);
+    if (std::fclose(f) != 0) ok = false;
     return ok;
 }
 

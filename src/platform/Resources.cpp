@@ -26,6 +26,8 @@ std::optional<std::vector<uint8_t>> readFileBytes(const std::filesystem::path& p
     // In blocks, not a byte at a time through stream iterators: the fonts alone are 1.5 MB,
     // read before the first picture.
     std::vector<uint8_t> data;
+    std::error_code ec;
+    if (auto size = std::filesystem::file_size(path, ec); !ec && size < (size_t{1} << 31)) data.reserve(size);
     char buf[65536];
     while (in) {
         in.read(buf, sizeof buf);

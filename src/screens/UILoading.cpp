@@ -1,6 +1,7 @@
 // UILoading.cpp: the loading counter.
 #include "screens/UILoading.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -11,6 +12,7 @@
 void UILoading::Deserialize(engine::LayoutReader& r) {
     UIDialog::Deserialize(r);
     r.component("countText", countText);
+    r.component("barFill", barFill);
 }
 
 void UILoading::Update() {
@@ -28,6 +30,7 @@ void UILoading::Update() {
     if (countText && countText->text != shown) {
         countText->text = shown;
     }
+    if (barFill) barFill->fillAmount = loadTime >= 5 ? 1.0f : std::min(percent(), 100) / 100.0f;
     if (loadTime > 5 && state() == ReadyState::IDLE) Close(true);
 }
 

@@ -129,11 +129,15 @@ TEST_F(GameScreens, LoadingCounterRunsDoubleTo80ThenOnTo100AndCloses) {
     load();
     UILoading& loading = *registry().uILoading;
     // load() ran frame 1 (no time passes in the first frame); 120 more frames are 2 s.
+    ASSERT_NE(loading.barFill, nullptr);
+    EXPECT_EQ(loading.barFill->fillAmount, 0.0f);
     frames(120);
     EXPECT_EQ(loading.countText->text, "80%");
+    EXPECT_FLOAT_EQ(loading.barFill->fillAmount, 0.8f);  // the bar shows what the counter says
     EXPECT_TRUE(dialogOpen("UILoading"));
     frames(60);  // 3 s
     EXPECT_EQ(loading.countText->text, "100%");
+    EXPECT_FLOAT_EQ(loading.barFill->fillAmount, 1.0f);
     frames(1);
     EXPECT_NE(loading.state(), UIDialog::ReadyState::IDLE);  // closing
     frames(30);

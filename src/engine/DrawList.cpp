@@ -415,6 +415,7 @@ struct DrawListBuilder::Walk {
     // Brings the commands up to date with the journal: false when everything must be read.
     bool follow(const LookJournal::Taken& taken) {
         if (taken.everything) return false;
+        if (taken.objects->empty()) return true;
         stale.assign(entries.size(), 0);
         bool any = false;
         for (const GameObject* o : *taken.objects) {

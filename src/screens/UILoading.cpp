@@ -30,7 +30,7 @@ void UILoading::Update() {
     if (countText && countText->text != shown) {
         countText->text = shown;
     }
-    if (barFill) barFill->fillAmount = loadTime >= 5 ? 1.0f : std::min(percent(), 100) / 100.0f;
+    if (barFill) barFill->fillAmount = std::min(percent(), 100) / 100.0f;
     if (loadTime > 5 && state() == ReadyState::IDLE) Close(true);
 }
 

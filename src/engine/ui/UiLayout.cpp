@@ -17,17 +17,18 @@ struct Frame {
 
 // The child's frame from its parent's.
 Frame childFrame(const Frame& parent, const GameObject& child) {
-    const RectData& r = child.rect;
+    const Vec2 amin = child.rect.anchorMin, amax = child.rect.anchorMax, pivot = child.rect.pivot,
+               size = child.rect.sizeDelta;
+    const Vec3 at = child.localPosition, scale = child.localScale;
     const Rect& pr = parent.local;
-    float ax0 = pr.x + pr.w * r.anchorMin.get().x, ax1 = pr.x + pr.w * r.anchorMax.get().x;
-    float ay0 = pr.y + pr.h * r.anchorMin.get().y, ay1 = pr.y + pr.h * r.anchorMax.get().y;
-    float w = (ax1 - ax0) + r.sizeDelta.get().x, h = (ay1 - ay0) + r.sizeDelta.get().y;
-    Vec2 pivotPos{ax0 + (ax1 - ax0) * r.pivot.get().x + child.localPosition.get().x,
-                  ay0 + (ay1 - ay0) * r.pivot.get().y + child.localPosition.get().y};
+    float ax0 = pr.x + pr.w * amin.x, ax1 = pr.x + pr.w * amax.x;
+    float ay0 = pr.y + pr.h * amin.y, ay1 = pr.y + pr.h * amax.y;
+    float w = (ax1 - ax0) + size.x, h = (ay1 - ay0) + size.y;
+    Vec2 pivotPos{ax0 + (ax1 - ax0) * pivot.x + at.x, ay0 + (ay1 - ay0) * pivot.y + at.y};
     Frame f;
     f.xf.offset = parent.xf.apply(pivotPos);
-    f.xf.scale = {parent.xf.scale.x * child.localScale.get().x, parent.xf.scale.y * child.localScale.get().y};
-    f.local = {-r.pivot.get().x * w, -r.pivot.get().y * h, w, h};
+    f.xf.scale = {parent.xf.scale.x * scale.x, parent.xf.scale.y * scale.y};
+    f.local = {-pivot.x * w, -pivot.y * h, w, h};
     return f;
 }
 

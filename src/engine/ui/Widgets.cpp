@@ -158,15 +158,16 @@ void GridLayoutGroup::Arrange() {
     if (kids.empty()) return;
     // The parent's own size: a stretched grid reports its size delta only, so callers give
     // grids a fixed size or a fixed column count.
-    float width = self->rect.sizeDelta.get().x;
+    const Vec2 size = self->rect.sizeDelta, pivot = self->rect.pivot;
+    float width = size.x;
     int cols = constraintCount > 0
                    ? constraintCount
                    : std::max(1, static_cast<int>((width - padding.x + spacing.x) / (cellSize.x + spacing.x)));
     int rows = (static_cast<int>(kids.size()) + cols - 1) / cols;
     float blockW = cols * cellSize.x + (cols - 1) * spacing.x;
     float blockH = rows * cellSize.y + (rows - 1) * spacing.y;
-    float left = centered ? -blockW / 2 : -self->rect.sizeDelta.get().x * self->rect.pivot.get().x + padding.x;
-    float top = centered ? blockH / 2 : self->rect.sizeDelta.get().y * (1 - self->rect.pivot.get().y) - padding.y;
+    float left = centered ? -blockW / 2 : -size.x * pivot.x + padding.x;
+    float top = centered ? blockH / 2 : size.y * (1 - pivot.y) - padding.y;
     for (size_t i = 0; i < kids.size(); ++i) {
         int c = static_cast<int>(i) % cols, rr = static_cast<int>(i) / cols;
         GameObject* k = kids[i];

@@ -132,7 +132,7 @@ struct SdlRenderer::State : engine::TextMetrics {
     std::map<std::pair<const void*, int>, CachedTexture> raws;  // picture, version
     CachedTexture placeholder, white;
     engine::DrawList last, next;
-    engine::DrawListBuilder lists;  // keeps the walk of the world between frames
+    engine::DrawListBuilder lists;  // keeps the list between frames, listing again what changed
     bool hasLast = false;
     uint64_t frame = 0;
 

@@ -7,16 +7,20 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # WERROR=ON makes warnings in our own code fail the build (CI sets it).
 WERROR ?= OFF
 
-.PHONY: play test test-sanitize build deps bench fuzz clean
+.PHONY: play test test-sanitize configure build deps bench fuzz clean
 
 deps:
 	bash scripts/install-deps
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DNONOGRAM_WERROR=$(WERROR)
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+# Only what the window needs: the game and the maker's servers, not the tests and tools.
+play: configure
+	cmake --build $(BUILD) -j $(JOBS) --target nonogram nonogram-backend
 	bash scripts/play $(BUILD)
 
 test: build

@@ -17,6 +17,7 @@ void onSignal(int) {
 
 int main(int argc, char** argv) {
     CLI::App cli{"The maker's servers for the nonogram game, on loopback"};
+    cli.set_version_flag("--version", "nonogram-backend " NONOGRAM_VERSION);
     int port = 18080;
     std::string root = NONOGRAM_BACKEND_SITE;
     std::vector<std::string> faultTexts;

@@ -7,6 +7,7 @@
 
 int parseCommandLine(int argc, char** argv, app::LaunchOptions& o) {
     CLI::App cli{"Nonogram: the picture-logic puzzle game"};
+    cli.set_version_flag("--version", "nonogram " NONOGRAM_VERSION);
     cli.add_flag("--headless", o.headless, "draw without a display (software pixels, virtual clock, no sound)");
     cli.add_option("--frames", o.frames, "run N frames (after the script), then exit")->check(CLI::NonNegativeNumber);
     cli.add_option("--script", o.script, "drive the game with the commands in FILE");

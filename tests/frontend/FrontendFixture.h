@@ -63,11 +63,11 @@ struct TempDir {
     fs::path operator/(const std::string& name) const { return path / name; }
 };
 
-// Runs the game with the given arguments and waits for it. Standard error goes to
+// Runs a built program with the given arguments and waits for it. Standard error goes to
 // errorFile when one is given, else into outputFile with standard output.
-inline RunResult runGame(const std::vector<std::string>& args, const fs::path& outputFile,
-                         const fs::path& errorFile = {}) {
-    std::vector<std::string> all{NONOGRAM_EXE};
+inline RunResult runProgram(const std::string& exe, const std::vector<std::string>& args, const fs::path& outputFile,
+                            const fs::path& errorFile = {}) {
+    std::vector<std::string> all{exe};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
@@ -89,6 +89,11 @@ inline RunResult runGame(const std::vector<std::string>& args, const fs::path& o
     posix_spawn_file_actions_destroy(&fa);
     r.out = readText(outputFile);
     return r;
+}
+
+inline RunResult runGame(const std::vector<std::string>& args, const fs::path& outputFile,
+                         const fs::path& errorFile = {}) {
+    return runProgram(NONOGRAM_EXE, args, outputFile, errorFile);
 }
 
 inline platform::Image readPng(const fs::path& p) {

@@ -288,3 +288,24 @@ TEST_F(GameRun, ADamagedTemplateIsLoggedAndTheGameGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace frontend_test;
+
+// A packager's first check of a build: every program names itself and the one version, the
+// same the game reports to the maker's servers from its settings.
+TEST(Programs, VersionFlagNamesTheProgramAndTheVersionOfTheSettings) {
+    TempDir dir;
+    auto settings = nlohmann::json::parse(readText(fs::path(NONOGRAM_ASSETS_DIR) / "settings.json"));
+    const std::string version = settings.at("version").get<std::string>();
+    const std::pair<const char*, const char*> programs[] = {
+        {NONOGRAM_EXE, "nonogram"}, {NONOGRAM_BACKEND_EXE, "nonogram-backend"}, {PUZZLEPACK_EXE, "puzzlepack"}};
+    for (const auto& [exe, name] : programs) {
+        auto r = runProgram(exe, {"--version"}, dir / "version.txt");
+        EXPECT_EQ(r.exitCode, 0) << name << ": " << r.out;
+        EXPECT_EQ(r.out, std::string(name) + " " + version + "\n") << name;
+    }
+}
+
+}  // namespace

@@ -44,6 +44,10 @@ bool parseNumber(const std::string& text, long low, long high, long& out) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && args[0] == "--version") {
+        std::printf("puzzlepack %s\n", NONOGRAM_VERSION);
+        return 0;
+    }
     if (args.size() == 2 && args[0] == "--check") {
         const auto problems = pack::checkPack(args[1]);
         for (const auto& p : problems) std::cerr << p << "\n";

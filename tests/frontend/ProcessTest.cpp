@@ -308,4 +308,18 @@ TEST(Programs, VersionFlagNamesTheProgramAndTheVersionOfTheSettings) {
     }
 }
 
+// Started from a console with no display, the window would run unseen until killed.
+TEST(Programs, AWindowWithoutADisplayStopsWithOneErrorLine) {
+    TempDir dir;
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+        if (const char* v = std::getenv(name)) saved.emplace_back(name, v);
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) unsetenv(name);
+    auto r = runGame({"--frames", "2", "--data-dir", (dir / "data").string(), "--assets", NONOGRAM_ASSETS_DIR},
+                     dir / "output.txt");
+    for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, "error: no display (use --headless)\n");
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <thread>
@@ -140,8 +141,20 @@ SdlFrontEnd::SdlFrontEnd(const SdlFrontEndOptions& o) : s_(std::make_unique<Stat
     // grab and a synchronous round trip to the display on every press and release.
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     if (!o.headless) quitOnTerminationSignals();
+    // Without X or Wayland SDL falls back to drivers that show nothing: a window nobody can
+    // see would run until killed. A driver the user named is taken as meant.
+    const bool driverNamed = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    if (!o.headless && !driverNamed && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        throw std::runtime_error("no display (use --headless)");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("no video: ") + SDL_GetError());
+    if (!o.headless && !driverNamed) {
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (driver == "offscreen" || driver == "dummy") {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            throw std::runtime_error("no display (use --headless)");
+        }
+    }
     // The accelerated renderers draw through OpenGL: asking for it now spares SDL re-creating
     // the window when the renderer comes.
     Uint32 flags =

@@ -7,7 +7,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # WERROR=ON makes warnings in our own code fail the build (CI sets it).
 WERROR ?= OFF
 
-.PHONY: play test test-sanitize configure build deps bench fuzz clean
+.PHONY: play test test-sanitize configure build deps deb bench fuzz clean
 
 deps:
 	bash scripts/install-deps
@@ -45,6 +45,13 @@ fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNONOGRAM_LIBFUZZER=ON -DNONOGRAM_BENCH=OFF
 	cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_targets
 	bash scripts/fuzz $(BUILD)-fuzz $(FUZZ_SECONDS)
+
+# The Debian packages (nonogram and nonogram-data) in build-deb/, built with only what a
+# player runs.
+deb: deps
+	cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DNONOGRAM_BUILD_TESTS=OFF -DNONOGRAM_BUILD_TOOLS=OFF -DNONOGRAM_BENCH=OFF -DNONOGRAM_WERROR=$(WERROR)
+	cmake --build build-deb -j $(JOBS)
+	cd build-deb && cpack -G DEB
 
 bench: build
 	$(BUILD)/bench/nonogram_bench

@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "BackendServer.h"
+#include "InstalledData.h"
 
 namespace {
 backend::BackendServer* gServer = nullptr;
@@ -19,7 +20,8 @@ int main(int argc, char** argv) {
     CLI::App cli{"The maker's servers for the nonogram game, on loopback"};
     cli.set_version_flag("--version", "nonogram-backend " NONOGRAM_VERSION);
     int port = 18080;
-    std::string root = NONOGRAM_BACKEND_SITE;
+    const auto installedSite = installedData(NONOGRAM_INSTALLED_SITE);
+    std::string root = installedSite ? installedSite->string() : NONOGRAM_BACKEND_SITE;
     std::vector<std::string> faultTexts;
     std::string analyticsFile;
     cli.add_option("--port", port, "port on 127.0.0.1 (0: any free port)")->required();

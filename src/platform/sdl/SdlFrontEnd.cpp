@@ -15,7 +15,9 @@
 #include <thread>
 
 #include "engine/Scene.h"
+#include "platform/Image.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/X11Present.h"
 
@@ -99,6 +101,25 @@ bool gpuRenderNodePresent() {
     return false;
 }
 
+
+// The game's icon on the window (title bar, task switcher); a package without it only loses
+// the picture.
+void setWindowIcon(SDL_Window* window, const platform::Resources& resources) {
+    constexpr const char* kIcon = "icons/nonogram-64.png";
+    auto bytes = resources.LoadBytes(kIcon);
+    std::string error;
+    auto icon = bytes ? platform::Image::decodeRgba8(*bytes, &error) : std::nullopt;
+    if (!icon) {
+        Log::warning(std::string("window icon ") + kIcon + " not loaded" + (error.empty() ? "" : ": " + error));
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon->rgba.data(), icon->width, icon->height, 32,
+                                                              icon->width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
 }  // namespace
 
 bool wantsHardwareRenderer(const std::string& setting, bool& known) {
@@ -168,6 +189,7 @@ SdlFrontEnd::SdlFrontEnd(const SdlFrontEndOptions& o) : s_(std::make_unique<Stat
         throw std::runtime_error("window cannot be opened: " + err);
     }
     SDL_SetWindowMinimumSize(s_->window, 1, 1);
+    if (!o.headless) setWindowIcon(s_->window, *o.resources);
     if (!s_->software)
         s_->renderer = SDL_CreateRenderer(s_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!s_->renderer) {

@@ -29,10 +29,10 @@ using platform::Log;
 // Every screen a start closes or opens, the in-game screen first.
 std::vector<UIDialog*> boardScreens(const UIManage& m) {
     std::vector<UIDialog*> out;
-    for (UIDialog* d : {static_cast<UIDialog*>(m.uIGame), static_cast<UIDialog*>(m.uIHome),
-                        static_cast<UIDialog*>(m.uIMenu), static_cast<UIDialog*>(m.uIDailyChallenge),
-                        static_cast<UIDialog*>(m.uILevelComplete), static_cast<UIDialog*>(m.uIWindow),
-                        static_cast<UIDialog*>(m.uiRelife)})
+    for (UIDialog* d :
+         {static_cast<UIDialog*>(m.uIGame), static_cast<UIDialog*>(m.uIHome), static_cast<UIDialog*>(m.uIMenu),
+          static_cast<UIDialog*>(m.uIDailyChallenge), static_cast<UIDialog*>(m.uILevelComplete),
+          static_cast<UIDialog*>(m.uIWindow), static_cast<UIDialog*>(m.uiRelife)})
         if (d) out.push_back(d);
     return out;
 }

@@ -9,9 +9,9 @@
 #include <tuple>
 
 #include "BoardFixture.h"
-#include "platform/Random.h"
 #include "game/UIblcok.h"
 #include "game/life.h"
+#include "platform/Random.h"
 #include "screens/UIGame.h"
 #include "screens/UILevelComplete.h"
 
@@ -149,9 +149,9 @@ TEST_F(BoardFixture, AResumedBoardsCluesShowWhatItsRestoredCellsFinishWithoutAFl
         ClueView* clue;
         bool finished;
     } lines[] = {
-        {"row 0", board->tipnorth[0], true},       {"row 2, empty", board->tipnorth[2], true},
-        {"row 4", board->tipnorth[4], false},      {"column 0", board->crosslist[0], true},
-        {"column 1", board->crosslist[1], false},  {"column 3", board->crosslist[3], true},
+        {"row 0", board->tipnorth[0], true},      {"row 2, empty", board->tipnorth[2], true},
+        {"row 4", board->tipnorth[4], false},     {"column 0", board->crosslist[0], true},
+        {"column 1", board->crosslist[1], false}, {"column 3", board->crosslist[3], true},
     };
     for (const auto& line : lines) {
         SCOPED_TRACE(line.what);

@@ -146,7 +146,7 @@ protected:
     }
     pid_t spawnGame(const fs::path& data, const std::string& script, std::vector<std::string> extra = {}) {
         std::ofstream(dir / "script.txt") << script;
-        std::vector<std::string> args = {NONOGRAM_EXE, "--headless",       "--assets", NONOGRAM_ASSETS_DIR,
+        std::vector<std::string> args = {NONOGRAM_EXE, "--headless",  "--assets", NONOGRAM_ASSETS_DIR,
                                          "--data-dir", data.string(), "--script", (dir / "script.txt").string()};
         args.insert(args.end(), extra.begin(), extra.end());
         return platform::spawnQuiet(args, nullptr);
@@ -187,8 +187,7 @@ protected:
         EXPECT_GE(first, 0) << "no dump shows the reveal";
         EXPECT_GT(last, first) << "the reveal did not end within the dumps";
         if (first < 0 || last <= first) return 20;
-        return std::max<long>(
-            5, std::chrono::duration_cast<std::chrono::milliseconds>(at(last) - at(first)).count());
+        return std::max<long>(5, std::chrono::duration_cast<std::chrono::milliseconds>(at(last) - at(first)).count());
     }
     // Runs, kills and checks until `kWanted` kills have landed inside the reveal. `prepare`
     // readies the data folder before each run; `check` reads the store after each kill, told
@@ -258,8 +257,7 @@ TEST_F(AimedKills, AKillDuringADailyWinKeepsTheMedal) {
     {
         auto cells = [](std::initializer_list<int> list) {
             std::string s;
-            for (int i : list)
-                s += fmt::format("press Canvas/UIGuide/Board/Row{}/Cell{}\nwait 2\n", i / 5, i % 5);
+            for (int i : list) s += fmt::format("press Canvas/UIGuide/Board/Row{}/Cell{}\nwait 2\n", i / 5, i % 5);
             return s;
         };
         const std::string tutorial = "wait 200\npress Start\nwait 130\npress BtnRight\nwait 40\n" +

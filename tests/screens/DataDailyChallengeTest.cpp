@@ -115,12 +115,12 @@ TEST_F(DataDailyChallengeTest, AWinByDayOfTheYearMarksThatDayOfItsLiveMonth) {
     struct Case {
         int year, month, day;  // launch date
         int dayOfYear;
-        const char* key;       // the month record that takes the win, or null for none
+        const char* key;  // the month record that takes the win, or null for none
         int wonDay;
     } cases[] = {
-        {2024, 6, 20, 162, "20246", 10},  {2024, 6, 20, 152, "20245", 31}, {2024, 6, 20, 122, "20245", 1},
-        {2025, 1, 5, 3, "20251", 3},      {2025, 1, 5, 366, "202412", 31}, {2025, 1, 5, 336, "202412", 1},
-        {2024, 6, 20, 121, nullptr, 0},   {2024, 6, 20, 183, nullptr, 0},
+        {2024, 6, 20, 162, "20246", 10}, {2024, 6, 20, 152, "20245", 31}, {2024, 6, 20, 122, "20245", 1},
+        {2025, 1, 5, 3, "20251", 3},     {2025, 1, 5, 366, "202412", 31}, {2025, 1, 5, 336, "202412", 1},
+        {2024, 6, 20, 121, nullptr, 0},  {2024, 6, 20, 183, nullptr, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.dayOfYear) + " on " + std::to_string(c.year) + "-" + std::to_string(c.month));

@@ -15,7 +15,6 @@
 #include "game/UIblcok.h"
 #include "game/life.h"
 #include "screens/BoardNotice.h"
-#include "sdk/core/UIDialog.h"
 #include "screens/DataDailyChallenge.h"
 #include "screens/UIDailyChallenge.h"
 #include "screens/UIGame.h"
@@ -28,6 +27,7 @@
 #include "screens/UIStatusController.h"
 #include "screens/UIWindow.h"
 #include "screens/UiRelife.h"
+#include "sdk/core/UIDialog.h"
 
 namespace boardtest {
 namespace {
@@ -165,7 +165,8 @@ TEST_F(GameScreens, ABoardThatCannotStartStaysWhereThePlayerWasAndSaysSo) {
          [&] { calendar()->PlayDaily(); }, "UIDailyChallenge"},
         {"home's daily", [] {}, [&] { home().playDilay(); }, "UIHome"},
         {"menu", [&] { registry().uIMenu->Show(false); }, [&] { registry().uIMenu->btnStarGame(1); }, "UIMenu"},
-        {"continue", [] {
+        {"continue",
+         [] {
              GameUser& u = GameUser::Instance;
              u.LastDiff = 1, u.LastLevel = 0, u.LastLife = 3, u.LastTip = 3, u.LastData = true;
          },
@@ -637,7 +638,8 @@ TEST_F(GameScreens, OutOfHintsWithoutAVideoShowsTheNoticeAndCancelReturnsToFill)
     EXPECT_FALSE(board->canTip);
     EXPECT_EQ(board->GameState, 2);
     // A fill on an empty cell is a wrong move again, not a call for the dialog.
-    auto empty = std::find_if(open.begin() + 2, open.end(), [&](auto rc) { return cell(rc.first, rc.second)->solution == 1; });
+    auto empty =
+        std::find_if(open.begin() + 2, open.end(), [&](auto rc) { return cell(rc.first, rc.second)->solution == 1; });
     ASSERT_NE(empty, open.end());
     const int lives = board->life;
     tap(empty->first, empty->second);
@@ -737,7 +739,9 @@ TEST_F(GameScreens, SolvingTheDailyMarksTheDayWonAndHidesNextLevel) {
     EXPECT_FALSE(home().dailyBtnPlay->activeSelf());
     // The won button shows the day's picture in colour: the twin of its puzzle, not the puzzle.
     const auto& lines = registry().lineArray15;
-    auto picture = [&](size_t line) { return resources.LoadImage("levels/15X15/" + lines.at(line).substr(0, lines.at(line).size() - 4)); };
+    auto picture = [&](size_t line) {
+        return resources.LoadImage("levels/15X15/" + lines.at(line).substr(0, lines.at(line).size() - 4));
+    };
     auto twin = picture(UIManage::kOffset15 + 153), puzzle = picture(153);
     ASSERT_TRUE(twin && puzzle);
     auto shown = home().CompleteSprie->texture.get();

@@ -746,7 +746,7 @@ void GameControl::recordWin() {
     if (Diff >= 0 && Diff < static_cast<int>(rec.size())) rec[Diff] += BoardRules::levelStep(Diff);
     user.LastData = false;
     UIManage* m = registry();
-    if (m && m->inDaily) {
+    if (m && m->inDaily && Diff == 4) {
         // The medal goes to the day whose puzzle this is, whatever the calendar shows now.
         DataDailyChallenge* daily = DataDailyChallenge::Instance();
         if (!daily || !daily->SetWinDayOfYear(level))

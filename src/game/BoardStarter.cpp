@@ -53,7 +53,7 @@ bool BoardStarter::StartNewBoard(engine::Scene& scene, int d) {
     UIManage* m = UIManage::selfInstance;
     for (UIDialog* open : scene.FindObjectsOfType<UIDialog>())
         if (!m || open != static_cast<UIDialog*>(m->uIGame)) open->Close(false);
-    return UIMenu::StartGame(scene, d);
+    return UIMenu::StartGame(scene, d, nullptr);
 }
 
 void BoardStarter::Update() {

@@ -1,6 +1,7 @@
-// BoardStarter.h: testing aids that start a new board exactly as the difficulty menu does
-// (UIMenu::StartGame): the --start-board option (setting "startBoard") and the script
-// command "startboard D".
+// BoardStarter.h: testing aids that start a new board as the difficulty menu does
+// (UIMenu::StartGame, through screens::StartBoard): the --start-board option (setting
+// "startBoard") and the script command "startboard D". Whatever screen is open closes at once
+// first; the start is refused while the in-game screen is still opening or closing.
 #pragma once
 
 #include "engine/Component.h"
@@ -12,7 +13,7 @@ class ScriptCommands;
 
 class BoardStarter : public engine::Component {
 public:
-    // Starts a board of difficulty d; false (with a logged error) when none could be set up.
+    // Starts a board of difficulty d; false (with a logged reason) when none started.
     static bool StartNewBoard(engine::Scene& scene, int d);
 
     void Update() override;

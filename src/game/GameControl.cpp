@@ -31,11 +31,13 @@
 #include "platform/Host.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "screens/DataDailyChallenge.h"
 #include "screens/UIGame.h"
 #include "screens/UILevelComplete.h"
 #include "screens/UIWindow.h"
 #include "screens/UiRelife.h"
 #include "services/GAEvent.h"
+#include "services/NotificationSender.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -334,6 +336,7 @@ void GameControl::finishSequence(const Blocks* moved, bool regularPath) {
     Log::info("Finish");
     if (regularPath) greyUnfinishedClues();
     status = PAUSE;
+    recordWin();
     // A locked drag moves the projected cell, not the one under the finger.
     starColor(moved->rowIndex, moved->colIndex);
     starFade = true;
@@ -569,6 +572,29 @@ void GameControl::ContinueGame() {
     for (const Vec2& p : GameUser::Instance.Data)
         if (p.x >= 0 && p.x < n && p.y >= 0 && p.y < n)
             if (Blocks* b = GetPiece(static_cast<int>(p.x), static_cast<int>(p.y), "ContinueGame")) b->ChangeType(2);
+    catchUpClues();
+}
+
+void GameControl::catchUpClues() {
+    const int n = rowIndex;
+    auto cell = [this](int r, int c) {
+        const Blocks* b = GetPiece(r, c, "catchUpClues");
+        return b ? std::pair{b->solution, b->type} : std::pair{0, 0};
+    };
+    // The end state of a line finished in play, without its flash and sound: those belong to
+    // the move that finished it, in the run it was made.
+    auto catchUp = [this](ClueView* clue, int k, bool finished) {
+        clue->confirmText(k);
+        if (!finished) return;
+        clue->tweenToGray();
+        clue->textColorDark();
+        clue->old = true;
+        if (Diff == 1 && level == 0) progress += 1;
+    };
+    for (int r = 0; r < n && r < static_cast<int>(tipnorth.size()); ++r)
+        catchUp(tipnorth[r], r, BoardRules::lineFinished(n, [&](int c) { return cell(r, c); }));
+    for (int c = 0; c < n && c < static_cast<int>(crosslist.size()); ++c)
+        catchUp(crosslist[c], c, BoardRules::lineFinished(n, [&](int r) { return cell(r, c); }));
 }
 
 Blocks* GameControl::AddFirst(int r, int c) {
@@ -688,6 +714,7 @@ void GameControl::Update() {
     if (input && input->GetKeyDown(engine::Key::Space) && built_ && !starFade) {
         greyUnfinishedClues();
         status = PAUSE;
+        recordWin();
         starColor(col, row);
         starFade = true;
     }
@@ -709,8 +736,23 @@ void GameControl::revealPicture() {
         done->setList(textureCols);
         done->cre(rowIndex, colIndex);
     }
-    auto& rec = GameUser::Instance.Record;
+}
+
+// The reveal that follows is only a show: a kill or a quit during it must not lose the board,
+// so the track, the daily medal and the end of the saved board are stored in this frame.
+void GameControl::recordWin() {
+    GameUser& user = GameUser::Instance;
+    auto& rec = user.Record;
     if (Diff >= 0 && Diff < static_cast<int>(rec.size())) rec[Diff] += BoardRules::levelStep(Diff);
+    user.LastData = false;
+    UIManage* m = registry();
+    if (m && m->inDaily && Diff == 4) {
+        // The medal goes to the day whose puzzle this is, whatever the calendar shows now.
+        DataDailyChallenge* daily = DataDailyChallenge::Instance();
+        if (!daily || !daily->SetWinDayOfYear(level))
+            Log::info("No live month has day " + std::to_string(level) + " of the year; the daily win is not kept");
+        if (NotificationSender* sender = NotificationSender::Instance()) sender->CancelAll();
+    }
     GameUser::Save();
 }
 

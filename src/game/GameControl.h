@@ -155,6 +155,9 @@ private:
     void greyUnfinishedClues();
     bool moveIsWrong(const Blocks* b) const;
     void revealPicture();
+    void recordWin();
+    // A resumed board's clues show what its restored cells already finish, quietly.
+    void catchUpClues();
     void attach(engine::GameObject* obj);
     void registerSnapshot();
 

@@ -12,6 +12,7 @@
 #include "screens/UIDialog.h"
 #include "sdk/core/UIDialog.h"
 
+#include "screens/BoardNotice.h"
 #include "screens/UIDailyChallenge.h"
 #include "screens/UIFinishedGuide.h"
 #include "screens/UIGame.h"
@@ -56,6 +57,7 @@ void UIManage::Deserialize(engine::LayoutReader& reader) {
     reader.component("uiRelife", uiRelife);
     reader.component("uiLoadingAds", uiLoadingAds);
     reader.component("uITipRate", uITipRate);
+    reader.component("boardNotice", boardNotice);
     camerSize = reader.getInt("camerSize", camerSize);
     camerChange = reader.getInt("camerChange", camerChange);
     cameraOffectX = reader.getFloat("cameraOffectX", cameraOffectX);
@@ -118,16 +120,6 @@ bool UIManage::ShowDailyChallenge() {
         return true;
     }
     Log::info("UIManage: no uIDailyChallenge to open");
-    return false;
-}
-
-bool UIManage::PlayDailyChallenge() {
-    if (uIDailyChallenge) {
-        static_cast<UIDialog*>(uIDailyChallenge)->Show(true);
-        uIDailyChallenge->PlayDaily();
-        return true;
-    }
-    Log::info("UIManage: no uIDailyChallenge to play");
     return false;
 }
 

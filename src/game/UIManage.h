@@ -22,6 +22,7 @@ class Camera;
 namespace VelmorSDK {
 class UIDialog;
 }
+class BoardNotice;
 class UIDialog;
 class UIFinishedGuide;
 class UIHome;
@@ -54,6 +55,7 @@ public:
     UiRelife* uiRelife = nullptr;
     UIDialog* uiLoadingAds = nullptr;
     VelmorSDK::UIDialog* uITipRate = nullptr;  // the SDK's rating prompt dialog
+    BoardNotice* boardNotice = nullptr;        // the line that says a puzzle could not be loaded
     int camerSize = 0;
     int camerChange = 0;
     bool inDaily = false;
@@ -89,9 +91,8 @@ public:
     // Opens the tutorial for a first-time player, the home screen otherwise; only the first
     // call acts.
     void LoadFinish();
-    // The daily calendar: shown (and today's puzzle started); false when there is none.
+    // The daily calendar shown; false when there is none.
     bool ShowDailyChallenge();
-    bool PlayDailyChallenge();
     void CloseGuide();
 
     // The list split at line feeds only (a carriage return stays on its line).

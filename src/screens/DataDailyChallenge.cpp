@@ -79,6 +79,22 @@ bool DataDailyChallenge::GetStateByShowCrown(int month, int day) {
 
 void DataDailyChallenge::SetWinCurrentSelectedDaily() { GetSelectedData().SetDailyWin(selectedDate.day); }
 
+bool DataDailyChallenge::SetWinDayOfYear(int dayOfYear) {
+    for (DataDailyChallengeSave* month : {&thisMonthSave, &lastMonthSave}) {
+        platform::DateTime first;
+        first.year = month->year;
+        first.month = month->month;
+        first.day = 1;
+        const int firstDay = platform::DateTime::fromUnix(first.toUnix()).dayOfYear;
+        const int day = dayOfYear - firstDay + 1;
+        if (day >= 1 && day <= static_cast<int>(month->dayRecords.size())) {
+            month->SetDailyWin(day);
+            return true;
+        }
+    }
+    return false;
+}
+
 void DataDailyChallenge::SetisUnLockDaily(const platform::DateTime& date, bool isWatch) {
     DataDailyChallengeSave& save = GetDataDailyChallengeSave(date.month);
     if (save.UnLockDaily(date.day)) return;

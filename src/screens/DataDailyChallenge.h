@@ -30,6 +30,9 @@ public:
     bool GetStateByisUnLockDaily(int month, int day);
     bool GetStateByShowCrown(int month, int day);
     void SetWinCurrentSelectedDaily();
+    // Marks won the day of a live month whose day of the year is `dayOfYear`, the number that
+    // picked the daily puzzle; false (nothing marked) when neither live month has that day.
+    bool SetWinDayOfYear(int dayOfYear);
     // A day already flagged stays as it is, whatever isWatch says.
     void SetisUnLockDaily(const platform::DateTime& date, bool isWatch);
     void SetHaveShowCrown(const platform::DateTime& date, bool isShow);

@@ -3,6 +3,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "screens/BackKeyQuit.h"
+#include "screens/BoardNotice.h"
 #include "screens/DataDailyChallenge.h"
 #include "screens/UIActionManager.h"
 #include "screens/UIActionQueue.h"
@@ -30,6 +31,7 @@
 
 void registerScreenComponents(engine::ComponentRegistry& reg) {
     reg.add<BackKeyQuit>("BackKeyQuit");
+    reg.add<BoardNotice>("BoardNotice");
     reg.add<DataDailyChallenge>("DataDailyChallenge");
     reg.add<UIActionManager>("UIActionManager");
     reg.add<UIActionQueue>("UIActionQueue");

@@ -15,6 +15,7 @@
 #include "game/GameUser.h"
 #include "game/UIManage.h"
 #include "platform/Log.h"
+#include "screens/BoardStart.h"
 #include "screens/DataDailyChallenge.h"
 #include "screens/ScreenButtons.h"
 #include "screens/UIActiveButton.h"
@@ -243,25 +244,32 @@ void UIDailyChallenge::SelectThisDay(UIDailyItem* item) {
     }
 }
 
-void UIDailyChallenge::PlayDaily() {
+void UIDailyChallenge::PlayDaily() { PlaySelectedDay(this); }
+
+void UIDailyChallenge::PlaySelectedDay(UIDialog* from) {
+    // A second tap while the first start is under way changes nothing: no click, no message,
+    // no second board.
+    if (screens::BoardStartBusy(scene(), from)) return;
     clickSound();
     uIDialog = nullptr;
-    VelmorSDK::Messenger::Broadcast("load_ dailylevel_data");
     auto* data = DataDailyChallenge::Instance();
     if (!data) return;
-    const platform::DateTime d = data->selectedDate;
-    GameUser::Instance.everyLevel = d.dayOfYear;
-    if (data->GetStateByDateTime(d.month, d.day) == 1) {
-        platform::Log::info("playDaily1");
-    } else {
-        const platform::DateTime now = today();
-        if (d.month != now.month || d.day != now.day) data->SetisUnLockDaily(d, true);
-    }
-    Close(true);
-    VelmorSDK::Messenger::Broadcast("game_prepare", std::to_string(GameUser::Instance.everyLevel));
-    UIManage* m = UIManage::selfInstance;
-    if (m && m->uIGame && m->uIGame->difficultText) m->uIGame->difficultText->text = "Daily";
-    if (m) {
+    screens::BoardStart start;
+    start.difficulty = 4;
+    start.from = from;
+    start.prepare = [this, data] {
+        VelmorSDK::Messenger::Broadcast("load_ dailylevel_data");
+        const platform::DateTime d = data->selectedDate;
+        GameUser::Instance.everyLevel = d.dayOfYear;
+        if (data->GetStateByDateTime(d.month, d.day) == 1) {
+            platform::Log::info("playDaily1");
+        } else {
+            const platform::DateTime now = today();
+            if (d.month != now.month || d.day != now.day) data->SetisUnLockDaily(d, true);
+        }
+        VelmorSDK::Messenger::Broadcast("game_prepare", std::to_string(GameUser::Instance.everyLevel));
+        UIManage* m = UIManage::selfInstance;
+        if (m->uIGame && m->uIGame->difficultText) m->uIGame->difficultText->text = "Daily";
         engine::Camera* cam = m->bgCamera ? m->bgCamera : (gameControl ? gameControl->mainCamera : nullptr);
         if (cam) {
             auto* screen = services().find<engine::Screen>();
@@ -269,11 +277,9 @@ void UIDailyChallenge::PlayDaily() {
             cam->gameObject()->localPosition = {-1.3f, ratio > 0.74f ? 0.6f : 0.3f, -10};
             cam->orthographicSize = static_cast<float>(m->camerSize + 2 * m->camerChange);
         }
-    }
-    if (gameControl) gameControl->CentertainTotal(4);
-    if (m && m->uIHome) m->uIHome->Close(true);
-    if (m && m->uIGame) m->uIGame->Show(true);
-    if (m) m->inDaily = true;
+    };
+    if (screens::StartBoard(scene(), start) != screens::BoardStartResult::Started) return;
+    if (UIManage* m = UIManage::selfInstance) m->inDaily = true;
 }
 
 void UIDailyChallenge::btnHome() {

@@ -53,7 +53,11 @@ public:
 
     void BtnNext();
     void BtnPrevious();
+    // The play button: the selected day, pressed on the calendar.
     void PlayDaily();
+    // The selected day's puzzle through screens::StartBoard, pressed on `from` (the calendar,
+    // or the home screen's daily button). Nothing changes while a start would be refused.
+    void PlaySelectedDay(UIDialog* from);
     void btnHome();
     void Back();
     void ActiveFace(UIDialog* d);

@@ -148,8 +148,19 @@ void UIGame::keepPlayState() {
 
 void UIGame::backMenue() {
     if (!gameControl) return;
-    // A board still revealing its colours is already solved: nothing is left to continue.
-    if (gameControl->starFade || !gameControl->boardBuilt()) return;
+    // A board still revealing its colours is already solved and recorded: its own screen
+    // follows in a moment, and nothing is left to continue.
+    if (gameControl->starFade) return;
+    UIManage* m = UIManage::selfInstance;
+    if (!gameControl->boardBuilt()) {
+        // No board under this screen (one that failed to start): home all the same, with no
+        // board to keep.
+        click();
+        if (m && m->uIHome) m->uIHome->Show(true);
+        Close(true);
+        if (m) m->inDaily = false;
+        return;
+    }
     screens::ShowInterstitial();
     click();
     keepPlayState();
@@ -163,7 +174,6 @@ void UIGame::backMenue() {
     gameControl->CleabBoard();
     gameControl->ClearTip();
     gameControl->Pause();
-    UIManage* m = UIManage::selfInstance;
     if (m && m->uIHome) m->uIHome->Show(true);
     Close(true);
     if (m) m->inDaily = false;

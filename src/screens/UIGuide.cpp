@@ -403,6 +403,9 @@ engine::Routine UIGuide::guideRoutine() {
     mark(15, 6);
     openDiaText(7);
     for (int k : {4, 1, 2, 3}) setShown(at(stepClose, k), false);
+    // The crossing is done: its cells take no more taps, or a fill on a crossed cell would
+    // finish the last stage with the trunk cell still empty.
+    for (int i : {9, 12, 16, 20, 21, 23, 24}) setClickable(i, i, false);
     if (guidetext* g = at(guidetexts, 4)) g->Normal();
     sbool6 = false;
     setShown(hand, true);

@@ -16,8 +16,10 @@
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Resources.h"
+#include "screens/BoardStart.h"
 #include "screens/DataDailyChallenge.h"
 #include "screens/ScreenButtons.h"
+#include "screens/UIDailyChallenge.h"
 #include "screens/UIGame.h"
 #include "screens/UIMenu.h"
 #include "screens/UIOptions.h"
@@ -209,45 +211,40 @@ void UIHome::btnStarGame() {
 void UIHome::btnStarEsay(int d) {
     screens::PlayClick();
     UIManage* m = UIManage::selfInstance;
-    if (!m || !gameControl) return;
-    if (d == 0 && m->uIGame && m->uIGame->difficultText) m->uIGame->difficultText->text = "Base";
-    FrameBoard(*m, SizeClass(d));
-    gameControl->CentertainTotal(d);
-    Close(true);
-    if (m->uIGame) m->uIGame->Show(true);
+    if (!m) return;
+    screens::BoardStart start;
+    start.difficulty = d;
+    start.from = this;
+    start.prepare = [m, d] {
+        if (d == 0 && m->uIGame && m->uIGame->difficultText) m->uIGame->difficultText->text = "Base";
+        FrameBoard(*m, SizeClass(d));
+    };
+    screens::StartBoard(scene(), start);
 }
 
 void UIHome::btnContinue() {
     screens::PlayClick();
     UIManage* m = UIManage::selfInstance;
-    if (!m || !gameControl) return;
+    if (!m) return;
     GameUser& user = GameUser::Instance;
     const int d = user.LastDiff;
-    Log::info(std::to_string(d));
-    // Lives and hints outside what a board can hold would leave it unlosable or hint-less
-    // for good; they resume at the nearest value that fits.
-    user.LastLife = std::clamp(user.LastLife, 1, 3);
-    user.LastTip = std::max(user.LastTip, 0);
-    if (m->uIGame && m->uIGame->difficultText) m->uIGame->difficultText->text = Caption(d);
-    if (d == 3)
-        FrameHard(*m, screenRatio());
-    else
-        FrameBoard(*m, SizeClass(d));
-    gameControl->LstCentertainTotal(d, user.LastLevel);
-    if (!gameControl->boardBuilt()) {
-        // A saved level past its list cannot be rebuilt: the track's own next board starts.
-        Log::info("UIHome: the saved board of difficulty " + std::to_string(d) + ", level " +
-                  std::to_string(user.LastLevel) + " does not fit; a new board of the track starts");
-        user.LastData = false;
-        gameControl->CentertainTotal(d);
-        if (!gameControl->boardBuilt()) {
-            refreshButtons();
-            return;
-        }
-    }
-    Close(true);
-    if (m->uIMenu) m->uIMenu->Close(true);
-    if (m->uIGame) m->uIGame->Show(true);
+    screens::BoardStart start;
+    start.difficulty = d;
+    start.resumeLevel = user.LastLevel;
+    start.from = this;
+    start.prepare = [this, m, d, &user] {
+        Log::info(std::to_string(d));
+        // Lives and hints outside what a board can hold would leave it unlosable or hint-less
+        // for good; they resume at the nearest value that fits.
+        user.LastLife = std::clamp(user.LastLife, 1, 3);
+        user.LastTip = std::max(user.LastTip, 0);
+        if (m->uIGame && m->uIGame->difficultText) m->uIGame->difficultText->text = Caption(d);
+        if (d == 3)
+            FrameHard(*m, screenRatio());
+        else
+            FrameBoard(*m, SizeClass(d));
+    };
+    if (screens::StartBoard(scene(), start) == screens::BoardStartResult::Failed) refreshButtons();
 }
 
 void UIHome::btnDaily() {
@@ -259,11 +256,18 @@ void UIHome::btnDaily() {
 
 void UIHome::playDilay() {
     UIManage* m = UIManage::selfInstance;
-    if (!m) return;
+    if (!m || !m->uIDailyChallenge) {
+        Log::info("UIManage: no uIDailyChallenge to play");
+        return;
+    }
+    if (screens::BoardStartBusy(scene(), this)) return;
     auto* clock = services().find<platform::Clock>();
-    GameUser::Instance.everyLevel = clock ? clock->localDateTime().dayOfYear : 1;
+    const platform::DateTime today = clock ? clock->localDateTime() : platform::DateTime{};
+    // This button plays today's puzzle, whichever day the calendar last had selected.
+    if (DataDailyChallenge* daily = DataDailyChallenge::Instance()) daily->selectedDate = today;
+    GameUser::Instance.everyLevel = today.dayOfYear;
     if (m->uIGame && m->uIGame->difficultText) m->uIGame->difficultText->text = "Daily";
-    if (m->PlayDailyChallenge()) Close(true);
+    m->uIDailyChallenge->PlaySelectedDay(this);
 }
 
 void UIHome::btnOPtion() {

@@ -11,13 +11,12 @@
 #include "game/UIManage.h"
 #include "game/UIblcok.h"
 #include "platform/Log.h"
-#include "screens/DataDailyChallenge.h"
+#include "screens/BoardStart.h"
 #include "screens/ScreenButtons.h"
 #include "screens/UIGame.h"
 #include "screens/UIHome.h"
 #include "sdk/core/UIDialog.h"
 #include "sdk/rate/RateController.h"
-#include "services/NotificationSender.h"
 
 void UILevelComplete::Deserialize(engine::LayoutReader& r) {
     UIDialog::Deserialize(r);
@@ -52,10 +51,10 @@ void UILevelComplete::OnEnable() {
     if (auto* pool = AudioSourcePool::Instance()) pool->PlaySound("won_new_cat_fireworks.mp3");
     UIManage* m = UIManage::selfInstance;
     if (ImageName && m) ImageName->text = m->imageName;
+    // The board controller stored the win, the daily's medal included, when the board was
+    // solved; what is left here is what the screen shows.
     if (m && m->inDaily) {
-        if (DataDailyChallenge* daily = DataDailyChallenge::Instance()) daily->SetWinCurrentSelectedDaily();
         if (btnplay) btnplay->SetActive(false);
-        if (NotificationSender* sender = NotificationSender::Instance()) sender->CancelAll();
         m->inDaily = false;
     }
     GameUser::Instance.LastData = false;
@@ -74,7 +73,11 @@ void UILevelComplete::AfterClose() {
     if (!need) return;
     need = false;
     platform::Log::info("CentertainTotal");
-    if (gameControl) gameControl->CentertainTotal(gameControl->Diff);
+    if (!gameControl) return;
+    screens::BoardStart start;
+    start.difficulty = gameControl->Diff;
+    // A refused start would leave an empty board behind this closed screen: home instead.
+    if (screens::StartBoard(scene(), start) == screens::BoardStartResult::Busy) screens::ReturnHome();
 }
 
 void UILevelComplete::backMenue() {

@@ -1,6 +1,7 @@
 // UILevelComplete.h: the level-complete screen: the finished picture as a grid of coloured
 // squares in a 460 by 460 frame, the picture's name and the board-size caption, fireworks,
-// and the next-level and home buttons. A won daily is recorded here and hides next level.
+// and the next-level and home buttons. A won daily hides next level (the board controller
+// recorded the win when the board was solved).
 // The next board starts only once the close animation has ended.
 // Layout settings: the fields below, the buttons "nextButton", "homeButton".
 #pragma once

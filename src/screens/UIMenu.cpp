@@ -1,4 +1,4 @@
-// UIMenu.cpp: the difficulty menu and the one way a new board is started from the screens.
+// UIMenu.cpp: the difficulty menu and its start of a new board.
 #include "screens/UIMenu.h"
 
 #include "engine/GameObject.h"
@@ -8,40 +8,29 @@
 #include "engine/ui/Widgets.h"
 #include "game/GameControl.h"
 #include "game/UIManage.h"
-#include "platform/Log.h"
+#include "screens/BoardStart.h"
 #include "screens/ScreenButtons.h"
 #include "screens/UIGame.h"
 #include "screens/UIHome.h"
 
-bool UIMenu::StartGame(engine::Scene& scene, int d) {
-    UIManage* m = UIManage::selfInstance;
-    engine::GameObject* obj = scene.FindIncludingInactive("GameControl");
-    GameControl* gc = obj ? obj->GetComponent<GameControl>() : nullptr;
-    if (!m || !gc) {
-        platform::Log::error("No board to start: the scene has no screen registry or no GameControl");
-        return false;
-    }
-    const engine::Screen& screen = scene.services().get<engine::Screen>();
-    const float ratio = screen.height > 0 ? screen.width / screen.height : 0.5625f;
-    // Started before the home screen was ever shown (a script, --start-board): the camera
-    // values come from the window just as the home screen would compute them.
-    if (m->camerSize == 0) UIHome::ComputeCameraValues(*m, ratio);
-    if (m->uIGame && m->uIGame->difficultText) m->uIGame->difficultText->text = UIHome::Caption(d);
-    if (d == 3)
-        UIHome::FrameHard(*m, ratio);
-    else
-        UIHome::FrameBoard(*m, UIHome::SizeClass(d));
-    // A board still on show (a script starting over one) goes back to its pools first.
-    if (gc->boardBuilt()) {
-        gc->CleabBoard();
-        gc->ClearTip();
-    }
-    gc->CentertainTotal(d);
-    if (!gc->boardBuilt()) return false;
-    if (m->uIHome) m->uIHome->Close(true);
-    if (m->uIMenu) m->uIMenu->Close(true);
-    if (m->uIGame) m->uIGame->Show(true);
-    return true;
+bool UIMenu::StartGame(engine::Scene& scene, int d, UIDialog* from) {
+    screens::BoardStart start;
+    start.difficulty = d;
+    start.from = from;
+    start.prepare = [&scene, d] {
+        UIManage* m = UIManage::selfInstance;
+        const engine::Screen& screen = scene.services().get<engine::Screen>();
+        const float ratio = screen.height > 0 ? screen.width / screen.height : 0.5625f;
+        // Started before the home screen was ever shown (a script, --start-board): the camera
+        // values come from the window just as the home screen would compute them.
+        if (m->camerSize == 0) UIHome::ComputeCameraValues(*m, ratio);
+        if (m->uIGame && m->uIGame->difficultText) m->uIGame->difficultText->text = UIHome::Caption(d);
+        if (d == 3)
+            UIHome::FrameHard(*m, ratio);
+        else
+            UIHome::FrameBoard(*m, UIHome::SizeClass(d));
+    };
+    return screens::StartBoard(scene, start) == screens::BoardStartResult::Started;
 }
 
 void UIMenu::Deserialize(engine::LayoutReader& r) {
@@ -60,7 +49,7 @@ void UIMenu::Awake() {
 
 void UIMenu::btnStarGame(int d) {
     screens::PlayClick();
-    StartGame(scene(), d);
+    StartGame(scene(), d, this);
 }
 
 void UIMenu::btnCancel() {

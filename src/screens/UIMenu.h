@@ -19,10 +19,10 @@ class UIMenu : public UIDialog {
 public:
     GameControl* gameControl = nullptr;
 
-    // Caption, framing (the fixed one for Hard), a new game of difficulty d, then home and
-    // menu close and the in-game screen opens. False (nothing closed) when no board could be
-    // set up. The menu's buttons, --start-board and the script's "startboard" all start here.
-    static bool StartGame(engine::Scene& scene, int d);
+    // Caption, framing (the fixed one for Hard) and a new game of difficulty d through
+    // screens::StartBoard, pressed on `from` (none for a testing aid). False when no board
+    // started. The menu's buttons, --start-board and the script's "startboard" start here.
+    static bool StartGame(engine::Scene& scene, int d, UIDialog* from = nullptr);
 
     void Deserialize(engine::LayoutReader& reader) override;
     void Awake() override;

@@ -10,6 +10,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/GameControl.h"
 #include "game/UIManage.h"
+#include "screens/BoardStart.h"
 #include "screens/ScreenButtons.h"
 #include "screens/UIGame.h"
 #include "services/GAEvent.h"
@@ -37,12 +38,13 @@ void UIWindow::OnEnable() {
 }
 
 void UIWindow::reStar() {
-    if (!gameControl) return;
+    if (!gameControl || screens::BoardStartBusy(scene(), this)) return;
     screens::PlayClick();
-    Close(true);
-    gameControl->CleabBoard();
-    gameControl->ClearTip();
-    gameControl->CentertainTotal(gameControl->Diff);
+    screens::BoardStart start;
+    start.difficulty = gameControl->Diff;
+    start.from = this;
+    // The start closes this dialog, and tears the lost board down first.
+    screens::StartBoard(scene(), start);
 }
 
 void UIWindow::Relife() {

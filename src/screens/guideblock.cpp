@@ -20,14 +20,15 @@ bool guideblock::filled() const { return answerImage && answerImage->activeSelf(
 bool guideblock::crossed() const { return wrongImage && wrongImage->activeSelf(); }
 
 void guideblock::change() {
-    if (!canClick || !answerImage || filled()) return;
+    // A cell shows one mark: a crossed cell is not filled over.
+    if (!canClick || !answerImage || filled() || crossed()) return;
     if (auto* pool = AudioSourcePool::Instance()) pool->PlaySound("se_blockup.mp3");
     answerImage->SetActive(true);
     if (UIGuide* g = guide()) g->cellFilled();
 }
 
 void guideblock::changeWrong() {
-    if (!canClick || !wrongImage || crossed()) return;
+    if (!canClick || !wrongImage || crossed() || filled()) return;
     if (auto* pool = AudioSourcePool::Instance()) pool->PlaySound("se_blockup.mp3");
     wrongImage->SetActive(true);
     if (UIGuide* g = guide()) g->cellCrossed();

@@ -19,7 +19,7 @@ public:
     engine::GameObject* wrongImage = nullptr;
 
     // The player fills this cell / crosses it; both do nothing unless the cell is clickable
-    // and its mark is not shown yet.
+    // and shows neither mark yet.
     void change();
     void changeWrong();
 

@@ -52,6 +52,27 @@ TEST_F(BoardFixture, ColumnLabelsRiseFromTheBoardAndRowLabelsEndNextToIt) {
     EXPECT_EQ(row->sprite->size, (engine::Vec2{2.0f, 1.0f}));
 }
 
+// Column clues stand a tenth of a cell above the board's top edge and row clues end a tenth of
+// a cell left of its left edge, on every board size.
+TEST_F(BoardFixture, CluesKeepATenthOfACellFromTheBoard) {
+    load();
+    for (int d : {0, 1, 3}) {
+        SCOPED_TRACE(d);
+        ASSERT_TRUE(start(d));
+        const int n = board->rowIndex;
+        const float h = board->textSpriteHeight;
+        const float top = cell(n - 1, 0)->gameObject()->position().y + 0.5f;
+        const float left = cell(0, 0)->gameObject()->position().x - 0.5f;
+        for (int k = 0; k < n; ++k) {
+            EXPECT_NEAR(board->crosslist[k]->gameObject()->position().y - 0.5f * h - top, 0.1f, 1e-4) << k;
+            EXPECT_NEAR(left - (board->tipnorth[k]->gameObject()->position().x + 0.5f * h), 0.1f, 1e-4) << k;
+            EXPECT_FLOAT_EQ(board->crosslist[k]->gameObject()->position().x, cell(0, k)->gameObject()->position().x);
+            EXPECT_FLOAT_EQ(board->tipnorth[k]->gameObject()->position().y, cell(k, 0)->gameObject()->position().y);
+        }
+        tearDown();
+    }
+}
+
 TEST_F(BoardFixture, RedBelowFullReadsAsAFilledCell) {
     load();
     useBasePicture({"r....", ".....", ".....", ".....", "....#"}, {}, 0);

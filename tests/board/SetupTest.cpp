@@ -11,6 +11,7 @@
 #include "BoardFixture.h"
 #include "game/UIblcok.h"
 #include "game/life.h"
+#include "platform/Random.h"
 #include "screens/UIGame.h"
 #include "screens/UILevelComplete.h"
 
@@ -69,6 +70,20 @@ TEST_F(BoardFixture, FirstEasyLevelsStartWithHalfTheirEmptyCellsMarkedTheSameEac
     auto first = marked();
     EXPECT_EQ(static_cast<int>(first.size()), empty / 2);
     for (auto [r, c] : first) EXPECT_EQ(cell(r, c)->solution, 1);
+    // They are the ones a generator seeded with 100 picks, one uniform choice after another,
+    // from the empty cells listed row by row.
+    std::vector<std::pair<int, int>> pool;
+    for (int r = 0; r < board->rowIndex; ++r)
+        for (int c = 0; c < board->colIndex; ++c)
+            if (cell(r, c)->solution == 1) pool.push_back({r, c});
+    platform::Pcg32 seeded(100);
+    std::set<std::pair<int, int>> picked;
+    for (int k = 0; k < empty / 2; ++k) {
+        const int i = seeded.range(0, static_cast<int>(pool.size()));
+        picked.insert(pool[i]);
+        pool.erase(pool.begin() + i);
+    }
+    EXPECT_EQ(first, picked);
     board->CleabBoard();
     board->ClearTip();
     ASSERT_TRUE(start(1));
@@ -113,6 +128,43 @@ TEST_F(BoardFixture, ResumeRestoresFilledCellsLivesAndHintsButNotCrosses) {
     std::vector<bool> hearts;
     for (auto* icon : game->life) hearts.push_back(icon->GetComponent<life>()->lifeRed->activeSelf());
     EXPECT_EQ(hearts, (std::vector<bool>{true, false, false}));
+}
+
+TEST_F(BoardFixture, AResumedBoardsCluesShowWhatItsRestoredCellsFinishWithoutAFlash) {
+    load();
+    // Bottom row 0 "####." and top row 4 "##...": restoring row 0 and (4, 0) finishes row 0,
+    // the empty rows and columns 0, 2, 3 and 4; column 1 keeps its top run open.
+    useBasePicture({"##...", ".....", ".....", ".....", "####."});
+    GameUser& u = GameUser::Instance;
+    u.LastLife = 3;
+    u.LastTip = 3;
+    u.Data = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {4, 0}};
+    board->LstCentertainTotal(0, 5);
+    ASSERT_TRUE(board->boardBuilt());
+    auto labelColour = [](ClueView* clue, size_t k) {
+        return clue->listText.at(k)->GetComponent<engine::TextMesh>()->color.get();
+    };
+    const struct {
+        const char* what;
+        ClueView* clue;
+        bool finished;
+    } lines[] = {
+        {"row 0", board->tipnorth[0], true},      {"row 2, empty", board->tipnorth[2], true},
+        {"row 4", board->tipnorth[4], false},     {"column 0", board->crosslist[0], true},
+        {"column 1", board->crosslist[1], false}, {"column 3", board->crosslist[3], true},
+    };
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line.what);
+        EXPECT_EQ(line.clue->colorIsEnd, line.finished);
+        if (line.finished && !line.clue->listText.empty()) {
+            EXPECT_EQ(labelColour(line.clue, 0), ClueView::kCompleteText);
+        }
+    }
+    // Column 1's bottom run is solved: its number is dimmed, the open one above it is not.
+    EXPECT_EQ(labelColour(board->crosslist[1], 0), ClueView::kSolvedRun);
+    EXPECT_NE(labelColour(board->crosslist[1], 1), ClueView::kSolvedRun);
+    // The flash and its sound belong to the move that finished a line, in the run it was made.
+    EXPECT_EQ(std::count(audio.effects.begin(), audio.effects.end(), "se_blockani.mp3"), 0);
 }
 
 TEST_F(BoardFixture, ResumedBoardPlaysTheSavedLevelWithThatLevelsOwnPreMarks) {

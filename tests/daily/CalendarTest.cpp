@@ -2,6 +2,8 @@
 // months and their buttons, the default day, locked days, medals, the counter and playing.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "DailyFixture.h"
 #include "screens/UIActiveButton.h"
 #include "screens/UIDaily.h"
@@ -194,6 +196,62 @@ TEST_F(CalendarTest, PlayingADayStartsItsDailyBoardAndMarksLatePlaysOnce) {
         reset();
         prefs.DeleteAll();
     }
+}
+
+// A daily left for the home screen and continued later wins the day it is the puzzle of, not
+// the day the calendar has selected meanwhile; and the home screen's daily button plays today.
+TEST_F(CalendarTest, AResumedDailyWinsTheDayItsPuzzleBelongsTo) {
+    const struct {
+        const char* what;
+        int played;  // day of June 2024 (today the 20th) or of May when above 30
+        int selectedLater;
+    } cases[] = {{"an earlier day of this month", 10, 20}, {"a day of the previous month", 31, 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        openOn(2024, 6, 20);
+        frames(200);  // the loading screen has gone and home is settled
+        const int playedMonth = c.played > 30 ? 5 : 6;
+        showCalendar();
+        if (playedMonth == 5) calendar->BtnPrevious();
+        calendar->GetDailyItemByDate(date(2024, playedMonth, c.played))->OnItemClick();
+        calendar->PlayDaily();
+        frames(60);
+        ASSERT_TRUE(board->boardBuilt());
+        m->uIGame->backMenue();
+        frames(400);  // the interstitial's loading screen without an ad network
+        m->uIHome->btnDaily();
+        frames(60);
+        calendar->BtnNext();
+        calendar->GetDailyItemByDate(date(2024, 6, c.selectedLater))->OnItemClick();
+        calendar->btnHome();
+        frames(60);
+        ASSERT_TRUE(m->uIHome->settledOpen());
+        m->uIHome->btnContinue();
+        frames(60);
+        ASSERT_EQ(board->level, date(2024, playedMonth, c.played).dayOfYear);
+        solveAll();
+        EXPECT_EQ(data->GetStateByDateTime(playedMonth, c.played), 1);
+        EXPECT_EQ(data->GetStateByDateTime(6, c.selectedLater), 0);
+        auto stored = nlohmann::json::parse(prefs.GetString(playedMonth == 6 ? "20246" : "20245"));
+        EXPECT_EQ(stored["dayRecords"][c.played - 1], 1);
+        framesUntilRevealed();
+        frames(30);
+        EXPECT_FALSE(m->uILevelComplete->btnplay->activeSelf()) << "still a daily's screen";
+        scene.reset();
+        reset();
+        prefs.DeleteAll();
+    }
+
+    openOn(2024, 6, 20);
+    frames(200);
+    showCalendar();
+    calendar->GetDailyItemByDate(date(2024, 6, 10))->OnItemClick();
+    calendar->btnHome();
+    frames(60);
+    m->uIHome->playDilay();
+    frames(60);
+    EXPECT_EQ(GameUser::Instance.everyLevel, date(2024, 6, 20).dayOfYear) << "home's daily is today's";
+    EXPECT_EQ(board->level, date(2024, 6, 20).dayOfYear);
 }
 
 TEST_F(CalendarTest, PlayAnnouncesTheDayAndFramesTheBoardAsAHardOne) {

@@ -37,8 +37,10 @@ protected:
         guide = m->uIGuide;
         data = DataDailyChallenge::Instance();
     }
-    // Shows the calendar and lets its first month build.
+    // Shows the calendar as the home screen's daily button does (home closes) and lets its
+    // first month build.
     void showCalendar() {
+        if (m->uIHome->gameObject()->activeSelf()) m->uIHome->Close(false);
         calendar->Show(false);
         frames(2);
     }

@@ -65,8 +65,7 @@ TEST_F(Journey, FirstLaunchGoesThroughTheTutorialToHomeAndTheNextStraightHome) {
     };
     for (const Stage& s : {Stage{"stage1", 1, {0, 1, 2, 3, 4}, 0, 0}, Stage{"stage2", 2, {5, 6, 7, 8}, 6, 0},
                            Stage{"stage3", 3, {10, 11, 13, 14}, 9, 0}, Stage{"stage4", 4, {15, 17, 18, 19}, 13, 0},
-                           Stage{"stage5", 5, {9, 12, 16, 20, 21, 23, 24}, 17, 0},
-                           Stage{"stage6", 6, {9, 12, 16, 20, 21, 22, 23, 24}, 17, 7}}) {
+                           Stage{"stage5", 5, {9, 12, 16, 20, 21, 23, 24}, 17, 0}, Stage{"stage6", 6, {22}, 17, 7}}) {
         SCOPED_TRACE(s.dump);
         json t = dump(s.dump)["tutorial"];
         EXPECT_EQ(t["stage"], s.stage);

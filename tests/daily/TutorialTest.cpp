@@ -47,6 +47,12 @@ protected:
             if (guide->guideBlock[i]->canClick) out.insert(i);
         return out;
     }
+    // The dialog text on show (-1 for none).
+    int shownText() {
+        for (size_t i = 0; i < guide->dialogText.size(); ++i)
+            if (guide->dialogText[i]->activeSelf()) return static_cast<int>(i);
+        return -1;
+    }
     std::set<int> marked(bool fills) {
         std::set<int> out;
         for (int i = 0; i < 25; ++i)
@@ -69,22 +75,26 @@ TEST_F(TutorialTest, EachStageUnlocksItsCellsAndWaitsForThem) {
     guide->btnRight();
     ASSERT_TRUE(reachStage(1));
 
+    // Each stage waits on its own condition: taps come one at a time with frames between them,
+    // so a stage that ended a fill too early (or too late) shows.
     struct Stage {
         int stage;
+        int text;                    // the dialog text while the stage waits
         std::set<int> open;          // clickable once the stage begins
         std::vector<int> wrongTaps;  // taps that must change nothing
         std::vector<int> taps;       // the taps that finish it
     };
     const Stage stages[] = {
-        {1, {0, 1, 2, 3, 4}, {5, 0}, {0, 1, 2, 3, 4}},
-        {2, {5, 6, 7, 8}, {9, 5}, {6, 7, 8}},  // cell 5 is filled for the player
-        {3, {10, 11, 13, 14}, {12, 9}, {10, 11, 13, 14}},
-        {4, {15, 17, 18, 19}, {16, 14}, {15, 17, 18, 19}},
+        {1, 1, {0, 1, 2, 3, 4}, {5, 0}, {0, 1, 2, 3, 4}},
+        {2, 2, {5, 6, 7, 8}, {9, 5}, {6, 7, 8}},  // cell 5 is filled for the player
+        {3, 3, {10, 11, 13, 14}, {12, 9}, {10, 11, 13, 14}},
+        {4, 4, {15, 17, 18, 19}, {16, 14}, {15, 17, 18, 19}},
     };
     for (const Stage& s : stages) {
         SCOPED_TRACE(s.stage);
         ASSERT_TRUE(reachStage(s.stage));
         EXPECT_EQ(clickable(), s.open);
+        EXPECT_EQ(shownText(), s.text);
         EXPECT_EQ(guide->Rightpress, 0);
         if (s.stage == 2) {
             EXPECT_TRUE(guide->guideBlock[5]->filled());
@@ -94,10 +104,17 @@ TEST_F(TutorialTest, EachStageUnlocksItsCellsAndWaitsForThem) {
             tap({s.taps[k]});
             if (k == 0)
                 for (int w : s.wrongTaps) tap({w});  // a blocked cell, or a filled one again
+            frames(5);
             if (k + 1 < s.taps.size()) {
-                EXPECT_EQ(guide->Rightpress, static_cast<int>(k + 1)) << "after tap " << k;
+                SCOPED_TRACE("after fill " + std::to_string(k + 1));
+                EXPECT_EQ(guide->Rightpress, static_cast<int>(k + 1));
+                EXPECT_EQ(clickable(), s.open) << "the stage still waits";
+                EXPECT_EQ(shownText(), s.text);
             }
         }
+        ASSERT_TRUE(runUntil([&] { return shownText() == s.text + 1; })) << "the last fill ends the stage";
+        for (int i : s.open)  // the fourth row's cells stay open until the crossing begins
+            EXPECT_EQ(guide->guideBlock[i]->canClick, s.stage == 4) << i;
         auto after = marked(true);
         for (int t : s.taps) EXPECT_TRUE(after.count(t)) << t;
         EXPECT_EQ(after.size(), before.size() + s.taps.size());
@@ -108,26 +125,44 @@ TEST_F(TutorialTest, EachStageUnlocksItsCellsAndWaitsForThem) {
     }
 
     ASSERT_TRUE(reachStage(5));
+    EXPECT_EQ(shownText(), 5);
     EXPECT_TRUE(guide->hand->activeSelf()) << "the hand shows the cross button";
     EXPECT_FALSE(guide->crossMode());
+    frames(30);
+    EXPECT_EQ(shownText(), 5) << "the stage waits for the cross button";
     guide->btnWrong();
     EXPECT_TRUE(guide->crossMode());
-    ASSERT_TRUE(runUntil([this] { return clickable() == std::set<int>{9, 12, 16, 20, 21, 23, 24}; }));
+    const std::set<int> crossing{9, 12, 16, 20, 21, 23, 24};
+    ASSERT_TRUE(runUntil([&] { return clickable() == crossing; }));
+    EXPECT_EQ(shownText(), 6);
     guide->btnRight();
     EXPECT_TRUE(guide->crossMode()) << "the fill button is not live while crossing";
     tap({22, 9, 9, 12, 16, 20, 21, 23});
+    frames(5);
     EXPECT_EQ(guide->wrongPress, 6) << "cell 22 is not open and a crossed cell does not count twice";
     EXPECT_FALSE(guide->guideBlock[22]->crossed());
+    EXPECT_EQ(clickable(), crossing) << "six crosses of seven: the stage still waits";
+    EXPECT_EQ(shownText(), 6);
     tap({24});
-    EXPECT_EQ(marked(false), (std::set<int>{9, 12, 16, 20, 21, 23, 24}));
+    EXPECT_EQ(marked(false), crossing);
+    ASSERT_TRUE(runUntil([&] { return shownText() == 7; })) << "the seventh cross ends the stage";
+    EXPECT_TRUE(clickable().empty()) << "crossed cells take no more taps";
 
     ASSERT_TRUE(reachStage(6));
     EXPECT_FALSE(guide->sbool6) << "cleared before the stage waits on it";
     tap({22});
     EXPECT_FALSE(guide->guideBlock[22]->filled() || guide->guideBlock[22]->crossed());
+    frames(30);
+    EXPECT_FALSE(guide->guideBlock[22]->canClick) << "the stage waits for the fill button";
     guide->btnRight();
     EXPECT_FALSE(guide->crossMode());
     ASSERT_TRUE(runUntil([this] { return guide->guideBlock[22]->canClick; }));
+    // Crossed cells are not filled over: only the trunk cell ends the tutorial.
+    tap({9, 12, 24});
+    frames(5);
+    for (int i : crossing) EXPECT_FALSE(guide->guideBlock[i]->filled()) << i;
+    EXPECT_EQ(guide->stage(), 6);
+    EXPECT_TRUE(guide->gameObject()->activeSelf());
     tap({22});
     EXPECT_TRUE(guide->guideBlock[22]->filled());
     EXPECT_EQ(marked(true).size(), 18u);
@@ -136,6 +171,7 @@ TEST_F(TutorialTest, EachStageUnlocksItsCellsAndWaitsForThem) {
 
 TEST_F(TutorialTest, FinishedPictureShowsOnlyItsCompletionButtonAndLeadsHome) {
     openGuide();
+    m->uILevelComplete->baseText->text = "(Base 15X15)";  // as a board played before would leave it
     guide->closeWindows();
     guide->btnRight();
     for (auto [stage, cells] : std::vector<std::pair<int, std::vector<int>>>{
@@ -155,6 +191,7 @@ TEST_F(TutorialTest, FinishedPictureShowsOnlyItsCompletionButtonAndLeadsHome) {
 
     UILevelComplete* done = m->uILevelComplete;
     ASSERT_TRUE(done->gameObject()->activeSelf());
+    EXPECT_EQ(text(done->baseText), "(Base 5X5)") << "the tutorial's board size, though no board ran";
     EXPECT_FALSE(done->btnplay->activeSelf());
     EXPECT_FALSE(done->btnHome->activeSelf());
     EXPECT_TRUE(done->btnComplete->activeSelf());

@@ -1,5 +1,7 @@
 // KillLoopTest.cpp: the game killed at random moments while it finishes boards never loses a
-// board it had finished, nor the progress of earlier runs.
+// board it had finished, nor the progress of earlier runs; and killed on purpose inside the
+// colour reveal (between the last right tap and the level-complete screen), of a track board
+// and of a daily, it keeps the board and the daily's medal.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -9,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -116,6 +119,180 @@ TEST(KillLoop, AKillAtAnyMomentKeepsEveryFinishedBoard) {
     }
     EXPECT_GT(killedAfterAFinish, 0) << "no kill came after a finished board (seed " << seed << ")";
     fs::remove_all(dir);
+}
+
+// Kills aimed inside the colour reveal. The script solves a board and then dumps the state
+// after every frame; each run is killed at a random moment of the reveal, measured on a whole
+// run first, and the last dump it completed says where the kill landed.
+class AimedKills : public ::testing::Test {
+protected:
+    static constexpr int kDumps = 70;  // the reveal of a 15 by 15 board is 53 frames long
+    static constexpr int kWanted = 50;
+
+    AimedKills()
+        : dir(fs::temp_directory_path() /
+              ("kill-aimed-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(getpid()))) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~AimedKills() override { fs::remove_all(dir); }
+
+    fs::path dumpFile(int k) const { return dir / fmt::format("r{}.json", k); }
+    std::string dumpEveryFrame() const {
+        std::string s;
+        for (int k = 0; k < kDumps; ++k) s += "wait 1\ndump " + dumpFile(k).string() + "\n";
+        return s;
+    }
+    pid_t spawnGame(const fs::path& data, const std::string& script, std::vector<std::string> extra = {}) {
+        std::ofstream(dir / "script.txt") << script;
+        std::vector<std::string> args = {NONOGRAM_EXE, "--headless",  "--assets", NONOGRAM_ASSETS_DIR,
+                                         "--data-dir", data.string(), "--script", (dir / "script.txt").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return platform::spawnQuiet(args, nullptr);
+    }
+    // The newest dump this run wrote completely (null when none).
+    json lastDump() const {
+        for (int k = kDumps - 1; k >= 0; --k) {
+            std::ifstream in(dumpFile(k));
+            if (!in) continue;
+            std::stringstream ss;
+            ss << in.rdbuf();
+            auto j = json::parse(ss.str(), nullptr, false);
+            if (!j.is_discarded() && j.contains("board")) return j;
+        }
+        return nullptr;
+    }
+    // How long the reveal runs in real time on this machine: from the first dump that shows it
+    // to the first that does not, in a run left alone.
+    long revealMs(const fs::path& data, const std::string& script, const std::vector<std::string>& extra) {
+        pid_t whole = spawnGame(data, script, extra);
+        EXPECT_GT(whole, 0);
+        int status = 0;
+        waitpid(whole, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        auto at = [&](int k) { return fs::last_write_time(dumpFile(k)); };
+        int first = -1, last = -1;
+        for (int k = 0; k < kDumps && fs::exists(dumpFile(k)); ++k) {
+            std::ifstream in(dumpFile(k));
+            std::stringstream ss;
+            ss << in.rdbuf();
+            bool revealing = json::parse(ss.str())["board"]["starFade"].get<bool>();
+            if (revealing && first < 0) first = k;
+            if (!revealing && first >= 0) {
+                last = k;
+                break;
+            }
+        }
+        EXPECT_GE(first, 0) << "no dump shows the reveal";
+        EXPECT_GT(last, first) << "the reveal did not end within the dumps";
+        if (first < 0 || last <= first) return 20;
+        return std::max<long>(5, std::chrono::duration_cast<std::chrono::milliseconds>(at(last) - at(first)).count());
+    }
+    // Runs, kills and checks until `kWanted` kills have landed inside the reveal. `prepare`
+    // readies the data folder before each run; `check` reads the store after each kill, told
+    // whether the last dump showed the reveal running.
+    void killInsideTheReveal(const fs::path& data, const std::string& script, const std::vector<std::string>& extra,
+                             const std::function<void()>& prepare,
+                             const std::function<void(bool revealing, const std::string& run)>& check) {
+        prepare();
+        const long windowMs = revealMs(data, script, extra);
+        std::random_device device;
+        const unsigned seed = device();
+        std::mt19937 random(seed);
+        std::uniform_int_distribution<long> delayUs(0, windowMs * 1000);
+        int inside = 0, runs = 0;
+        for (; inside < kWanted && runs < 8 * kWanted; ++runs) {
+            prepare();
+            for (int k = 0; k < kDumps; ++k) fs::remove(dumpFile(k));
+            pid_t pid = spawnGame(data, script, extra);
+            ASSERT_GT(pid, 0);
+            int status = 0;
+            bool exited = false;
+            while (!fs::exists(dumpFile(0)) && !exited) {
+                exited = waitpid(pid, &status, WNOHANG) == pid;
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            }
+            ASSERT_FALSE(exited) << "the run ended before its first dump";
+            std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            json last = lastDump();
+            const bool revealing = !last.is_null() && last["board"]["starFade"].get<bool>();
+            check(revealing, fmt::format("run {} (seed {})", runs, seed));
+            if (::testing::Test::HasFatalFailure()) return;
+            inside += revealing;
+        }
+        EXPECT_GE(inside, kWanted) << "only " << inside << " of " << runs << " kills landed inside the reveal";
+    }
+
+    fs::path dir;
+};
+
+TEST_F(AimedKills, AKillInsideTheRevealKeepsTheFinishedBoard) {
+    const fs::path data = dir / "data";
+    int before = 0;
+    killInsideTheReveal(
+        data, "wait 2\nsolve\n" + dumpEveryFrame(), {"--start-board", "0"},
+        [&] {
+            if (!fs::exists(data) || before > 9 - 3) {  // the Base track repeats after nine boards
+                fs::remove_all(data);
+                fs::create_directories(data);
+            }
+            before = fs::exists(data / "prefs.sqlite") ? storedFinished(data) : 0;
+        },
+        [&](bool revealing, const std::string& run) {
+            const int stored = storedFinished(data);
+            ASSERT_GE(stored, before) << run << " lost earlier progress";
+            if (revealing) {
+                ASSERT_EQ(stored, before + 1) << run << ": killed inside the reveal, the solved board was lost";
+            }
+        });
+}
+
+TEST_F(AimedKills, AKillDuringADailyWinKeepsTheMedal) {
+    // A returning player: the tutorial is played through once, on a folder each run copies.
+    const fs::path first = dir / "first", data = dir / "data";
+    fs::create_directories(first);
+    {
+        auto cells = [](std::initializer_list<int> list) {
+            std::string s;
+            for (int i : list) s += fmt::format("press Canvas/UIGuide/Board/Row{}/Cell{}\nwait 2\n", i / 5, i % 5);
+            return s;
+        };
+        const std::string tutorial = "wait 200\npress Start\nwait 130\npress BtnRight\nwait 40\n" +
+                                     cells({0, 1, 2, 3, 4}) + "wait 100\n" + cells({6, 7, 8}) + "wait 100\n" +
+                                     cells({10, 11, 13, 14}) + "wait 100\n" + cells({15, 17, 18, 19}) +
+                                     "wait 60\npress BtnWrong\nwait 30\n" + cells({9, 12, 16, 20, 21, 23, 24}) +
+                                     "wait 60\npress BtnRight\nwait 40\n" + cells({22}) +
+                                     "wait 40\npress GotIt\nwait 20\npress btnComplete\nwait 60\n";
+        pid_t pid = spawnGame(first, tutorial);
+        ASSERT_GT(pid, 0);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    // Headless runs start on 1 June 2024: today's daily, from the home screen's daily button.
+    auto medal = [&] {
+        platform::SqlitePreferenceStore store(data / "prefs.sqlite");
+        auto month = json::parse(store.GetString("20246"), nullptr, false);
+        return month.is_object() && month["dayRecords"].is_array() && !month["dayRecords"].empty()
+                   ? month["dayRecords"][0].get<int>()
+                   : -1;
+    };
+    killInsideTheReveal(
+        data, "wait 200\npress Canvas/UIHome/DailyBtnPlay\nwait 60\nsolve\n" + dumpEveryFrame(), {},
+        [&] {
+            fs::remove_all(data);
+            fs::copy(first, data, fs::copy_options::recursive);
+        },
+        [&](bool revealing, const std::string& run) {
+            const int won = medal();
+            ASSERT_GE(won, 0) << run << ": the month record is gone";
+            if (revealing) {
+                ASSERT_EQ(won, 1) << run << ": killed during the daily's reveal, its medal was lost";
+            }
+        });
 }
 
 }  // namespace

@@ -109,6 +109,35 @@ TEST_F(DataDailyChallengeTest, WinsStayAtOneAndAreStoredAtOnce) {
     EXPECT_EQ(relaunch().GetStateByDateTime(5, 7), 1);
 }
 
+// A daily's puzzle is picked by its day of the year, which names one day of the two live
+// months, across a year's end too; a number neither month holds marks nothing.
+TEST_F(DataDailyChallengeTest, AWinByDayOfTheYearMarksThatDayOfItsLiveMonth) {
+    struct Case {
+        int year, month, day;  // launch date
+        int dayOfYear;
+        const char* key;  // the month record that takes the win, or null for none
+        int wonDay;
+    } cases[] = {
+        {2024, 6, 20, 162, "20246", 10}, {2024, 6, 20, 152, "20245", 31}, {2024, 6, 20, 122, "20245", 1},
+        {2025, 1, 5, 3, "20251", 3},     {2025, 1, 5, 366, "202412", 31}, {2025, 1, 5, 336, "202412", 1},
+        {2024, 6, 20, 121, nullptr, 0},  {2024, 6, 20, 183, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dayOfYear) + " on " + std::to_string(c.year) + "-" + std::to_string(c.month));
+        DataDailyChallenge& daily = launchOn(c.year, c.month, c.day);
+        EXPECT_EQ(daily.SetWinDayOfYear(c.dayOfYear), c.key != nullptr);
+        int won = 0;
+        for (auto* month : {&daily.thisMonthSave, &daily.lastMonthSave})
+            for (int d = 1; d <= static_cast<int>(month->dayRecords.size()); ++d) won += month->DayRecord(d);
+        EXPECT_EQ(won, c.key ? 1 : 0);
+        if (c.key) {
+            EXPECT_EQ(stored(c.key)["dayRecords"][c.wonDay - 1], 1);
+        }
+        prefs.DeleteAll();
+        freshScene();
+    }
+}
+
 TEST_F(DataDailyChallengeTest, MonthLookupComparesTheMonthNumberOnly) {
     DataDailyChallenge& daily = launchOn(2024, 5, 7);
     daily.lastMonthSave.SetDailyWin(3);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,7 +14,9 @@
 #include "game/DataSetting.h"
 #include "game/UIblcok.h"
 #include "game/life.h"
+#include "screens/BoardNotice.h"
 #include "screens/DataDailyChallenge.h"
+#include "screens/UIDailyChallenge.h"
 #include "screens/UIGame.h"
 #include "screens/UIHome.h"
 #include "screens/UILevelComplete.h"
@@ -24,6 +27,7 @@
 #include "screens/UIStatusController.h"
 #include "screens/UIWindow.h"
 #include "screens/UiRelife.h"
+#include "sdk/core/UIDialog.h"
 
 namespace boardtest {
 namespace {
@@ -57,8 +61,149 @@ protected:
         for (auto& l : platform::Log::recent()) n += l == line;
         return n;
     }
+    // Cells and clues attached to the board, that is on show (spare ones sit in the pools).
+    int onBoard(bool cells) const {
+        int n = 0;
+        engine::GameObject* b = board->gameObject();
+        for (size_t i = 0; i < b->childCount(); ++i) {
+            engine::GameObject* o = b->child(i);
+            if (!o->activeSelf()) continue;
+            n += cells ? o->GetComponent<Blocks>() != nullptr
+                       : (o->GetComponent<Tip>() != nullptr || o->GetComponent<TipNorth>() != nullptr);
+        }
+        return n;
+    }
+    int starts(int d) const { return logCount(std::to_string(d) + "++++++++++++++++++++"); }
+    // Makes a puzzle's picture a 3 by 3 one, which no board can be built from.
+    void breakPicture(const std::string& folder, const std::vector<std::string>& list, int line) {
+        const std::string& l = list.at(line);
+        writePicture(folder + "/" + l.substr(0, l.rfind('.')), {"#..", ".#.", "..#"});
+    }
+    std::string notice() { return registry().boardNotice ? registry().boardNotice->shown() : "<no notice>"; }
     engine::EventSystem events;
 };
+
+// The calendar's Play, the menu and home's buttons and start again, each pressed twice a few
+// frames apart: the second press finds a screen still moving and starts nothing. The testing
+// aid, with no screen moving, starts over; either way one board's cells and clues are on show.
+TEST_F(GameScreens, EveryStartIsRefusedWhileAScreenMovesAndLeavesOneBoardOnShow) {
+    struct Case {
+        const char* what;
+        int d, n;
+        std::function<void()> setUp;
+        std::function<void()> press;
+        int started = 1;
+    };
+    auto calendar = [this] { return registry().uIDailyChallenge; };
+    const Case cases[] = {
+        {"calendar Play", 4, 15,
+         [&] {
+             home().Close(false);
+             calendar()->Show(false);
+             frames(2);
+         },
+         [&] { calendar()->PlayDaily(); }},
+        {"home's daily", 4, 15, [] {}, [&] { home().playDilay(); }},
+        {"menu", 1, 10, [&] { registry().uIMenu->Show(false); }, [&] { registry().uIMenu->btnStarGame(1); }},
+        {"home's direct start", 0, 5, [] {}, [&] { home().btnStarEsay(0); }},
+        {"continue", 2, 10,
+         [] {
+             GameUser& u = GameUser::Instance;
+             u.LastDiff = 2, u.LastLevel = 21, u.LastLife = 3, u.LastTip = 3, u.LastData = true;
+             u.Data = {{0, 0}};
+         },
+         [&] { home().btnContinue(); }},
+        {"start again", 1, 10,
+         [&] {
+             start(1);
+             board->life = 0;
+             board->Pause();
+             registry().uIWindow->Show(false);
+         },
+         [&] { registry().uIWindow->reStar(); }},
+        {"startboard", 3, 15, [] {}, [&] { BoardStarter::StartNewBoard(*scene, 3); }, 2},
+    };
+    for (const Case& c : cases) {
+        for (int gap : {1, 5, 9}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(gap) + " frames apart");
+            load();
+            toHome();
+            c.setUp();
+            const int before = starts(c.d);
+            c.press();
+            frames(gap);
+            c.press();
+            frames(60);
+            EXPECT_EQ(starts(c.d), before + c.started);
+            EXPECT_EQ(onBoard(true), c.n * c.n);
+            EXPECT_EQ(onBoard(false), 2 * c.n);
+            EXPECT_TRUE(game().settledOpen());
+            EXPECT_EQ(UIDialog::ActiveDialogNames(), std::vector<std::string>{"UIGame"});
+            scene.reset();
+            reset();
+        }
+    }
+}
+
+// A puzzle whose picture is not fit for a board: no in-game screen opens, the player stays
+// where they pressed (home when that screen needs a board under it) and a notice says so.
+TEST_F(GameScreens, ABoardThatCannotStartStaysWhereThePlayerWasAndSaysSo) {
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;
+        std::function<void()> press;
+        const char* staysOn;
+    };
+    auto calendar = [this] { return registry().uIDailyChallenge; };
+    const Case cases[] = {
+        {"calendar Play",
+         [&] {
+             home().Close(false);
+             calendar()->Show(false);
+             frames(2);
+         },
+         [&] { calendar()->PlayDaily(); }, "UIDailyChallenge"},
+        {"home's daily", [] {}, [&] { home().playDilay(); }, "UIHome"},
+        {"menu", [&] { registry().uIMenu->Show(false); }, [&] { registry().uIMenu->btnStarGame(1); }, "UIMenu"},
+        {"continue",
+         [] {
+             GameUser& u = GameUser::Instance;
+             u.LastDiff = 1, u.LastLevel = 0, u.LastLife = 3, u.LastTip = 3, u.LastData = true;
+         },
+         [&] { home().btnContinue(); }, "UIHome"},
+        {"next level",
+         [&] {
+             GameUser::Instance.Record[1] = 2;
+             start(1);
+             solveAll();
+             framesUntilRevealed();
+             frames(30);
+             breakPicture("levels/10X10", registry().lineArray10, 4);  // where the track went
+         },
+         [&] { complete().nextLevel(); }, "UIHome"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        load();
+        toHome();
+        breakPicture("levels/10X10", registry().lineArray10, 0);
+        breakPicture("levels/15X15", registry().lineArray15, 153);  // 1 June 2024, today
+        c.setUp();
+        c.press();
+        frames(40);
+        EXPECT_FALSE(board->boardBuilt());
+        EXPECT_FALSE(dialogOpen("UIGame"));
+        EXPECT_FALSE(registry().inDaily);
+        EXPECT_EQ(onBoard(true), 0);
+        std::vector<std::string> open = UIDialog::ActiveDialogNames();
+        EXPECT_NE(std::find(open.begin(), open.end(), c.staysOn), open.end()) << ::testing::PrintToString(open);
+        EXPECT_EQ(notice(), "This puzzle could not be loaded");
+        frames(static_cast<int>(BoardNotice::kSeconds * 60));
+        EXPECT_EQ(notice(), "") << "the notice goes by itself";
+        scene.reset();
+        reset();
+    }
+}
 
 TEST_F(GameScreens, StartUpShowsLoadingOverHomeThenHomeAlone) {
     load();
@@ -472,6 +617,35 @@ TEST_F(GameScreens, OutOfHintsWithoutAVideoShowsTheNoticeAndCancelReturnsToFill)
     EXPECT_EQ(board->GameState, 2);
     EXPECT_TRUE(game().btnOn->activeSelf());
     EXPECT_EQ(board->status, GameControl::RUN);
+
+    // Hint mode armed while the last hint goes: the next tap opens the dialog with the mode
+    // still armed, and cancelling disarms it, so the next tap is an ordinary move.
+    board->promptNumber = 1;
+    game().btnPromot();
+    ASSERT_TRUE(board->canTip);
+    std::vector<std::pair<int, int>> open;
+    for (int r = 0; r < board->rowIndex; ++r)
+        for (int c = 0; c < board->colIndex; ++c)
+            if (cell(r, c)->type == 0) open.push_back({r, c});
+    ASSERT_GE(open.size(), 3u);
+    tap(open[0].first, open[0].second);
+    tap(open[1].first, open[1].second);
+    frames(30);
+    ASSERT_TRUE(dialogOpen("UiRelife"));
+    ASSERT_TRUE(board->canTip);
+    relife.btnCancel();
+    frames(30);
+    EXPECT_FALSE(board->canTip);
+    EXPECT_EQ(board->GameState, 2);
+    // A fill on an empty cell is a wrong move again, not a call for the dialog.
+    auto empty =
+        std::find_if(open.begin() + 2, open.end(), [&](auto rc) { return cell(rc.first, rc.second)->solution == 1; });
+    ASSERT_NE(empty, open.end());
+    const int lives = board->life;
+    tap(empty->first, empty->second);
+    frames(30);
+    EXPECT_EQ(board->life, lives - 1);
+    EXPECT_FALSE(dialogOpen("UiRelife"));
 }
 
 TEST_F(GameScreens, LevelCompleteTilesFillTheFrameAndTheirPoolIsReused) {
@@ -563,7 +737,136 @@ TEST_F(GameScreens, SolvingTheDailyMarksTheDayWonAndHidesNextLevel) {
     frames(40);
     EXPECT_TRUE(home().dailyBtnComplete->activeSelf());
     EXPECT_FALSE(home().dailyBtnPlay->activeSelf());
-    EXPECT_TRUE(home().CompleteSprie->texture.get());
+    // The won button shows the day's picture in colour: the twin of its puzzle, not the puzzle.
+    const auto& lines = registry().lineArray15;
+    auto picture = [&](size_t line) {
+        return resources.LoadImage("levels/15X15/" + lines.at(line).substr(0, lines.at(line).size() - 4));
+    };
+    auto twin = picture(UIManage::kOffset15 + 153), puzzle = picture(153);
+    ASSERT_TRUE(twin && puzzle);
+    auto shown = home().CompleteSprie->texture.get();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->pixels, twin->pixels);
+    EXPECT_NE(shown->pixels, puzzle->pixels);
+}
+
+// A kill or a quit during the reveal must find the board already kept: the track, the daily's
+// medal and the end of the saved board are stored by the tap that solves it, and the reveal's
+// end changes nothing more.
+TEST_F(GameScreens, AWinIsStoredInTheFrameTheBoardIsSolved) {
+    struct Case {
+        const char* what;
+        int d;
+        bool daily;
+        int trackAfter;
+    } cases[] = {{"a track board", 1, false, 2}, {"a daily", 4, true, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        load();
+        toHome();
+        GameUser::Instance.everyLevel = 153;  // 1 June 2024, today
+        ASSERT_TRUE(start(c.d));
+        registry().inDaily = c.daily;
+        GameUser::Instance.LastData = true;
+        GameUser::Save();
+        auto stored = [this] { return nlohmann::json::parse(prefs.GetString("key_" + Storage::TypeInfos)); };
+        auto storedDay = [this] { return nlohmann::json::parse(prefs.GetString("20246"))["dayRecords"][0].get<int>(); };
+        solveAll();  // no frame has run since the last tap
+        ASSERT_TRUE(board->starFade);
+        EXPECT_EQ(stored()["Record"][c.d], c.trackAfter);
+        EXPECT_EQ(stored()["LastData"], false);
+        EXPECT_EQ(storedDay(), c.daily ? 1 : 0);
+        framesUntilRevealed();
+        frames(30);
+        ASSERT_TRUE(dialogOpen("UILevelComplete"));
+        EXPECT_EQ(complete().btnplay->activeSelf(), !c.daily);
+        EXPECT_EQ(GameUser::Instance.Record[c.d], c.trackAfter) << "the reveal's end advances nothing more";
+        EXPECT_EQ(stored()["Record"][c.d], c.trackAfter);
+        EXPECT_EQ(storedDay(), c.daily ? 1 : 0);
+        scene.reset();
+        reset();
+        prefs.DeleteAll();
+    }
+}
+
+TEST_F(GameScreens, HomeIsIgnoredDuringTheRevealAndLeadsHomeFromAnEmptyInGameScreen) {
+    load();
+    start(1);
+    solveAll();
+    ASSERT_TRUE(board->starFade);
+    frames(5);
+    game().backMenue();
+    frames(30);
+    EXPECT_TRUE(dialogOpen("UIGame")) << "a solved board revealing its colours keeps its screen";
+    EXPECT_FALSE(dialogOpen("UIHome"));
+    EXPECT_FALSE(GameUser::Instance.LastData) << "nothing is left to continue";
+    framesUntilRevealed();
+    frames(30);
+    EXPECT_TRUE(dialogOpen("UILevelComplete"));
+    complete().Close(false);
+
+    // The in-game screen with no board under it (as a board that failed to start once left
+    // it): home all the same, keeping no board.
+    ASSERT_FALSE(board->boardBuilt());
+    game().backMenue();
+    frames(40);
+    EXPECT_TRUE(dialogOpen("UIHome"));
+    EXPECT_FALSE(dialogOpen("UIGame"));
+    EXPECT_FALSE(GameUser::Instance.LastData);
+}
+
+// The back key asks for the quit prompt on the home screen only: on the game's other screens
+// it does nothing.
+TEST_F(GameScreens, EscapeOpensTheQuitPromptOnTheHomeScreenOnly) {
+    auto promptUp = [this] {
+        for (auto* d : scene->FindObjectsOfType<VelmorSDK::UIDialog>())
+            if (d->GetDialogActiveSelf()) return true;
+        return false;
+    };
+    auto escape = [this] {
+        pending.push_back(engine::InputEvent{engine::InputEvent::Type::KeyDown, 0, {}, engine::Key::Escape});
+        frames(30);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> open;
+        bool prompt;
+    } cases[] = {
+        {"in game", [&] { start(1); }, false},
+        {"calendar",
+         [&] {
+             home().Close(false);
+             registry().uIDailyChallenge->Show(false);
+         },
+         false},
+        {"level complete",
+         [&] {
+             start(0);
+             solveAll();
+             framesUntilRevealed();
+         },
+         false},
+        {"options over the game",
+         [&] {
+             start(2);
+             game().btnOption();
+         },
+         false},
+        {"home", [] {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        load();
+        toHome();
+        c.open();
+        frames(30);
+        ASSERT_FALSE(promptUp());
+        escape();
+        EXPECT_EQ(promptUp(), c.prompt);
+        EXPECT_EQ(host.movedToBack, 0);
+        scene.reset();
+        reset();
+    }
 }
 
 TEST_F(GameScreens, OptionsShowTheStoredSwitchesAndStoreChanges) {

@@ -74,6 +74,7 @@ bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
 }  // namespace
 
 void Utils::Log(std::string_view text) {
+    if (!platform::Log::enabled()) return;  // nothing to repair for a line that is dropped
     bool cut = false;
     platform::Log::info("[VelmorSDK]:" + validUtf8(text, std::numeric_limits<size_t>::max(), cut));
 }

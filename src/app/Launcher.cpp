@@ -293,7 +293,10 @@ int Launcher::Run(const LaunchOptions& o) {
             return true;
         };
         auto dump = [&](const std::string& file, std::string& error) {
-            return writeText(file, snapshot.Build().dump(2) + "\n", error);
+            // Text that is not UTF-8 (a log line, a stored value) is written as U+FFFD: the
+            // snapshot is what diagnoses a bad run, so it must never fail itself.
+            return writeText(file, snapshot.Build().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
+                             error);
         };
         auto frame = [&] {
             app.Frame();

@@ -122,6 +122,19 @@ TEST_F(AdSdkTest, WeightedChoiceFollowsTheCumulativePriorities) {
     }
 }
 
+// Two weights at the int limit: the total passes the int range, and the second adapter must
+// still get its half of the draws.
+TEST_F(AdSdkTest, WeightsAtTheIntLimitShareTheDrawsEvenly) {
+    auto& sdk = readySdk();
+    auto& first = addFake(sdk, "admob", 0, INT32_MAX, 0);
+    auto& second = addFake(sdk, "fb", 0, INT32_MAX, 0);
+    first.interstitial = second.interstitial = true;
+    int seconds = 0;
+    for (int i = 0; i < 2000; ++i) seconds += sdk.ChooseWeighted(false) == &second;
+    EXPECT_GT(seconds, 800);
+    EXPECT_LT(seconds, 1200);
+}
+
 TEST_F(AdSdkTest, InterstitialsWithPriorityZeroAreNeverChosen) {
     auto& sdk = readySdk();
     auto& zero = addFake(sdk, "admob", 0, 0, 0);
@@ -156,6 +169,61 @@ TEST_F(AdSdkTest, PacingShowsOnlyEveryNthAttempt) {
         EXPECT_EQ(cancels, c.cancels) << "times " << c.times;
         EXPECT_EQ(sawLog("AdSdk times not match"), !c.shows) << "times " << c.times;
     }
+}
+
+TEST_F(AdSdkTest, ThePacingTestSaysWhyItRefusesAndCancelsUnlessOnlyTheCountDiffers) {
+    struct Case {
+        std::string name;
+        std::function<void(AdSdk&)> setup;
+        int times;
+        std::string log;  // empty: passes
+        int cancels;
+    };
+    const Case cases[] = {
+        {"passes", [](AdSdk&) {}, 3, "", 0},
+        {"bad state", [this](AdSdk&) { freshScene(); }, 3, "AdSdk WatchDog is bad", 1},
+        {"interstitials off",
+         [this](AdSdk& s) {
+             remote.params["ad_opts"] = "full_on=0";
+             s.adConfig->Init();
+         },
+         3, "AdSdk IsAdConfInited false", 1},
+        {"not the n-th attempt", [](AdSdk&) {}, 2, "AdSdk times not match", 0},
+        {"rate gate", [](AdSdk& s) { s.adAfterRate = 1; }, 3, "AdSdk RateController false", 1},
+        {"no adapters", [](AdSdk& s) { s.adList.clear(); }, 3, "AdSdk adList.Count is zero", 1},
+    };
+    for (const auto& c : cases) {
+        freshScene();
+        standardParams();
+        auto* sdk = &readySdk();
+        addFake(*sdk, "admob", 0, 1, 0).interstitial = true;
+        c.setup(*sdk);
+        sdk = AdSdk::Instance();
+        logged.clear();
+        cancels = 0;
+        EXPECT_EQ(sdk->CanShowInterstitial(c.times), c.log.empty()) << c.name;
+        if (!c.log.empty()) {
+            EXPECT_TRUE(sawLog(c.log)) << c.name;
+        }
+        EXPECT_EQ(cancels, c.cancels) << c.name;
+    }
+}
+
+// A show that waited out its delay finds its ad gone: it is refused with a cancel, since
+// nothing would ever close it.
+TEST_F(AdSdkTest, AnInterstitialGoneDuringItsDelayCancels) {
+    remote.params["full_opts_extra"] = "times=1;delay=1";
+    auto& sdk = readySdk();
+    auto& a = addFake(sdk, "admob", 0, 1, 0);
+    a.interstitial = true;
+    random.nextRange(0, 1);               // the weighted choice
+    random.queue.push_back(0xFFFFFFFFu);  // the longest delay: 1 s
+    sdk.ShowInterstitial();
+    a.interstitial = false;
+    cancels = 0;
+    frames(65);
+    EXPECT_EQ(a.interstitialShows, 0);
+    EXPECT_EQ(cancels, 1);
 }
 
 TEST_F(AdSdkTest, TheEditorNeverPassesThePacingTest) {
@@ -236,6 +304,27 @@ TEST_F(AdSdkTest, RewardedVideosHaveACapPerRun) {
     EXPECT_EQ(sdk.PopVideoTimes, 3);
 }
 
+TEST_F(AdSdkTest, VideosIgnoreTheRatingGateAndOnlyAShownOneCountsTowardsTheCap) {
+    remote.params["full_opts_extra"] = "video_cap=0";
+    auto& sdk = readySdk();
+    auto& a = addFake(sdk, "admob", 0, 1, 1);
+    a.interstitial = true;
+    sdk.adAfterRate = 1;  // not rated: interstitials and banners wait, videos do not
+    sdk.ShowInterstitial();
+    EXPECT_EQ(cancels, 1);
+    // With the cap 0 one video can start in a run; requests that find none do not use it.
+    cancels = 0;
+    for (int i = 0; i < 3; ++i) sdk.ShowRewardedVideo(nullptr);
+    EXPECT_EQ(cancels, 3);
+    EXPECT_EQ(sdk.PopVideoTimes, 0);
+    a.video = true;
+    cancels = 0;
+    sdk.ShowRewardedVideo(nullptr);
+    EXPECT_EQ(a.videoShows, 1);
+    EXPECT_EQ(cancels, 0);
+    EXPECT_EQ(sdk.PopVideoTimes, 1);
+}
+
 TEST_F(AdSdkTest, AVideoRequestWithNoAdaptersCancelsTwice) {
     auto& sdk = readySdk();
     sdk.ShowRewardedVideo(nullptr);
@@ -305,6 +394,24 @@ TEST_F(AdSdkTest, PauseHidesTheBannerAndResumeBringsItBack) {
     EXPECT_EQ(sdk.currentBanner, nullptr);
     sdk.OnResume();
     EXPECT_TRUE(a.bannerVisible);
+}
+
+// The banner is refreshed when a full-screen ad has given the screen back (an interstitial
+// closed, a video finished) and when a banner loads; other events leave it alone.
+TEST_F(AdSdkTest, TheBannerIsRefreshedAfterAnInterstitialClosesOrAVideoFinishes) {
+    const std::pair<Ev, bool> cases[] = {
+        {Ev::interstitial_closed, true}, {Ev::rewardvideo_finished, true}, {Ev::banner_loaded, true},
+        {Ev::ad_closed, false},          {Ev::rewardvideo_closed, false},  {Ev::interstitial_opened, false},
+    };
+    auto& sdk = readySdk();
+    auto& a = addFake(sdk, "admob", 1, 0, 0);
+    a.banner = true;
+    for (auto [event, refreshes] : cases) {
+        int shows = a.bannerShows;
+        a.SafeCallback(event);
+        frame();
+        EXPECT_EQ(a.bannerShows - shows, refreshes ? 1 : 0) << AdBase::EventName(event);
+    }
 }
 
 TEST_F(AdSdkTest, TheMenuVideoIsSpacedByTheStoredTime) {

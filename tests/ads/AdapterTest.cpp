@@ -213,6 +213,31 @@ TEST_F(AdapterTest, FacebookVideoIsUsedAtItsImpressionAndReportsCompletion) {
               (std::vector<Ev>{Ev::ad_will_open, Ev::rewardvideo_finished, Ev::rewardvideo_closed, Ev::ad_closed}));
 }
 
+TEST_F(AdapterTest, AFacebookInterstitialIsUsedUpByItsShowAndARefusedShowEndsAtOnce) {
+    for (bool refused : {false, true}) {
+        auto a = make<AdFacebook>();
+        auto* inter = audience.interstitials.back();
+        inter->refuseShow = refused;
+        inter->InterstitialAdDidLoad();
+        ASSERT_TRUE(a->IsInterstitalLoaded());
+        log.events.clear();
+        a->ShowInterstitial();
+        EXPECT_FALSE(a->IsInterstitalLoaded()) << "the shown ad is gone";
+        a->ShowInterstitial();
+        EXPECT_EQ(inter->shows, 1) << "so a second show asks nothing of the network";
+        std::vector<Ev> want{Ev::ad_will_open};
+        if (refused) want.push_back(Ev::ad_closed);  // nothing opened, so nothing else will close it
+        EXPECT_EQ(log.events, want) << (refused ? "refused" : "shown");
+    }
+    auto a = make<AdFacebook>();
+    auto* video = audience.videos.back();
+    video->refuseShow = true;
+    video->RewardedVideoAdDidLoad();
+    log.events.clear();
+    a->ShowRewardedVideo();
+    EXPECT_EQ(log.events, (std::vector<Ev>{Ev::ad_will_open, Ev::ad_closed}));
+}
+
 TEST_F(AdapterTest, FacebookWithoutIdsLogsAndRequestsNothing) {
     remote.params["fb_ids"] = "";
     auto a = make<AdFacebook>();

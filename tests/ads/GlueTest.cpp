@@ -8,6 +8,8 @@
 #include "game/ads/InterstitalController.h"
 #include "game/ads/UILoadingAds.h"
 #include "network/NetworkFixture.h"
+#include "platform/Http.h"
+#include "platform/LocalNotifications.h"
 #include "sdk/ads/AdLogicManager.h"
 #include "sdk/ads/DataGDPRConfirm.h"
 #include "sdk/ads/UIGDPRConfirmDialog.h"
@@ -18,7 +20,53 @@ namespace {
 using VelmorSDK::AdSdk;
 using VelmorSDK::DataGDPRConfirm;
 
-class GlueTest : public AdsFixture {};
+// Answers every GET with one body when polled (the watch endpoint, here).
+class OneAnswerHttp : public platform::Http {
+public:
+    std::string body;
+    RequestId Send(platform::HttpRequest, Completion c) override {
+        queue_.push_back(std::move(c));
+        return ++last_;
+    }
+    void Cancel(RequestId) override {}
+    void Poll() override {
+        auto now = std::move(queue_);
+        queue_.clear();
+        for (auto& c : now) {
+            platform::HttpResponse r;
+            r.state = platform::HttpState::Finished;
+            r.statusCode = 200;
+            r.body.assign(body.begin(), body.end());
+            c(r);
+        }
+    }
+    size_t pending() const override { return queue_.size(); }
+
+private:
+    RequestId last_ = 0;
+    std::vector<Completion> queue_;
+};
+
+// Counts what the reminder asks of the notification service.
+class CountingNotifications : public platform::LocalNotifications {
+public:
+    void Initialize(bool, int, bool) override {}
+    void Schedule(const platform::LocalNotification& n, double) override { scheduled.push_back(n.id); }
+    void Cancel(int) override {}
+    void CancelAll() override {}
+    std::vector<platform::LocalNotification> Pending() const override { return {}; }
+    void AddClickedHandler(ClickHandler) override {}
+    size_t clickedHandlerCount() const override { return 0; }
+    std::vector<int> scheduled;
+};
+
+class GlueTest : public AdsFixture {
+protected:
+    // The scene goes first: its downloader and reminder still reach these while it ends.
+    ~GlueTest() override { scene.reset(); }
+    OneAnswerHttp http;
+    CountingNotifications notifications;
+};
 
 TEST(AdInitNamesTest, AdEventsHaveTheirAnalyticsNames) {
     const std::pair<Ev, std::string> cases[] = {
@@ -68,6 +116,57 @@ TEST_F(GlueTest, AnnouncedNetworkProvidersBecomeAdaptersAndTheirEventsReachAnaly
     EXPECT_NE(std::find(names.begin(), names.end(), "ADBanner:Loaded:fb"), names.end());
     EXPECT_EQ(sdk.currentBanner, sdk.adList[1].get()) << "a loaded banner is shown at once";
     (void)glue;
+}
+
+TEST_F(GlueTest, PauseAndResumeReachTheControllerAndResumeSchedulesTheReminder) {
+    services.provide<platform::LocalNotifications>(&notifications);
+    standardParams();
+    auto& sdk = readySdk();
+    auto& a = addFake(sdk, "admob", 1, 0, 0);
+    a.banner = true;
+    sdk.ShowBanner();
+    scene->CreateObject("AdInit")->AddComponent<AdInit>();
+    frame();
+    size_t scheduled = notifications.scheduled.size();
+    scene->ApplicationPause(true);
+    EXPECT_FALSE(a.bannerVisible) << "the controller's pause hides the banner";
+    EXPECT_EQ(notifications.scheduled.size(), scheduled);
+    scene->ApplicationPause(false);
+    EXPECT_TRUE(a.bannerVisible) << "and its resume brings it back";
+    EXPECT_EQ(notifications.scheduled, [&] {
+        auto v = std::vector<int>(scheduled, 10003);
+        v.push_back(10003);
+        return v;
+    }()) << "the reminder is scheduled again on every resume";
+}
+
+// The consent dialog is for a device the watch check flagged (either flag exactly 1), once.
+TEST_F(GlueTest, TheConsentDialogIsForAFlaggedDeviceThatWasNeverAsked) {
+    struct Case {
+        std::string answer;
+        bool firstShow, shown;
+    };
+    const Case cases[] = {
+        {R"({"is_hit": 1, "is_teu": 0})", true, true},  {R"({"is_hit": 0, "is_teu": 1})", true, true},
+        {R"({"is_hit": 0, "is_teu": 0})", true, false}, {R"({"is_hit": 2, "is_teu": 2})", true, false},
+        {R"({"is_hit": 1, "is_teu": 1})", false, false},
+    };
+    services.provide<platform::Http>(&http);
+    for (const auto& c : cases) {
+        freshScene();
+        prefs.DeleteAll();
+        DataGDPRConfirm::Instance()->SetGDPRFirstShow(c.firstShow);
+        http.body = c.answer;
+        auto* dog = VelmorSDK::WatchDog::Instance();
+        dog->CheckDog("", nullptr);
+        for (int i = 0; i < 60 && !dog->isInit(); ++i) {
+            frame();
+            http.Poll();
+        }
+        ASSERT_TRUE(dog->isInit()) << c.answer;
+        VelmorSDK::AdLogicManager::Instance()->ShowGDPRDialog(nullptr);
+        EXPECT_EQ(scene->Find("UIGDPRConfirmDialog") != nullptr, c.shown) << c.answer << " " << c.firstShow;
+    }
 }
 
 TEST_F(GlueTest, TheConsentRecordIsMadeOnFirstRunAndKeptOtherwise) {
@@ -183,6 +282,58 @@ TEST_F(InterstitialRoutineTest, WithoutAdsEveryAttemptEndsOnItsTimer) {
     EXPECT_FALSE(loadingShown());
     EXPECT_GE(cancels, 2);
     EXPECT_TRUE(InterstitalController::isFinished);
+}
+
+// A passing attempt shows the loading-ads screen again for the configured loading time
+// (1 s unless "ad_loading" says otherwise) before it asks for the interstitial.
+TEST_F(InterstitialRoutineTest, TheConfiguredLoadingTimeComesBeforeAPacedInterstitial) {
+    struct Case {
+        std::string appOpts;
+        int shownAfter7_5s;
+    };
+    const Case cases[] = {{"", 1}, {"ad_loading=3", 0}};
+    for (const auto& c : cases) {
+        standardParams();
+        remote.params["full_opts_extra"] = "times=1";
+        remote.params["app_opts"] = c.appOpts;
+        auto& sdk = readySdk();
+        auto& a = addFake(sdk, "admob", 0, 1, 0);
+        a.interstitial = true;
+        auto* controller = InterstitalController::Instance();
+        controller->Init();
+        controller->ShowInterstitial();
+        frames(450);  // the 5 s wait, then the loading time
+        EXPECT_EQ(a.interstitialShows, c.shownAfter7_5s) << c.appOpts;
+        EXPECT_TRUE(loadingShown()) << c.appOpts;
+        frames(60);
+        EXPECT_EQ(a.interstitialShows, 1) << c.appOpts;
+        a.SafeCallback(Ev::ad_closed);
+        frame();
+        sdk.adList.clear();
+    }
+}
+
+// An ad that is asked for and then never opens nor closes: the loading-ads screen still goes
+// within 5 s of being shown again.
+TEST_F(InterstitialRoutineTest, TheLoadingScreenEndsWithinFiveSecondsOfEveryShowing) {
+    standardParams();
+    remote.params["full_opts_extra"] = "times=1";
+    auto& sdk = readySdk();
+    auto& a = addFake(sdk, "admob", 0, 1, 0);
+    a.interstitial = true;
+    auto* controller = InterstitalController::Instance();
+    controller->Init();
+    controller->ShowInterstitial();
+    frames(5 * 60 + 10);
+    ASSERT_TRUE(loadingShown()) << "shown again for the loading time";
+    frames(60);
+    ASSERT_EQ(a.interstitialShows, 1) << "asked for, and it says nothing";
+    EXPECT_TRUE(loadingShown());
+    cancels = 0;
+    frames(4 * 60);
+    EXPECT_FALSE(loadingShown()) << "5 s after it was shown again";
+    EXPECT_GE(cancels, 1) << "the wait ends with a cancel message";
+    EXPECT_FALSE(controller->isWaitingForAd);
 }
 
 TEST_F(InterstitialRoutineTest, AResumeEndsTheWait) {

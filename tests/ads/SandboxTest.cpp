@@ -204,13 +204,58 @@ TEST_F(SandboxTest, AnAudienceInterstitialReportsATapOnItsPictureThenItsClose) {
     EXPECT_EQ(events, (std::vector<std::string>{"load", "click", "close"}));
 }
 
+// Once initialised the third network loads every placement of its game by itself, so the
+// first weighted choice finds it ready; asking whether a placement is ready (as a snapshot
+// does) makes no traffic.
+TEST_F(SandboxTest, TheThirdNetworkLoadsItsGamesPlacementsByItselfAndAskingIsSilent) {
+    nettest::Backend backend;
+    ASSERT_TRUE(backend.ok());
+    start(backend.url());
+    auto& unity = networks->unity();
+    unity.Initialize("sandbox-u3d-game", false);
+    ASSERT_TRUE(runUntil([&] { return client->loadsStarted() == 2; }, "both placements to start loading"));
+    ASSERT_TRUE(runUntil([&] { return http->pending() == 0; }, "the loads"));
+    EXPECT_TRUE(unity.IsReady("sandbox-u3d-interstitial"));
+    EXPECT_TRUE(unity.IsReady("sandbox-u3d-rewarded"));
+    auto seen = requestsSeen(backend);
+    for (std::string target : {"/ads/u3d/games/sandbox-u3d-game.json",
+                               "/ads/u3d/video?placement=sandbox-u3d-interstitial&game=sandbox-u3d-game",
+                               "/ads/u3d/video?placement=sandbox-u3d-rewarded&game=sandbox-u3d-game"})
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), target), 1) << target << " in " << ::testing::PrintToString(seen);
+    for (int i = 0; i < 3; ++i)
+        for (const char* id : {"sandbox-u3d-interstitial", "unknown", ""}) unity.IsReady(id);
+    EXPECT_FALSE(unity.IsReady("unknown"));
+    runFrames(10);
+    EXPECT_EQ(client->loadsStarted(), 2u);
+    EXPECT_EQ(requestsSeen(backend).size(), seen.size());
+}
+
+// A game its servers do not know is asked for again after the pause, and nothing is loaded.
+TEST_F(SandboxTest, TheThirdNetworkAsksAgainForAnUnknownGameAfterAPause) {
+    nettest::Backend backend;
+    ASSERT_TRUE(backend.ok());
+    start(backend.url());
+    auto asks = [&] {
+        auto seen = requestsSeen(backend);
+        return std::count(seen.begin(), seen.end(), "/ads/u3d/games/no-such-game.json");
+    };
+    networks->unity().Initialize("no-such-game", false);
+    ASSERT_TRUE(runUntil([&] { return http->pending() == 0; }, "the answer"));
+    runFrames(29 * 60);
+    EXPECT_EQ(asks(), 1);
+    runFrames(2 * 60);
+    ASSERT_TRUE(runUntil([&] { return http->pending() == 0; }, "the second answer"));
+    EXPECT_EQ(asks(), 2);
+    EXPECT_EQ(client->loadsStarted(), 0u);
+}
+
 TEST_F(SandboxTest, TheThirdNetworkReportsFinishedOrSkippedAndFetchesTheNextAd) {
     nettest::Backend backend;
     ASSERT_TRUE(backend.ok());
     start(backend.url());
     auto& unity = networks->unity();
     EXPECT_FALSE(unity.IsReady("sandbox-u3d-rewarded")) << "not before it is initialised";
-    unity.Initialize("game", false);
+    unity.Initialize("sandbox-u3d-game", false);
     ASSERT_TRUE(runUntil([&] { return unity.IsReady("sandbox-u3d-rewarded"); }, "the placement to be ready"));
     std::vector<platform::unityads::ShowResult> results;
     unity.Show("sandbox-u3d-rewarded", [&](platform::unityads::ShowResult r) { results.push_back(r); });

@@ -98,6 +98,33 @@ TEST_F(WatchDogTest, NoAnswerKeepsTheBadStateAndTheDownloaderGoesOn) {
     EXPECT_TRUE(WatchDog::Instance()->isDog());
 }
 
+// A refused answer is logged, bounded and as valid UTF-8: bytes that are no text, and text
+// whose 200th byte falls inside a character.
+TEST_F(WatchDogTest, ARefusedAnswerIsLoggedAsValidTextOfBoundedLength) {
+    std::string euros;
+    for (int i = 0; i < 40; ++i) euros += "\xE2\x82\xAC";
+    nettest::writeFile(root / "watch" / "config.json",
+                       nlohmann::json{{"apps", {{"a.cut", std::string(199, 'x') + euros}}}}.dump());
+    for (bool garbage : {false, true}) {
+        SCOPED_TRACE(garbage ? "garbage bytes" : "text cut inside a character");
+        Backend backend(garbage ? std::vector<std::string>{"--fault", "garbage@/watch"} : std::vector<std::string>{},
+                        root.string());
+        useBackend(backend);
+        host.appId = "a.cut";
+        platform::Log::clearRecent();
+        WatchDog::Instance()->CheckDog("", nullptr);
+        runUntil([&] { return downloaderIdle(); }, "the watch answer");
+        std::string line;
+        for (auto& l : platform::Log::recent())
+            if (l.find("WatchDog answer is not a JSON object: ") != std::string::npos) line = l;
+        ASSERT_FALSE(line.empty());
+        EXPECT_NO_THROW((void)nlohmann::json(line).dump());
+        EXPECT_LE(line.size(), std::string("[VelmorSDK]:WatchDog answer is not a JSON object: ").size() + 200 + 3);
+        scene->DestroyImmediate(WatchDog::Instance()->gameObject());
+        VelmorSDK::ResetAllSingletonsForTests();
+    }
+}
+
 TEST(WatchAnswer, OnlyAnObjectWithBothIntegerMembersIsAnAnswer) {
     struct Case {
         const char* text;

@@ -100,6 +100,23 @@ TEST_F(AdSdkHandOffTest, SelfAdsNeedTheOwnProviderALoadedCatalogueAndAGoodWatchC
     EXPECT_FALSE(ads->IsShowRewardBoard());
 }
 
+// The catalogue is in before its pictures are: until they are, "own" has no interstitial to
+// offer (a self ad chosen then would keep the loading-ads screen waiting).
+TEST_F(AdSdkHandOffTest, TheOwnProviderIsLoadedOnlyOnceItsPicturesAreIn) {
+    startScene();
+    for (const char* f : {"/remote_config/icon/i.png", "/remote_config/pic/p.png"}) serve(f, pictureBytes());
+    serveCatalogue();
+    for (const char* f : {"/remote_config/icon/i.png", "/remote_config/pic/p.png"})
+        fs::remove(cachePathOf(std::string(kHost) + f));
+    start({"own"});
+    loadCatalogue();
+    ASSERT_FALSE(SelfAd::Instance()->selfAdUnitList.empty());
+    ASSERT_FALSE(SelfAd::Instance()->selfAdUnitList[0]->IsLoaded()) << "the picture is still on its way";
+    EXPECT_FALSE(ads->adList[0]->IsInterstitalLoaded());
+    ASSERT_TRUE(runUntil([] { return SelfAd::Instance()->IsShowAd(); }, "the pictures"));
+    EXPECT_TRUE(ads->adList[0]->IsInterstitalLoaded());
+}
+
 TEST_F(AdSdkHandOffTest, ShowSelfAdHandsTheIconsUnitToTheOwnProvider) {
     loadCatalogue();
     ads->ShowSelfAd(*SelfAd::Instance()->selfAdIconList[0], true);
@@ -142,6 +159,57 @@ TEST_F(AdSdkHandOffTest, TheBackKeyOpensOneQuitPromptWithAPromotedAppWhenThereIs
         if (auto* q = showing<VelmorSDK::SelfAdQuitDialog>()) q->onCancelBtn();
         EXPECT_EQ(host.movedToBack, 0);
     }
+}
+
+// A closed prompt is only hidden, so each back key shows the same one again instead of
+// keeping one more in memory.
+TEST_F(AdSdkHandOffTest, EveryBackKeyShowsTheOnePromptOfItsKind) {
+    for (bool withCatalogue : {false, true}) {
+        SCOPED_TRACE(withCatalogue ? "catalogue loaded" : "no catalogue");
+        startScene();
+        if (withCatalogue)
+            serveCatalogue();
+        else
+            http.pages.clear();
+        start({"own"});
+        scene->CreateObject("BackKey")->AddComponent<BackKeyQuit>();
+        if (withCatalogue) loadCatalogue();
+        for (int i = 0; i < 30; ++i) {
+            key(engine::Key::Escape);
+            if (withCatalogue) {
+                ASSERT_TRUE(runUntil([this] { return showing<VelmorSDK::SelfAdQuitDialog>() != nullptr; },
+                                     "the quit dialog", 3));
+                showing<VelmorSDK::SelfAdQuitDialog>()->onCancelBtn();
+            } else {
+                ASSERT_NE(showing<VelmorSDK::UIQuitWindow>(), nullptr) << "prompt " << i;
+                showing<VelmorSDK::UIQuitWindow>()->Close();
+            }
+            frame();
+        }
+        EXPECT_EQ(canvas->childCount(), 1u) << "one prompt under the canvas after 30 back keys";
+        EXPECT_EQ(host.movedToBack, 0);
+    }
+}
+
+// A prompt whose template is damaged is an error in the log, not a silent one; the back key
+// then leaves as it would with no prompt at all.
+TEST_F(AdSdkHandOffTest, AQuitPromptThatCannotBeMadeIsLoggedAsAnErrorAndTheKeyStillLeaves) {
+    std::vector<std::pair<platform::LogLevel, std::string>> levels;
+    platform::Log::setSink([&](platform::LogLevel l, std::string_view text) { levels.emplace_back(l, text); });
+    resources.replaced["Prefabs/UIQuitWindow"] = "[1, 2";
+    startScene();
+    http.pages.clear();
+    start({"own"});
+    scene->CreateObject("BackKey")->AddComponent<BackKeyQuit>();
+    key(engine::Key::Escape);
+    frame();
+    EXPECT_EQ(showing<VelmorSDK::UIQuitWindow>(), nullptr);
+    EXPECT_EQ(host.movedToBack, 1);
+    auto error = std::find_if(levels.begin(), levels.end(), [](auto& l) {
+        return l.first == platform::LogLevel::Error &&
+               l.second.find("dialog Prefabs/UIQuitWindow cannot be made: ") != std::string::npos;
+    });
+    EXPECT_NE(error, levels.end()) << ::testing::PrintToString(levels);
 }
 
 TEST_F(AdSdkHandOffTest, TheQuitPromptIsPlainInTheBadState) {

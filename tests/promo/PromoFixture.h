@@ -91,6 +91,17 @@ private:
     size_t at_ = 0;
 };
 
+// The packaged assets, with the texts of some paths replaced (a damaged template).
+class PatchedResources : public platform::FileResources {
+public:
+    using FileResources::FileResources;
+    std::map<std::string, std::string> replaced;
+    std::optional<std::string> LoadText(const std::string& path) const override {
+        auto it = replaced.find(path);
+        return it == replaced.end() ? FileResources::LoadText(path) : it->second;
+    }
+};
+
 inline std::string readText(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -200,7 +211,7 @@ protected:
 
     platform::SimClock clock;
     platform::MemoryPreferenceStore prefs;
-    platform::FileResources resources;
+    PatchedResources resources;
     platform::SimHost host;
     platform::Settings settings;
     TableHttp http;

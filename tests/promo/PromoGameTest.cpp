@@ -34,6 +34,19 @@ protected:
         return json::parse(gamerun::readText(dir / (name + ".json")), nullptr, false);
     }
     std::string at(const std::string& name) const { return (dir / (name + ".json")).string(); }
+    // A copy of the backend's site, to change for one test.
+    fs::path site() {
+        fs::path root = dir / "site";
+        fs::copy(std::string(NONOGRAM_SOURCE_DIR) + "/backend/site", root, fs::copy_options::recursive);
+        return root;
+    }
+    // Every interstitial weight on "own", every attempt paced to show, no delay.
+    static void ownTakesEveryInterstitial(const fs::path& root) {
+        json settings = json::parse(std::ifstream(root / "remote_settings.json"));
+        settings["full_opts"] = "admob_f=0;fb_f=0;u3d_f=0;own_f=5";
+        settings["full_opts_extra"] = "times=1;video_cap=100;video_menu=10;delay=0";
+        std::ofstream(root / "remote_settings.json") << settings.dump();
+    }
     static bool has(const json& list, const std::string& name) { return gamerun::listed(list, name); }
 };
 
@@ -101,13 +114,9 @@ TEST_F(PromoGame, CataloguePicturesQuitPromptAndRatingThenARunWithoutTheServers)
 // With every interstitial weight on "own", the paced interstitial is a full-screen self ad
 // that shows above the loading-ads screen, and its close button ends it.
 TEST_F(PromoGame, TheOwnProviderWinsTheInterstitialWhenItHasTheWeight) {
-    fs::path site = dir / "site";
-    fs::copy(std::string(NONOGRAM_SOURCE_DIR) + "/backend/site", site, fs::copy_options::recursive);
-    json settings = json::parse(std::ifstream(site / "remote_settings.json"));
-    settings["full_opts"] = "admob_f=0;fb_f=0;u3d_f=0;own_f=5";
-    settings["full_opts_extra"] = "times=1;video_cap=100;video_menu=10;delay=0";
-    std::ofstream(site / "remote_settings.json") << settings.dump();
-    Backend backend({}, site.string());
+    fs::path root = site();
+    ownTakesEveryInterstitial(root);
+    Backend backend({}, root.string());
     ASSERT_TRUE(backend.ok());
     // The close button sits in the top-right corner of the window.
     const std::string script =
@@ -121,6 +130,54 @@ TEST_F(PromoGame, TheOwnProviderWinsTheInterstitialWhenItHasTheWeight) {
     json closed = dump("closed");
     EXPECT_FALSE(has(closed["dialogs"], "UIAdsWindow"));
     EXPECT_FALSE(has(closed["dialogs"], "UILoadingAds")) << "the self ad's close ends the wait";
+}
+
+// "own" wins the interstitial, yet its catalogue has no unit to draw (every priority 0, as
+// a server may send): the show ends at once and the loading-ads screen with it.
+TEST_F(PromoGame, AnOwnInterstitialWithNoUnitToDrawEndsTheLoadingScreen) {
+    fs::path root = site();
+    ownTakesEveryInterstitial(root);
+    json catalogue = json::parse(std::ifstream(root / "remote_config/conf/normal.conf"));
+    for (auto& app : catalogue["app"]) app["priority"] = 0;
+    std::ofstream(root / "remote_config/conf/normal.conf") << catalogue.dump();
+    Backend backend({}, root.string());
+    ASSERT_TRUE(backend.ok());
+    const std::string script = "ad wait config 20\npromo wait catalogue 30\nad wait interstitial 20\nad interstitial\n"
+                               "wait 60\ndump " +
+                               at("waiting") + "\nwait 720\ndump " + at("later") + "\n";
+    ASSERT_EQ(run(backend.url(), script), 0) << output();
+    EXPECT_TRUE(has(dump("waiting")["dialogs"], "UILoadingAds"));
+    json later = dump("later");
+    EXPECT_FALSE(has(later["dialogs"], "UILoadingAds")) << later["dialogs"];
+    EXPECT_FALSE(has(later["dialogs"], "UIAdsWindow"));
+}
+
+// Remote text that is not UTF-8 (a catalogue, a remote-config table value) is logged; the
+// snapshot that holds the log is still written, with the bad bytes as U+FFFD.
+TEST_F(PromoGame, RemoteTextThatIsNotUtf8LeavesTheSnapshotWhole) {
+    fs::path root = site();
+    // No remote settings: the parameters come from the CSV table, one value of it damaged.
+    fs::remove(root / "remote_settings.json");
+    fs::path csv = root / "velmor/remote_config/com.velmor.nonogram.csv";
+    std::string table = gamerun::readText(csv);
+    table.replace(table.find("contact_email=support"), 21, "contact_email=supp\xFF\xC0rt");
+    std::ofstream(csv, std::ios::binary) << table;
+    std::ofstream(root / "remote_config/conf/normal.conf", std::ios::binary)
+        << "{\"show\":\"true\",\"icon\":[\"\xFF\xFE.png,1,com.p\"],\"app\":[]}";
+    Backend backend({}, root.string());
+    ASSERT_TRUE(backend.ok());
+    ASSERT_EQ(run(backend.url(), "ad wait config 30\nad wait banner 10\nwait 30\ndump " + at("state") + "\n"), 0)
+        << output();
+    json state = dump("state");
+    ASSERT_TRUE(state.is_object()) << "the dump is JSON";
+    int repaired = 0;
+    for (const auto& line : state["log"]) {
+        std::string text = line.get<std::string>();
+        if (text.find("DownloadContent content:") != std::string::npos ||
+            text.find("contact_email=supp") != std::string::npos)
+            repaired += text.find("\xEF\xBF\xBD") != std::string::npos;
+    }
+    EXPECT_GE(repaired, 2) << "the catalogue line and the table's value, each with U+FFFD";
 }
 
 }  // namespace

@@ -146,14 +146,33 @@ TEST_F(SelfAdDialogsTest, TheBackKeyClosesTheFullScreenAdOnlyOnThePhone) {
     EXPECT_TRUE(w->uiInterstitial->GetDialogActiveSelf());
 }
 
-TEST_F(SelfAdDialogsTest, ShowingWithoutAUnitMakesTheDialogButShowsNothing) {
-    auto w = wrapper();
-    w->ShowInterstitial();
-    EXPECT_TRUE(logContains("[VelmorSDK]:SelfAdWrapper ShowInterstitial"));
-    ASSERT_NE(w->uiInterstitial, nullptr);
-    runFrames(5);
-    EXPECT_FALSE(w->uiInterstitial->GetDialogActiveSelf());
-    EXPECT_TRUE(events.empty());
+// A show that cannot put anything on screen (no unit can be drawn, or its template is
+// damaged) is over at once: it reports ad_closed, so a screen waiting for the ad closes.
+TEST_F(SelfAdDialogsTest, AShowWithNothingToShowEndsAtOnce) {
+    struct Case {
+        std::string name;
+        bool damaged;
+        bool withUnit;
+    };
+    const Case cases[] = {{"no unit", false, false}, {"damaged template", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.damaged) resources.replaced["Prefabs/UIAdsWindow"] = R"({"name": "UIAdsWindow", )";
+        startScene();
+        canvas = scene->CreateObject("Canvas");
+        events.clear();
+        logged.clear();
+        auto w = wrapper();
+        if (c.withUnit)
+            w->ShowInterstitial(unit(picture));
+        else
+            w->ShowInterstitial();
+        runFrames(5);
+        EXPECT_EQ(events, (std::vector<int>{static_cast<int>(Event::ad_closed)}));
+        EXPECT_EQ(shown<SelfAdInterstitial>(), nullptr);
+        EXPECT_EQ(w->uiInterstitial != nullptr, !c.damaged) << "the dialog is made when its template reads";
+        EXPECT_EQ(logContains("[VelmorSDK]:dialog Prefabs/UIAdsWindow cannot be made: "), c.damaged);
+    }
 }
 
 TEST_F(SelfAdDialogsTest, APictureThatCannotBeLoadedStillShowsTheDialogWithoutAPicture) {
@@ -215,6 +234,25 @@ TEST_F(SelfAdDialogsTest, QuitDialogButtons) {
         EXPECT_EQ(host.movedToBack, c.sentToBack);
         EXPECT_EQ(host.openedUrls.size(), which == "picture" ? 1u : 0u);
         EXPECT_NE(d->gameObject(), nullptr) << "hidden, not destroyed";
+    }
+}
+
+// Leaving sends the game to the background with its process running, and an unfinished board
+// is kept only for this run: neither prompt may tell the player their progress is saved.
+TEST_F(SelfAdDialogsTest, TheQuitPromptsPromiseNothingThatIsNotKept) {
+    for (std::string name : {"UIQuitWindow", "UIAdQuit"}) {
+        auto* d = VelmorSDK::UIDialog::Create<VelmorSDK::UIDialog>(canvas, name);
+        ASSERT_NE(d, nullptr) << name;
+        std::vector<std::string> texts;
+        std::vector<engine::GameObject*> open{d->gameObject()};
+        while (!open.empty()) {
+            engine::GameObject* o = open.back();
+            open.pop_back();
+            if (auto* t = o->GetComponent<engine::Text>()) texts.push_back(t->text);
+            for (auto& child : o->children()) open.push_back(child.get());
+        }
+        EXPECT_GE(texts.size(), 3u) << name;
+        for (const auto& text : texts) EXPECT_EQ(text.find("progress"), std::string::npos) << name << ": " << text;
     }
 }
 

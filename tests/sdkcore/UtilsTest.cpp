@@ -8,6 +8,8 @@
 
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "SdkCoreFixture.h"
 #include "platform/Resources.h"
 #include "platform/crypto/InstallCrypto.h"
@@ -25,6 +27,41 @@ TEST_F(UtilsTest, LogTagsTheLineAndObeysTheSwitch) {
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(logged[0].first, platform::LogLevel::Info);
     EXPECT_EQ(logged[0].second, "[VelmorSDK]:ready");
+}
+
+// Outside text reaches the log (and so the JSON snapshot) bounded and as valid UTF-8, or the
+// snapshot cannot be written at all.
+TEST_F(UtilsTest, OutsideTextIsLoggedBoundedAndAsValidUtf8) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    const std::string euro = "\xE2\x82\xAC";  // three bytes
+    struct Case {
+        std::string name, text, logged;
+    };
+    const Case cases[] = {
+        {"plain", "is_hit", "is_hit"},
+        {"a stray byte", "a\xFF" "b", "a" + fffd + "b"},
+        {"a lone continuation byte", "\x80", fffd},
+        {"an overlong form", "\xC0\xAF", fffd + fffd},
+        {"a surrogate", "\xED\xA0\x80", fffd + fffd + fffd},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", fffd + fffd + fffd + fffd},
+        {"a character cut at the end", "ok" + euro.substr(0, 2), "ok" + fffd + fffd},
+        {"four-byte characters", "\xF0\x9F\x8C\xB3", "\xF0\x9F\x8C\xB3"},
+        // Valid text whose 200th byte falls inside a character: the cut comes before it.
+        {"cut inside a character", std::string(199, 'x') + euro + "tail", std::string(199, 'x') + "..."},
+        {"exactly the bound", std::string(200, 'y'), std::string(200, 'y')},
+        {"past the bound", std::string(300, 'z'), std::string(200, 'z') + "..."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Utils::LogSafe(c.text), c.logged) << c.name;
+        logged.clear();
+        platform::Log::clearRecent();
+        Utils::Log(c.text);
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_NO_THROW((void)nlohmann::json(platform::Log::recent()).dump()) << c.name;
+        EXPECT_EQ(logged[0].first, platform::LogLevel::Info);
+    }
+    Utils::LogError("\xFF");
+    EXPECT_EQ(logged.back(), (std::pair{platform::LogLevel::Error, "[VelmorSDK]:" + fffd}));
 }
 
 TEST(UtilsParserIntTest, ReadsSigned32BitDecimalsElseTheDefault) {

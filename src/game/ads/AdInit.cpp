@@ -14,6 +14,7 @@
 #include "sdk/ads/AdSdk.h"
 #include "sdk/ads/AdU3d.h"
 #include "sdk/core/Messenger.h"
+#include "sdk/core/Utils.h"
 #include "services/GAEvent.h"
 #include "services/NotificationSender.h"
 
@@ -55,7 +56,7 @@ void AdInit::OnApplicationPause(bool paused) {
 }
 
 void AdInit::OnAdInit(VelmorSDK::AdInitObject init) {
-    platform::Log::info("OnAdInit" + init.adName);
+    platform::Log::info("OnAdInit" + VelmorSDK::Utils::LogSafe(init.adName));
     if (init.adName.empty()) return;
     std::unique_ptr<AdBase> adapter;
     if (init.adName == "admob")

@@ -76,6 +76,44 @@ uint64_t AdCreativeClient::Load(const std::string& network, const std::string& k
 
 void AdCreativeClient::Cancel(uint64_t ticket) { pending_.erase(ticket); }
 
+std::optional<std::vector<std::string>> AdCreativeClient::ReadPlacements(const std::string& body,
+                                                                         std::string& error) {
+    nlohmann::json j = nlohmann::json::parse(body, nullptr, false);
+    auto list = j.is_object() ? j.find("placements") : j.end();
+    if (!j.is_object() || list == j.end() || !list->is_array()) {
+        error = "Invalid game configuration";
+        return std::nullopt;
+    }
+    std::vector<std::string> ids;
+    for (const auto& id : *list) {
+        if (ids.size() == kMaxPlacements) break;
+        if (id.is_string() && !id.get<std::string>().empty() && id.get<std::string>().size() <= 200)
+            ids.push_back(id.get<std::string>());
+    }
+    return ids;
+}
+
+void AdCreativeClient::LoadPlacements(const std::string& network, const std::string& game, PlacementsDone done) {
+    if (!http_ || base_.empty()) {
+        done(std::nullopt, "Network Error");
+        return;
+    }
+    std::weak_ptr<int> alive = alive_;
+    http_->Get(base_ + "/ads/" + network + "/games/" + Escape(game) + ".json",
+               [alive, done = std::move(done)](const HttpResponse& r) {
+                   if (alive.expired()) return;
+                   if (!r.finished()) {
+                       done(std::nullopt, "Network Error: " + r.error);
+                   } else if (r.statusCode != 200) {
+                       done(std::nullopt, "Internal error: status " + std::to_string(r.statusCode));
+                   } else {
+                       std::string error;
+                       auto ids = ReadPlacements(r.bodyText(), error);
+                       done(std::move(ids), error);
+                   }
+               });
+}
+
 void AdCreativeClient::finish(uint64_t ticket, std::optional<Creative> creative, const std::string& error) {
     auto it = pending_.find(ticket);
     if (it == pending_.end()) return;

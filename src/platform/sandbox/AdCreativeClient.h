@@ -2,6 +2,8 @@
 // backend, "<base>/ads/<network>/<kind>?placement=<id>", answered with a creative (JSON:
 // "title", optional "picture" address and "seconds" of playing time) or 204 for no fill.
 // The picture, when named, is fetched and decoded; one that fails leaves the ad without it.
+// A network that loads on its own reads its game's placements first:
+// "<base>/ads/<network>/games/<game id>.json", a JSON object {"placements": [ids]}.
 // Any other answer (a wrong status, not JSON, a cut or slow connection ending in the HTTP
 // time-outs) is a failed load with the network's message.
 #pragma once
@@ -12,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Image.h"
 
@@ -40,6 +43,14 @@ public:
     uint64_t Load(const std::string& network, const std::string& kind, const std::string& placement,
                   const std::map<std::string, std::string>& extras, Done done);
     void Cancel(uint64_t ticket);
+
+    // Fetches a game's placements; `done` runs once on the main loop with the ids (at most
+    // kMaxPlacements, each a non-empty text of at most 200 bytes), or with none and the reason.
+    using PlacementsDone =
+        std::function<void(std::optional<std::vector<std::string>> placements, const std::string& error)>;
+    void LoadPlacements(const std::string& network, const std::string& game, PlacementsDone done);
+    static std::optional<std::vector<std::string>> ReadPlacements(const std::string& body, std::string& error);
+    static constexpr size_t kMaxPlacements = 16;
 
     // Reads a creative answer; nullopt with the reason for anything but a JSON object.
     static std::optional<Creative> ReadCreative(const std::string& body, std::string& error);

@@ -30,8 +30,13 @@ public:
     // A routine that waits marks the scene busy, so a windowed loop that sleeps while nothing
     // moves keeps stepping frames (and the countdown) until the video has played.
     void StayAwakeWhilePlaying() { StartCoroutine(stayAwake()); }
+    void After(double seconds, std::function<void()> action) { StartCoroutine(after(seconds, std::move(action))); }
 
 private:
+    engine::Routine after(double seconds, std::function<void()> action) {
+        co_await engine::WaitSeconds{seconds};
+        if (action) action();
+    }
     // The condition captures only `this`: a co_await operand holding a capture that owns
     // memory is destroyed twice by this compiler's coroutine lowering.
     engine::Routine stayAwake() {
@@ -90,6 +95,12 @@ engine::GameObject* AdStage::root() {
     root_->AddComponent<AdOverlayDriver>()->stage = this;
     scene->DontDestroyOnLoad(root_);
     return root_;
+}
+
+void AdStage::After(double seconds, std::function<void()> action) {
+    engine::GameObject* parent = root();
+    if (!parent) return;
+    if (auto* driver = parent->GetComponent<AdOverlayDriver>()) driver->After(seconds, std::move(action));
 }
 
 void AdStage::SceneGone() {

@@ -52,6 +52,9 @@ public:
 
     // A full-screen ad is on and has not played to its end yet.
     bool playing() const { return full_ && !full_->watched; }
+    // Runs `action` once after `seconds` of game time (a network's own retry pause); nothing
+    // while there is no scene to keep time.
+    void After(double seconds, std::function<void()> action);
     // Called by the overlay's driver every frame, before any other component's Update.
     void Tick(double deltaTime);
     // The driver's object went away with its scene; start from nothing in the next one.

@@ -369,15 +369,16 @@ public:
     bool isSupported() const override { return env_.options.unitySupported; }
     bool isInitialized() const override { return initialized_; }
     void Initialize(const std::string& gameId, bool /*testMode*/) override {
-        if (!isSupported()) return;
+        if (!isSupported() || initialized_) return;
         gameId_ = gameId;
         initialized_ = true;
+        loadGame();
     }
+    // Only answers: loading is the network's own business, so asking never makes traffic.
     bool IsReady(const std::string& placementId) override {
-        if (!initialized_ || placementId.empty()) return false;
-        Placement& p = placement(placementId);
-        if (!p.creative && !p.slot.busy() && env_.now() >= p.retryAt) load(placementId, p);
-        return p.creative.has_value();
+        if (!initialized_) return false;
+        auto it = placements_.find(placementId);
+        return it != placements_.end() && it->second->creative.has_value();
     }
     void Show(const std::string& placementId, std::function<void(unityads::ShowResult)> result) override {
         if (!initialized_ || placementId.empty() || !placement(placementId).creative) {
@@ -416,8 +417,23 @@ private:
         explicit Placement(Env& env) : slot(env) {}
         LoadSlot slot;
         std::optional<Creative> creative;
-        double retryAt = 0;
     };
+    // The game's placements, as its servers list them; each is loaded at once and again after
+    // every show, a failure (of the list or of an ad) retried after a pause.
+    void loadGame() {
+        env_.client.LoadPlacements(
+            "u3d", gameId_,
+            guarded(alive_, [this](std::optional<std::vector<std::string>> ids, const std::string&) {
+                if (!ids) {
+                    env_.stage.After(env_.options.unityRetrySeconds, guarded(alive_, [this] { loadGame(); }));
+                    return;
+                }
+                for (const std::string& id : *ids) {
+                    Placement& p = placement(id);
+                    if (!p.creative && !p.slot.busy()) load(id, p);
+                }
+            }));
+    }
     Placement& placement(const std::string& id) {
         auto it = placements_.find(id);
         if (it == placements_.end()) it = placements_.emplace(id, std::make_unique<Placement>(env_)).first;
@@ -426,11 +442,14 @@ private:
     void load(const std::string& id, Placement& p) {
         p.slot.start("u3d", "video", id, {{"game", gameId_}},
                      guarded(alive_, [this, id](std::optional<Creative> c, const std::string&) {
-                         Placement& q = placement(id);
-                         if (c)
-                             q.creative = std::move(c);
-                         else
-                             q.retryAt = env_.now() + env_.options.unityRetrySeconds;
+                         if (c) {
+                             placement(id).creative = std::move(c);
+                             return;
+                         }
+                         env_.stage.After(env_.options.unityRetrySeconds, guarded(alive_, [this, id] {
+                                              Placement& again = placement(id);
+                                              if (!again.creative && !again.slot.busy()) load(id, again);
+                                          }));
                      }));
     }
 

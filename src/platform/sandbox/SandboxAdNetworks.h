@@ -3,8 +3,9 @@
 // Behaviour kept from the networks: an AdMob banner view reloads with each LoadAd and is
 // hidden until shown; Audience Network ads must be registered with a host object and count
 // a rewarded video as used when its impression is logged; the third network needs
-// initialising, loads its placements on its own (retrying a failed one after a pause) and
-// reports one result per show.
+// initialising, then loads its game's placements on its own (the list from the backend,
+// retrying a failure after a pause), answers IsReady without any traffic, and reports one
+// result per show.
 #pragma once
 
 #include <memory>

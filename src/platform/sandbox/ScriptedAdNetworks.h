@@ -91,11 +91,14 @@ struct ScriptedAudience : audience::AudienceNetwork {
         void Show(audience::AdPosition) override { ++shows; }
         void Dispose() override { disposed = true; }
     };
+    // A show is refused (as with another full-screen ad on) while `refuseShow` is set.
     struct Interstitial : Recorded<audience::InterstitialAd> {
-        bool Show() override { return ++shows, true; }
+        bool refuseShow = false;
+        bool Show() override { return ++shows, !refuseShow; }
     };
     struct Rewarded : Recorded<audience::RewardedVideoAd> {
-        bool Show() override { return ++shows, true; }
+        bool refuseShow = false;
+        bool Show() override { return ++shows, !refuseShow; }
     };
 
     std::unique_ptr<audience::AdView> CreateAdView(const std::string& id, int height) override {

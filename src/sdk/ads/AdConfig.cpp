@@ -32,7 +32,7 @@ OptionList AdConfig::ParserParams(const std::string& text) {
         if (eq != std::string_view::npos && piece.find('=', eq + 1) == std::string_view::npos) {
             std::string key(piece.substr(0, eq));
             std::string value(piece.substr(eq + 1));
-            Utils::Log("ParserParams key " + key + ", val = " + value);
+            Utils::Log("ParserParams key " + Utils::LogSafe(key) + ", val = " + Utils::LogSafe(value));
             out.emplace_back(std::move(key), std::move(value));
         }
         if (end == std::string::npos) break;

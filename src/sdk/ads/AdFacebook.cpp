@@ -127,14 +127,15 @@ void AdFacebook::HideBanner() {
 void AdFacebook::ShowInterstitial() {
     if (!interstitialLoaded || !interstitialAd) return;
     SafeCallback(AdEvent::ad_will_open);
-    interstitialAd->Show();
+    // A show the network refuses opens nothing, so it is over at once.
+    if (!interstitialAd->Show()) SafeCallback(AdEvent::ad_closed);
     interstitialLoaded = false;
 }
 
 void AdFacebook::ShowRewardedVideo() {
     if (!videoLoaded || !rewardedVideoAd) return;
     SafeCallback(AdEvent::ad_will_open);
-    rewardedVideoAd->Show();
+    if (!rewardedVideoAd->Show()) SafeCallback(AdEvent::ad_closed);
 }
 
 void AdFacebook::LoadBannerAgain() {

@@ -2,7 +2,6 @@
 #include "sdk/ads/AdLogicManager.h"
 
 #include "engine/GameObject.h"
-#include "engine/Layout.h"
 #include "engine/Scene.h"
 #include "sdk/ads/AdSdk.h"
 #include "sdk/ads/DataGDPRConfirm.h"
@@ -41,13 +40,7 @@ void AdLogicManager::ShowGDPRDialog(engine::GameObject* parent) {
     auto* consent = DataGDPRConfirm::Instance();
     if (!dog || !consent) return;
     if (!dog->isInit() || !(dog->isDog() || dog->isTeu()) || !consent->GetGDPRFirstShow()) return;
-    UIGDPRConfirmDialog* dialog = nullptr;
-    try {
-        dialog = UIDialog::Create<UIGDPRConfirmDialog>(parent, "UIGDPRConfirmDialog");
-    } catch (const engine::LayoutError& e) {
-        Utils::Log(std::string("AdLogicManager consent dialog cannot be made: ") + e.what());
-    }
-    if (dialog) dialog->Show();
+    if (auto* dialog = UIDialog::TryCreate<UIGDPRConfirmDialog>(parent, "UIGDPRConfirmDialog")) dialog->Show();
 }
 
 }  // namespace VelmorSDK

@@ -21,6 +21,7 @@
 #include "sdk/core/Utils.h"
 #include "sdk/promo/AdRewardBoard.h"
 #include "sdk/promo/SelfAd.h"
+#include "sdk/promo/SelfAdData.h"
 #include "sdk/promo/SelfAdQuitDialog.h"
 #include "sdk/promo/SelfAdWrapper.h"
 #include "sdk/promo/UIQuitWindow.h"
@@ -130,7 +131,7 @@ engine::Routine AdSdk::AnnounceAdapters() {
     if (auto* consent = DataGDPRConfirm::Instance()) gdprConsent = consent->GetGDPRAgreeState();
     std::vector<std::string> names = adConfig->providers;
     for (const std::string& name : names) {
-        platform::Log::info("AdSdk InitAds ad = " + name);
+        platform::Log::info("AdSdk InitAds ad = " + Utils::LogSafe(name));
         AdInitObject init;
         init.adName = name;
         init.adConfig = adConfig.get();
@@ -292,18 +293,8 @@ AdBase* AdSdk::ChooseWeighted(bool video) {
             Utils::Log("AdSdk ad = " + ad->ToString() + ", IsInterstitalLoaded = " + boolText(loaded) +
                        ", InterstitalPriority = " + std::to_string(priority) + ", total = " + std::to_string(total));
     }
-    int r = 0;
-    if (total > 0) {
-        auto* random = services().find<platform::Random>();
-        int bound = total > INT32_MAX ? INT32_MAX : static_cast<int>(total);
-        r = random ? random->range(0, bound) : 0;
-    }
-    AdBase* chosen = nullptr;
-    for (auto it = cumulative.rbegin(); it != cumulative.rend(); ++it) {
-        if (it->first <= r) break;
-        chosen = it->second;
-    }
-    return chosen;
+    // The same draw as the catalogue's: a total past the int range still reaches every adapter.
+    return WeightedPick(cumulative, total, services().find<platform::Random>());
 }
 
 bool AdSdk::CanShowInterstitial(int times) {
@@ -386,6 +377,13 @@ engine::Routine AdSdk::DelayedShow(AdBase* adapter) {
         co_await engine::WaitSeconds{wait};
     } else {
         co_await engine::NextFrame{};
+    }
+    // An ad that went away during the wait would show nothing and close nothing: whoever
+    // waits for it is told at once instead.
+    if (!adapter->IsInterstitalLoaded()) {
+        Utils::Log("AdSdk ShowInterstitial: " + adapter->ToString() + " has no interstitial any more");
+        cancel();
+        co_return;
     }
     if (mute) adapter->SetMute();
     Messenger::Broadcast<AdBase*, AdBase::AdEvent>(MESSAGE_ADSDK_EVENT, adapter, AdBase::AdEvent::interstitial_opened);
@@ -516,35 +514,41 @@ bool AdSdk::IsShowRewardBoard() {
     return selfAd && selfAd->inited() && IsShowProvider("own") && board && board->inited();
 }
 
+namespace {
+
+// The prompt kept from an earlier back key, while it is still under the canvas; else a new one.
+// A closed prompt is only hidden, so one of each kind serves the whole run.
+template <class T>
+T* keptOrNew(engine::Ref<T>& kept, engine::GameObject* canvas, const char* templateName) {
+    if (T* dialog = kept) {
+        if (dialog->gameObject()->parent() == canvas) return dialog;
+        dialog->scene().Destroy(dialog->gameObject());
+    }
+    kept = UIDialog::TryCreate<T>(canvas, templateName);
+    return kept;
+}
+
+}  // namespace
+
 void AdSdk::ShowQuit() {
     if (!badState() && showSelfAd) {
         SelfAd* selfAd = SelfAd::Instance();
         auto unit = selfAd ? selfAd->GetAvaiableAd("quit", false) : std::nullopt;
         if (unit) {
-            SelfAdQuitDialog* dialog = nullptr;
-            try {
-                dialog = UIDialog::Create<SelfAdQuitDialog>(canvasGo, "UIAdQuit");
-            } catch (const std::exception& e) {
-                Utils::Log(std::string("AdSdk ShowQuit: ") + e.what());
-            }
-            if (dialog) {
-                uiQuitDialog = dialog;
+            if (SelfAdQuitDialog* dialog = keptOrNew(uiQuitDialog, canvasGo, "UIAdQuit")) {
                 dialog->SetAd(unit);
                 dialog->ShowQuitDialog();
                 return;
             }
         }
     }
-    UIQuitWindow* window = nullptr;
-    try {
-        window = UIDialog::Create<UIQuitWindow>(canvasGo, "UIQuitWindow");
-    } catch (const std::exception& e) {
-        Utils::Log(std::string("AdSdk ShowQuit: ") + e.what());
-    }
-    if (window)
+    if (UIQuitWindow* window = keptOrNew(uiQuitWindow, canvasGo, "UIQuitWindow")) {
         window->Show();
-    else
-        SentToBack();
+        return;
+    }
+    // No prompt can be made (its error is logged): leave the way the back key does without one.
+    Utils::LogError("AdSdk ShowQuit: no quit prompt, sending the game to the background");
+    SentToBack();
 }
 
 bool AdSdk::IsShowingQuitDialog() const { return uiQuitDialog && uiQuitDialog->gameObject()->activeSelf(); }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Ref.h"
 #include "platform/Clock.h"
 #include "sdk/ads/AdBase.h"
 #include "sdk/ads/AdConfig.h"
@@ -30,6 +31,7 @@ namespace VelmorSDK {
 
 class SelfAdIconData;
 class SelfAdQuitDialog;
+class UIQuitWindow;
 
 class AdSdk : public Singleton<AdSdk> {
 public:
@@ -61,7 +63,9 @@ public:
     int redirectType = 0;
     platform::DateTime pauseDT;
     platform::DateTime lastDT;
-    SelfAdQuitDialog* uiQuitDialog = nullptr;
+    // The quit prompts, made on the first back key and reused (a closed one is only hidden).
+    engine::Ref<SelfAdQuitDialog> uiQuitDialog;
+    engine::Ref<UIQuitWindow> uiQuitWindow;
     bool uiMoreDialogShow = false;
     bool mute = false;
     Callback<> rewardedVideoFinishCallback;

@@ -58,7 +58,7 @@ void WatchDog::OnAnswer(const std::string& text, const std::function<void()>& co
     bool dog = isDog_, teu = isTeu_;
     // Anything but an object with both integer members is no answer: the flags stay.
     if (!ReadAnswer(text, dog, teu, &why)) {
-        Utils::Log(why + text.substr(0, 200));
+        Utils::Log(why + Utils::LogSafe(text));
         return;
     }
     isDog_ = dog;

@@ -48,7 +48,7 @@ std::string RemoteSettingsConfig::GetValue(const std::string& key) {
     } else if (!isAvailable && key == "ad_provider") {
         Check(answer);
     }
-    Utils::Log("RemoteSettingsConfig GetValue key: " + key + ", value: " + answer +
+    Utils::Log("RemoteSettingsConfig GetValue key: " + key + ", value: " + Utils::LogSafe(answer) +
                ", ready: " + (ready_ ? "True" : "False"));
     return answer;
 }

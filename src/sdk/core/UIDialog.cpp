@@ -5,6 +5,7 @@
 
 #include "engine/Ref.h"
 #include "platform/Clock.h"
+#include "sdk/core/Utils.h"
 
 namespace VelmorSDK {
 namespace {
@@ -59,6 +60,10 @@ void UIDialog::placeUnder(engine::GameObject& instance) {
     instance.localPosition = {0, 0, 0};
     instance.localScale = {1, 1, 1};
     instance.rect.sizeDelta = {0, 0};
+}
+
+void UIDialog::logCreateFailure(const std::string& name, const std::string& why) {
+    Utils::LogError("dialog Prefabs/" + name + " cannot be made: " + why);
 }
 
 void UIDialog::Show() {

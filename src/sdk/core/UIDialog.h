@@ -7,6 +7,7 @@
 // UIDialog::Update.
 #pragma once
 
+#include <exception>
 #include <string>
 
 #include "engine/Component.h"
@@ -41,6 +42,26 @@ public:
         return instance->GetComponent<T>();
     }
 
+    // Create for a caller that goes on without the dialog: a template that is missing, cannot
+    // be read or has no T is logged as an error naming it and leaves nothing behind; nullptr.
+    template <class T>
+    static T* TryCreate(engine::GameObject* parent, const std::string& name) {
+        engine::GameObject* instance = nullptr;
+        try {
+            engine::Scene* scene = parent ? &parent->scene() : engine::Scene::current();
+            instance = scene->Instantiate("Prefabs/" + name, parent);
+        } catch (const std::exception& e) {
+            logCreateFailure(name, e.what());
+            return nullptr;
+        }
+        placeUnder(*instance);
+        if (T* dialog = instance->GetComponent<T>()) return dialog;
+        logCreateFailure(name, "the template has no " + simpleTypeNameOf(typeid(T)));
+        instance->SetActive(false);
+        instance->scene().Destroy(instance);
+        return nullptr;
+    }
+
     void Show();
     void Close();
     void ChangeReadyState(ReadyState newState, bool update);
@@ -58,6 +79,7 @@ protected:
 
 private:
     static void placeUnder(engine::GameObject& instance);
+    static void logCreateFailure(const std::string& name, const std::string& why);
 };
 
 }  // namespace VelmorSDK

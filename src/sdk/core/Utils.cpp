@@ -29,14 +29,66 @@ T* sceneService() {
     return scene ? scene->services().find<T>() : nullptr;
 }
 
+// The length of the well-formed UTF-8 character at text[at] (RFC 3629: no overlong forms,
+// no surrogates, nothing past U+10FFFF), or 0 when the bytes there are not one.
+size_t utf8CharLength(std::string_view text, size_t at) {
+    auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    unsigned char b0 = byte(at);
+    if (b0 < 0x80) return 1;
+    size_t n = b0 >= 0xC2 && b0 <= 0xDF ? 2 : b0 >= 0xE0 && b0 <= 0xEF ? 3 : b0 >= 0xF0 && b0 <= 0xF4 ? 4 : 0;
+    if (n == 0 || at + n > text.size()) return 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (b0 == 0xE0) lo = 0xA0;
+    if (b0 == 0xED) hi = 0x9F;
+    if (b0 == 0xF0) lo = 0x90;
+    if (b0 == 0xF4) hi = 0x8F;
+    if (byte(at + 1) < lo || byte(at + 1) > hi) return 0;
+    for (size_t i = 2; i < n; ++i)
+        if (byte(at + i) < 0x80 || byte(at + i) > 0xBF) return 0;
+    return n;
+}
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+// The text with every byte that does not start a well-formed character replaced, stopping
+// before `maxBytes` of output would be passed; `cut` tells whether anything was left out.
+std::string validUtf8(std::string_view text, size_t maxBytes, bool& cut) {
+    std::string out;
+    out.reserve(std::min(text.size(), maxBytes));
+    cut = false;
+    for (size_t at = 0; at < text.size();) {
+        size_t n = utf8CharLength(text, at);
+        std::string_view piece = n ? text.substr(at, n) : kReplacement;
+        if (out.size() + piece.size() > maxBytes) {
+            cut = true;
+            break;
+        }
+        out += piece;
+        at += n ? n : 1;
+    }
+    return out;
+}
+
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 }  // namespace
 
 void Utils::Log(std::string_view text) {
-    std::string line = "[VelmorSDK]:";
-    line += text;
-    platform::Log::info(line);
+    if (!platform::Log::enabled()) return;  // nothing to repair for a line that is dropped
+    bool cut = false;
+    platform::Log::info("[VelmorSDK]:" + validUtf8(text, std::numeric_limits<size_t>::max(), cut));
+}
+
+void Utils::LogError(std::string_view text) {
+    bool cut = false;
+    platform::Log::error("[VelmorSDK]:" + validUtf8(text, std::numeric_limits<size_t>::max(), cut));
+}
+
+std::string Utils::LogSafe(std::string_view text, size_t maxBytes) {
+    bool cut = false;
+    std::string out = validUtf8(text, maxBytes, cut);
+    if (cut) out += "...";
+    return out;
 }
 
 int Utils::ParserInt(std::string_view text, int def) {

@@ -15,8 +15,15 @@ class Utils {
 public:
     Utils() = delete;
 
-    // "[VelmorSDK]:" + text at information level (obeys the log's global switch).
+    // "[VelmorSDK]:" + text at information level (obeys the log's global switch). Bytes
+    // that are not UTF-8 are logged as U+FFFD, so the line can always be written as JSON.
     static void Log(std::string_view text);
+    // The same at error level: what a player would miss (a dialog that cannot be made).
+    static void LogError(std::string_view text);
+    // Text from outside (a server's answer, a catalogue, a table value) fit for a log line:
+    // at most maxBytes of it, cut before a character rather than inside one, "..." after a
+    // cut, and every byte that is not UTF-8 replaced by U+FFFD.
+    static std::string LogSafe(std::string_view text, size_t maxBytes = 200);
     // A 32-bit decimal integer (surrounding white space and one sign allowed), else def.
     static int ParserInt(std::string_view text, int def);
     // MD5 of the text's UTF-8 bytes as 32 lower-case hexadecimal digits.

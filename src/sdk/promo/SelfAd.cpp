@@ -46,7 +46,7 @@ void SelfAd::Init(const std::string& conf, const std::string& icon, const std::s
     downloader->DownloadContent(mConfUrl_, 0, 3, [weak](const std::string& content) {
         auto me = weak.lock();
         if (!me || !*me) return;
-        Utils::Log("AdSdk selfad DownloadContent content: " + content);
+        Utils::Log("AdSdk selfad DownloadContent content: " + Utils::LogSafe(content));
         (*me)->StartCoroutine((*me)->FetchConfig(content));
     });
 }
@@ -60,7 +60,7 @@ engine::Routine SelfAd::FetchConfig(std::string content) {
         try {
             parts = SelfAdEntryText::Split(text);
         } catch (const std::invalid_argument& e) {
-            platform::Log::warning(std::string("self-ad catalogue stopped at icon '") + text + "': " + e.what());
+            platform::Log::warning("self-ad catalogue stopped at icon '" + Utils::LogSafe(text) + "': " + e.what());
             co_return;
         }
         auto icon = std::make_shared<SelfAdIconData>(mIconUrl_, parts.fileName, parts.priority, parts.bundleId);
@@ -74,7 +74,7 @@ engine::Routine SelfAd::FetchConfig(std::string content) {
         try {
             unit = std::make_shared<SelfAdUnitData>(mPicUrl_, entry);
         } catch (const std::invalid_argument& e) {
-            platform::Log::warning("self-ad catalogue stopped at app '" + entry.id + "': " + e.what());
+            platform::Log::warning("self-ad catalogue stopped at app '" + Utils::LogSafe(entry.id) + "': " + e.what());
             co_return;
         }
         selfAdUnitList.push_back(std::move(unit));

@@ -175,10 +175,10 @@ void SelfAdIconData::FetchPicture() {
         auto me = weak.lock();
         if (!me || me->isLoaded_) return;
         if (!IsPictureFile(path)) {
-            platform::Log::warning("self-ad icon is no picture: " + address);
+            platform::Log::warning("self-ad icon is no picture: " + Utils::LogSafe(address));
             return;
         }
-        platform::Log::info("FetchPicture _picture = " + address + ", localSavePath = " + path);
+        platform::Log::info("FetchPicture _picture = " + Utils::LogSafe(address) + ", localSavePath = " + path);
         me->iconUrl = path;
         me->isLoaded_ = true;
         Messenger::Broadcast<SelfAdIconData*>(AD_ICON_DOWNLOAD_COMPLETED, me.get());
@@ -200,7 +200,7 @@ void SelfAdUnitAsset::FetchPicture() {
         auto me = weak.lock();
         if (!me || me->isLoaded_) return;
         if (!IsPictureFile(path)) {
-            platform::Log::warning("self-ad picture is no picture: " + address);
+            platform::Log::warning("self-ad picture is no picture: " + Utils::LogSafe(address));
             return;
         }
         me->assetUrl = path;

@@ -57,16 +57,18 @@ bool SelfAdWrapper::IsInterstitalLoaded() { return selfAd && selfAd->IsShowAd();
 
 void SelfAdWrapper::ShowInterstitial(const std::optional<SelfAdUnit>& unit) {
     if (!uiInterstitial) {
-        try {
-            uiInterstitial = UIDialog::Create<SelfAdInterstitial>(canvasGo, "UIAdsWindow");
-        } catch (const std::exception& e) {
-            Utils::Log(std::string("SelfAdWrapper ShowInterstitial: ") + e.what());
-            uiInterstitial = nullptr;
-        }
+        uiInterstitial = UIDialog::TryCreate<SelfAdInterstitial>(canvasGo, "UIAdsWindow");
         // Made hidden: it shows itself once it has a picture.
         if (uiInterstitial) uiInterstitial->gameObject()->SetActive(false);
     }
-    if (!unit || !uiInterstitial) return;
+    if (!unit || !uiInterstitial) {
+        // Nothing to show (no unit can be drawn, or no dialog to show it in): the show is over
+        // at once, so whoever waits for this ad (the loading-ads screen) stops waiting.
+        Utils::Log(std::string("SelfAdWrapper ShowInterstitial: nothing shown, ") +
+                   (unit ? "the dialog cannot be made" : "no ad unit available"));
+        SafeCallback(AdEvent::ad_closed);
+        return;
+    }
     uiInterstitial->SetAd(unit);
     SafeCallback(AdEvent::ad_will_open);
     uiInterstitial->ShowAdInterstitial();

@@ -245,6 +245,37 @@ TEST_F(Render, PartialRedrawsLeaveWhatAWholeRedrawDraws) {
     }
 }
 
+// A dialog shown again and again makes a new picture each time; the texture drawn must be the
+// new picture's even when the allocator hands it a freed picture's address, and one made for
+// a freed picture must not outlive it.
+TEST_F(Render, ARawPictureIsDrawnFromItsOwnTextureNotAFreedPicturesAtTheSameAddress) {
+    auto solid = [](Color c) {
+        auto img = std::make_shared<platform::Image>();
+        img->width = img->height = 4;
+        img->pixels.assign(16, platform::Color{c.r, c.g, c.b, 1});
+        return img;
+    };
+    auto rawAt = [&](engine::Vec3 pos) {
+        auto* o = h.scene->CreateObject("R", canvas);
+        o->rect.sizeDelta = {200, 200};
+        o->localPosition = pos;
+        return o->AddComponent<engine::RawImage>();
+    };
+    auto* first = rawAt({-200, 0, 0});
+    auto* second = rawAt({200, 0, 0});
+    first->SetTexture(solid(Color::red()));
+    h.frame();
+    fe->Render(*h.scene);
+    const void* freed = first->texture.get().get();
+    first->SetTexture(nullptr);
+    // Same size, same version (1) on another widget: often the same address as the freed one.
+    second->SetTexture(solid(Color{0, 0, 1, 1}));
+    const bool sameAddress = second->texture.get().get() == freed;
+    platform::Image img = shot();
+    EXPECT_TRUE(near(pixelAt(img, 370, 480), hex(0x0000ff))) << str(pixelAt(img, 370, 480))
+                                                               << (sameAddress ? " (at the freed address)" : "");
+}
+
 TEST(RendererChoice, SoftwareUnlessAskedOrAGpuIsThere) {
     bool gpu = std::filesystem::exists("/dev/dri/renderD128");
     struct Case {

@@ -129,7 +129,13 @@ struct SdlRenderer::State : engine::TextMetrics {
     std::set<std::string> missingSprites;                              // warned once each
     std::map<int, CachedTexture> corners;                              // discs by corner radius
     std::unordered_map<TextKey, CachedTexture, TextKeyHash, std::equal_to<>> texts;
-    std::map<std::pair<const void*, int>, CachedTexture> raws;  // picture, version
+    // Pictures by address and version; each entry also watches its picture, so a freed one's
+    // texture goes at once (a dialog shown again and again makes a new picture each time) and
+    // a new picture that happens to get a freed one's address is never drawn from its texture.
+    struct RawTexture : CachedTexture {
+        std::weak_ptr<const platform::Image> picture;
+    };
+    std::map<std::pair<const void*, int>, RawTexture> raws;
     CachedTexture placeholder, white;
     engine::DrawList last, next;
     engine::DrawListBuilder lists;  // keeps the list between frames, listing again what changed
@@ -318,8 +324,9 @@ struct SdlRenderer::State : engine::TextMetrics {
             return nullptr;
         auto& t = raws[{img, c.version}];
         t.lastUsed = frame;
-        if (t.tex && t.w == img->width && t.h == img->height) return &t;
+        if (t.tex && t.picture.lock().get() == img && t.w == img->width && t.h == img->height) return &t;
         destroy(t);
+        t.picture = c.raw->texture.get();
         auto rgba = img->toRgba8TopFirst();
         // Pictures of a few pixels (puzzle solutions) stay crisp when enlarged.
         t.tex = fromRgba(img->width, img->height, rgba.data(), img->width > 64);
@@ -574,6 +581,14 @@ engine::Damage SdlRenderer::Draw(engine::Scene& scene, Vec2 px, Redraw mode) {
     }
     std::swap(s.last, s.next);
     s.hasLast = true;
+    for (auto it = s.raws.begin(); it != s.raws.end();) {
+        if (it->second.picture.expired()) {
+            destroy(it->second);
+            it = s.raws.erase(it);
+        } else {
+            ++it;
+        }
+    }
     if (s.frame % 120 == 0) {
         s.sweep(s.texts, 600);
         s.sweep(s.corners, 600);

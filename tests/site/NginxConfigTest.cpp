@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -243,6 +244,18 @@ TEST_F(NginxConfig, TheCollectorLogsEachAcceptedBatchAsOneLineAndRefusesBodiesOv
         EXPECT_FALSE(l["received"].get<std::string>().empty());
         EXPECT_EQ(l["request_id"].get<std::string>().size(), 32u);
     }
+}
+
+// Nobody mistakes the stand-in for the maker's site.
+TEST(BackendStandIn, ItsHelpSaysItIsATestStandIn) {
+    std::string text;
+    if (FILE* p = popen((std::string("'") + NONOGRAM_BACKEND_EXE + "' --help").c_str(), "r")) {
+        char buf[4096];
+        for (size_t n; (n = fread(buf, 1, sizeof(buf), p)) > 0;) text.append(buf, n);
+        pclose(p);
+    }
+    EXPECT_NE(text.find("test stand-in"), std::string::npos) << text;
+    EXPECT_NE(text.find("nginx"), std::string::npos) << text;
 }
 
 }  // namespace

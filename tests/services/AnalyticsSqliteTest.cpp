@@ -181,6 +181,22 @@ TEST_F(AnalyticsSqliteTest, AnUnconfirmedBatchGoesAgainUnchangedAfterARestart) {
     EXPECT_EQ(again.undelivered(), 0u);
 }
 
+// The maker's collector refuses bodies over 64 KiB; a batch of long events is cut well below.
+TEST_F(AnalyticsSqliteTest, ABatchStaysUnderTheCollectorsCap) {
+    ScriptedHttp http;
+    platform::SqliteAnalytics a(file(), &http, "http://127.0.0.1:1/analytics/collect", 100);
+    a.DesignEvent("first");
+    for (int i = 0; i < 40; ++i) a.DesignEvent(std::string(3000, static_cast<char>('a' + i % 26)));
+    size_t sent = 0;
+    while (http.pending()) {
+        EXPECT_LT(http.pending_[0].request.body.size(), 64u << 10);
+        sent += http.body(0)["events"].size();
+        http.answer(204);
+    }
+    EXPECT_EQ(sent, 41u);
+    EXPECT_EQ(a.undelivered(), 0u);
+}
+
 TEST_F(AnalyticsSqliteTest, TheInstallationIdIsRandomMadeOnceAndKeptInThePreferenceStore) {
     platform::MemoryPreferenceStore prefs, other;
     std::string id = platform::SqliteAnalytics::InstallationId(prefs);

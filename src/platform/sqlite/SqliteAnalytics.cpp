@@ -41,6 +41,10 @@ constexpr const char* kInstallationKey = "AnalyticsInstallationId";
 // Events kept in memory while the table cannot take them; the oldest go first beyond this.
 constexpr size_t kMaxWaiting = 10000;
 
+// What a batch's events may add up to, with what each adds beside its texts (seq, time, names).
+constexpr size_t kMaxBatchBytes = 32u << 10;
+constexpr size_t kEventOverheadBytes = 64;
+
 int primary(int rc) { return rc & 0xff; }
 
 // Only these say the bytes themselves are wrong; a lock, a full disk or a missing permission
@@ -264,11 +268,17 @@ std::string SqliteAnalytics::nextBatch(std::vector<int64_t>& seqs, nlohmann::jso
         if (pending && sqlite3_step(pending.st) == SQLITE_ROW) batch = pending.column(0);
     }
     if (batch.empty()) {
-        Statement oldest(db_, "SELECT seq FROM events WHERE delivered = 0 AND batch IS NULL ORDER BY seq LIMIT ?1;");
+        Statement oldest(db_,
+                         "SELECT seq, length(kind) + length(id) + length(fields) FROM events WHERE delivered = 0 AND"
+                         " batch IS NULL ORDER BY seq LIMIT ?1;");
         if (!oldest) return {};
         sqlite3_bind_int64(oldest.st, 1, static_cast<sqlite3_int64>(maxBatch_));
         int64_t first = -1, last = -1;
+        size_t bytes = 0;
         while (sqlite3_step(oldest.st) == SQLITE_ROW) {
+            // The collector caps a body (64 KiB on the maker's site): a batch stays well under it.
+            bytes += static_cast<size_t>(sqlite3_column_int64(oldest.st, 1)) + kEventOverheadBytes;
+            if (first >= 0 && bytes > kMaxBatchBytes) break;
             last = sqlite3_column_int64(oldest.st, 0);
             if (first < 0) first = last;
         }

@@ -139,7 +139,7 @@ bool SqliteAnalytics::open(std::string& why, bool& damaged) {
 }
 
 void SqliteAnalytics::tryOpen() {
-    if (db_) return;
+    if (db_ || gaveUp_) return;
     std::string why;
     bool damaged = false;
     if (open(why, damaged)) {
@@ -152,10 +152,10 @@ void SqliteAnalytics::tryOpen() {
             openFailed_ = false;
             return;
         }
-        if (!openFailed_)
-            Log::error("analytics: cannot start a fresh " + file_.string() + " (" + why +
-                       "); events of this run stay in memory");
-        openFailed_ = true;
+        // A damaged file that cannot be moved stays damaged: no use trying again this run.
+        Log::error("analytics: cannot start a fresh " + file_.string() + " (" + why +
+                   "); events of this run stay in memory");
+        gaveUp_ = true;
         return;
     }
     if (!openFailed_)

@@ -85,6 +85,7 @@ private:
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
     bool openFailed_ = false;  // the last attempt failed for a reason that may pass
+    bool gaveUp_ = false;      // damaged and not movable: no table this run
     Http* http_;
     std::string collector_;
     size_t maxBatch_;

@@ -1,4 +1,5 @@
 // main.cpp: nonogram-backend --port P [--root DIR] [--fault SPEC]... [--analytics-file FILE]
+// The tests' stand-in for what the maker does not run (the ad networks) plus fault injection.
 // Binds 127.0.0.1 only; the first line on standard output is "listening on 127.0.0.1:PORT".
 #include <csignal>
 #include <cstdio>
@@ -17,7 +18,11 @@ void onSignal(int) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App cli{"The maker's servers for the nonogram game, on loopback"};
+    CLI::App cli{
+        "A test stand-in for the nonogram game's servers, on loopback only: the simulated ad networks (/ads/...), "
+        "fault injection (--fault) and the request log (/_requests) for tests, beside a copy of the maker's site. "
+        "The maker's own site is static files and an analytics log served by nginx (backend/nginx); this program "
+        "is not meant to face players."};
     cli.set_version_flag("--version", "nonogram-backend " NONOGRAM_VERSION);
     int port = 18080;
     const auto installedSite = installedData(NONOGRAM_INSTALLED_SITE);

@@ -6,6 +6,7 @@
 
 #include "frontend/FrontendFixture.h"
 #include "network/NetworkFixture.h"
+#include "support/GameSite.h"
 
 namespace adstest {
 namespace {
@@ -48,8 +49,9 @@ protected:
 };
 
 TEST_F(AdsGame, ABannerShowsDuringABoardAndEveryThirdInterstitialAttemptShows) {
-    nettest::Backend backend;
-    ASSERT_TRUE(backend.ok());
+    SKIP_UNLESS_SITE_SERVABLE();
+    sitetest::GameSite backend;  // the stand-in, or nginx with NONOGRAM_TEST_SITE=nginx
+    ASSERT_TRUE(backend.ok()) << backend.error();
     int rc = run(backend.url(), R"(startboard 1
 ad wait banner 15
 wait 2
@@ -101,8 +103,9 @@ dump @DIR@/closed.json
 }
 
 TEST_F(AdsGame, TheThirdNextLevelFromTheLevelCompleteScreenShowsAnInterstitial) {
-    nettest::Backend backend;
-    ASSERT_TRUE(backend.ok());
+    SKIP_UNLESS_SITE_SERVABLE();
+    sitetest::GameSite backend;  // the stand-in, or nginx with NONOGRAM_TEST_SITE=nginx
+    ASSERT_TRUE(backend.ok()) << backend.error();
     // Straight onto an Easy board (a first launch would otherwise play the tutorial).
     // The rating prompt counts its asks only once self ads can show.
     std::string script = "wait 2\nad wait interstitial 15\npromo wait selfad 15\n";
@@ -135,8 +138,9 @@ TEST_F(AdsGame, TheThirdNextLevelFromTheLevelCompleteScreenShowsAnInterstitial) 
 }
 
 TEST_F(AdsGame, ARewardedVideoWatchedToTheEndRunsItsCompletionOnce) {
-    nettest::Backend backend;
-    ASSERT_TRUE(backend.ok());
+    SKIP_UNLESS_SITE_SERVABLE();
+    sitetest::GameSite backend;  // the stand-in, or nginx with NONOGRAM_TEST_SITE=nginx
+    ASSERT_TRUE(backend.ok()) << backend.error();
     int rc = run(backend.url(), R"(startboard 1
 ad wait video 15
 ad video

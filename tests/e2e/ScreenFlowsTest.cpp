@@ -15,6 +15,7 @@
 
 #include "network/NetworkFixture.h"
 #include "support/GameRun.h"
+#include "support/GameSite.h"
 
 namespace {
 
@@ -154,8 +155,9 @@ TEST_F(ScreenFlows, ThreeWrongMovesThenContinueWithoutAVideoGivesOneLife) {
 }
 
 TEST_F(ScreenFlows, OutOfLivesContinuesWithARewardedVideoWatchedToItsEnd) {
-    nettest::Backend backend;
-    ASSERT_TRUE(backend.ok());
+    SKIP_UNLESS_SITE_SERVABLE();
+    sitetest::GameSite backend;  // the stand-in, or nginx with NONOGRAM_TEST_SITE=nginx
+    ASSERT_TRUE(backend.ok()) << backend.error();
     const std::string host = "--host " + backend.url();
     ASSERT_EQ(run(toEasy + std::vector<std::string>{"dump easy"}, host), 0) << output();
     auto empty = cells(dump("easy")["board"], 1);

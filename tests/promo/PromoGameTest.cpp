@@ -15,11 +15,13 @@
 #include "platform/crypto/InstallCrypto.h"
 #include "sdk/core/Utils.h"
 #include "support/GameRun.h"
+#include "support/GameSite.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using nettest::Backend;
+// The site on the stand-in, or on nginx with NONOGRAM_TEST_SITE=nginx.
+using Backend = sitetest::GameSite;
 using nlohmann::json;
 
 class PromoGame : public gamerun::GameFolder {
@@ -53,10 +55,11 @@ protected:
 // One player's two runs: the first with the maker's servers up (catalogue, quit prompt with a
 // promoted app, the rating prompt after the second solved board), the second without them.
 TEST_F(PromoGame, CataloguePicturesQuitPromptAndRatingThenARunWithoutTheServers) {
+    SKIP_UNLESS_SITE_SERVABLE();
     std::string host;
     {
         Backend backend;
-        ASSERT_TRUE(backend.ok());
+        ASSERT_TRUE(backend.ok()) << backend.error();
         host = backend.url();
         const std::string script =
             "ad wait config 20\npromo wait catalogue 30\npromo wait board 10\ndump " + at("loaded") +
@@ -116,8 +119,9 @@ TEST_F(PromoGame, CataloguePicturesQuitPromptAndRatingThenARunWithoutTheServers)
 TEST_F(PromoGame, TheOwnProviderWinsTheInterstitialWhenItHasTheWeight) {
     fs::path root = site();
     ownTakesEveryInterstitial(root);
-    Backend backend({}, root.string());
-    ASSERT_TRUE(backend.ok());
+    SKIP_UNLESS_SITE_SERVABLE();
+    Backend backend({}, root);
+    ASSERT_TRUE(backend.ok()) << backend.error();
     // The close button sits in the top-right corner of the window.
     const std::string script =
         "ad wait config 20\npromo wait catalogue 30\nad wait interstitial 20\nad interstitial\n"

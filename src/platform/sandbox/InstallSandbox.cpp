@@ -12,7 +12,9 @@ namespace platform {
 
 void installSandboxAdNetworks(engine::AppContext& c) {
     using namespace sandbox;
-    std::string base = c.settings.getString("adNetworkHost", c.settings.getString("assetHost", ""));
+    // Empty: the ad networks live with the maker's site (the local test stand-in serves both).
+    std::string base = c.settings.getString("adNetworkHost", "");
+    if (base.empty()) base = c.settings.getString("assetHost", "");
     while (!base.empty() && base.back() == '/') base.pop_back();
     auto stage = std::make_shared<AdStage>();
     auto client = std::make_shared<AdCreativeClient>(c.services.find<Http>(), base);

@@ -279,6 +279,8 @@ int Launcher::Run(const LaunchOptions& o) {
         } catch (const std::exception& e) {
             return startupError(e.what());
         }
+        if (std::string missing = missingFromGameScene(app.scene()); !missing.empty())
+            return startupError("scene " + o.scene + ": " + missing + "; the game cannot start without it");
 
         auto capture = [&](const std::string& file, std::string& error) {
             if (!display || !display->capture) {

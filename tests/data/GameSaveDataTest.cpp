@@ -90,8 +90,8 @@ TEST_F(GameSaveDataTest, TextNestedTooDeepLoadsAsNothing) {
         for (int i = 0; i < depth; ++i) inner += close;
         return inner;
     };
-    const std::string deepObject = R"({"sound":)" + nested(100000, R"({"a":)", "}") + "}";
-    const std::string deepArray = R"({"dayRecords":)" + nested(100000, "[", "]") + "}";
+    const std::string deepObject = R"({"sound":)" + nested(300000, R"({"a":)", "}") + "}";
+    const std::string deepArray = R"({"dayRecords":)" + nested(300000, "[", "]") + "}";
     prefs().SetString("DataSettingSave", deepObject);
     prefs().SetString("20276", deepArray);
     prefs().SetString("GDPRConfirm", deepObject);

@@ -7,7 +7,6 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sched.h>
-#include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -221,18 +220,14 @@ TEST(LockedStore, IsReadWhileTheToolHoldsItAndSavedOnceTheToolLetsGo) {
     writeRecord(file, "months of medals");
     std::FILE* tool = popen(("sqlite3 '" + file.string() + "' > /dev/null").c_str(), "w");
     ASSERT_TRUE(tool);
-    std::fputs("PRAGMA locking_mode=EXCLUSIVE;\nBEGIN EXCLUSIVE;\nSELECT count(*) FROM prefs;\n", tool);
+    // The tool touches a file once it has the lock: waiting on that takes no lock of our own.
+    const fs::path marker = dir / "locked";
+    std::fputs((".timeout 5000\nPRAGMA locking_mode=EXCLUSIVE;\nBEGIN EXCLUSIVE;\nSELECT count(*) FROM prefs;\n"
+                ".shell touch '" + marker.string() + "'\n").c_str(),
+               tool);
     std::fflush(tool);
-    // Until the tool has the file: a writer of our own is refused.
-    bool locked = false;
-    for (int i = 0; i < 500 && !locked; ++i) {
-        sqlite3* probe = nullptr;
-        sqlite3_open(file.c_str(), &probe);
-        locked = sqlite3_exec(probe, "BEGIN IMMEDIATE; ROLLBACK;", nullptr, nullptr, nullptr) != SQLITE_OK;
-        sqlite3_close(probe);
-        if (!locked) usleep(10000);
-    }
-    ASSERT_TRUE(locked) << "the sqlite3 tool did not take the lock";
+    for (int i = 0; i < 1000 && !fs::exists(marker); ++i) usleep(10000);
+    ASSERT_TRUE(fs::exists(marker)) << "the sqlite3 tool did not take the lock";
     {
         SqlitePreferenceStore s(file, retryAtEverySave());
         EXPECT_EQ(s.GetString("key_useInfo"), "months of medals");

@@ -10,7 +10,7 @@ namespace screens {
 
 std::string SavingNoticeText(const platform::PreferenceStore* prefs) {
     if (!prefs || prefs->unsavedReason().empty()) return "";
-    if (prefs->ownedByAnotherInstance()) return "The game is open in another window: progress here can't be saved";
+    if (prefs->ownedByAnotherInstance()) return "Open in another window: progress here can't be saved";
     return "Progress can't be saved on this device right now";
 }
 

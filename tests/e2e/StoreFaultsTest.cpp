@@ -177,7 +177,7 @@ TEST_F(StoreFaults, ASecondInstanceSaysSoAndWritesNothing) {
         rc = launch(dir / "data");
     }
     ASSERT_EQ(rc, 0) << output();
-    expectHomeWithTheNotice("The game is open in another window: progress here can't be saved");
+    expectHomeWithTheNotice("Open in another window: progress here can't be saved");
     EXPECT_NE(output().find("is in use by another instance of the game"), std::string::npos) << output();
     EXPECT_EQ(storedKeys(dir / "data"), before) << "the second instance wrote over the first's progress";
 }

@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NoticeCase{"home", "UIHome", true, false, "Progress can't be saved on this device right now"},
                       NoticeCase{"tutorial", "UIGuide", false, false, "Progress can't be saved on this device right now"},
                       NoticeCase{"anotherInstance", "UIHome", true, true,
-                                 "The game is open in another window: progress here can't be saved"}),
+                                 "Open in another window: progress here can't be saved"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A home button's label box must clear the icon or picture at its left: centred text that

@@ -18,6 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/Json.h"
+
 namespace backend {
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -182,7 +184,7 @@ struct BackendServer::Impl {
     void watch(const httplib::Request& req, httplib::Response& res) {
         bool ok = false;
         std::string text = readFile(root / "watch" / "config.json", &ok);
-        json config = ok ? json::parse(text, nullptr, false) : json();
+        json config = ok ? platform::parseJson(text) : json();
         json answer = {{"is_hit", 0}, {"is_teu", 0}};
         if (config.is_object()) {
             if (config.contains("default")) answer = config["default"];
@@ -204,7 +206,7 @@ struct BackendServer::Impl {
                     const std::string& kind) {
         bool ok = false;
         std::string text = readFile(root / "ads" / "config.json", &ok);
-        json config = ok ? json::parse(text, nullptr, false) : json();
+        json config = ok ? platform::parseJson(text) : json();
         if (!config.is_object()) config = json::object();
         json rule = {{"fill", 1.0}, {"latencyMs", 0}};
         auto merge = [&rule](const json& j) {
@@ -244,7 +246,7 @@ struct BackendServer::Impl {
     }
 
     void collect(const httplib::Request& req, httplib::Response& res) {
-        json body = json::parse(req.body, nullptr, false);
+        json body = platform::parseJson(req.body);  // a body nested too deep is kept as text
         std::vector<json> received;
         if (body.is_discarded())
             received.push_back(req.body);

@@ -64,12 +64,17 @@ bool parseWindowSize(const std::string& text, int& width, int& height) {
 namespace {
 
 // Flushes the preference store when the app goes to the background, so a process killed
-// there keeps what was written.
+// there keeps what was written. While the store cannot be written it asks for a frame about
+// every second, so that its retries (made at the end of a frame) go on in an idle game too.
 class PreferenceFlusher : public engine::Component {
 public:
     void OnApplicationPause(bool paused) override {
         if (paused)
             if (auto* p = services().find<platform::PreferenceStore>()) p->Save();
+    }
+    void Update() override {
+        auto* p = services().find<platform::PreferenceStore>();
+        if (p && !p->unsavedReason().empty() && !p->ownedByAnotherInstance()) scene().WakeAt(scene().time() + 1.0);
     }
 };
 
@@ -274,6 +279,8 @@ int Launcher::Run(const LaunchOptions& o) {
         } catch (const std::exception& e) {
             return startupError(e.what());
         }
+        if (std::string missing = missingFromGameScene(app.scene()); !missing.empty())
+            return startupError("scene " + o.scene + ": " + missing + "; the game cannot start without it");
 
         auto capture = [&](const std::string& file, std::string& error) {
             if (!display || !display->capture) {

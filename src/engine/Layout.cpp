@@ -10,6 +10,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Scene.h"
 #include "engine/Services.h"
+#include "platform/Json.h"
 #include "platform/Resources.h"
 
 namespace engine {
@@ -31,6 +32,9 @@ namespace {
 using nlohmann::json;
 
 json parseFile(const std::string& text, const std::string& fileName) {
+    // The build walks the tree recursively: a file nested too deep is refused before it.
+    if (!platform::jsonDepthWithin(text))
+        throw LayoutError(fileName + ": nested deeper than " + std::to_string(platform::kMaxJsonDepth) + " levels");
     try {
         return json::parse(text);
     } catch (const json::exception& e) {  // out_of_range too: a number beyond a double

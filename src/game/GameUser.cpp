@@ -3,15 +3,18 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
 
+#include "engine/Scene.h"
 #include "engine/Services.h"
 #include "engine/SnapshotRegistry.h"
 #include "game/InitScript.h"
 #include "game/Storage.h"
+#include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 
@@ -72,7 +75,7 @@ nlohmann::ordered_json GameUser::ToJson() const {
 }
 
 std::optional<GameUser> GameUser::FromJson(const std::string& text) {
-    auto j = nlohmann::ordered_json::parse(text, nullptr, false);
+    auto j = platform::parseJson<nlohmann::ordered_json>(text);
     if (j.is_discarded() || !j.is_object()) return std::nullopt;
     GameUser u;
     try {
@@ -119,13 +122,38 @@ std::optional<GameUser> GameUser::FromJson(const std::string& text) {
     return u;
 }
 
+namespace {
+
+// A stored record that goes unused (its signature does not match, or it is no record) is
+// overwritten at the next save: a copy is kept beside the store first, and the log says where.
+// The copy is named by its contents, so a record refused at every launch is kept once.
+void keepRejectedRecord(const std::string& why) {
+    engine::Scene* scene = engine::Scene::current();
+    auto* prefs = scene ? scene->services().find<platform::PreferenceStore>() : nullptr;
+    const std::string key = "key_" + Storage::TypeInfos;
+    if (!prefs || Storage::iemi.empty()) return;  // no signing text: nothing is read nor written
+    const std::string value = prefs->GetString(key, ""), signature = prefs->GetString(key + "_s", "");
+    if (value.empty()) return;  // nothing stored: a first run
+    nlohmann::ordered_json kept = {{"key", key}, {"value", value}, {"signature", signature}, {"reason", why}};
+    std::filesystem::path where =
+        prefs->KeepBeside("rejected-" + Storage::TypeInfos + "-" + Storage::md5(value + signature).substr(0, 12),
+                          kept.dump(2) + "\n");
+    platform::Log::error("GameUser: the stored record " + why + "; " +
+                         (where.empty() ? "it could not be kept aside" : "kept it in " + where.string()) +
+                         " and started from the defaults");
+}
+
+}  // namespace
+
 bool GameUser::ReadFromLocal() {
     std::string s = Storage::ReadConfig(Storage::TypeInfos, "");
     std::optional<GameUser> stored;
     if (!s.empty()) {
         stored = FromJson(s);
         // A signed text that is no record is as unusable as a tampered one.
-        if (!stored) platform::Log::error("GameUser: the stored record is not a player record; using the defaults");
+        if (!stored) keepRejectedRecord("is not a player record");
+    } else {
+        keepRejectedRecord("has a signature that does not match");
     }
     if (!stored) {
         Instance.CheckCompatible();
@@ -151,7 +179,7 @@ void registerPlayerSnapshot(engine::SnapshotRegistry& snapshot, engine::Services
     snapshot.add("player", [services = &services] {
         auto* prefs = services->find<platform::PreferenceStore>();
         if (!prefs || !prefs->HasKey("key_" + Storage::TypeInfos)) return nlohmann::json();
-        auto parsed = nlohmann::json::parse(prefs->GetString("key_" + Storage::TypeInfos), nullptr, false);
+        auto parsed = platform::parseJson(prefs->GetString("key_" + Storage::TypeInfos));
         return parsed.is_discarded() ? nlohmann::json() : parsed;
     });
 }

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/Json.h"
 #include "platform/Log.h"
 
 namespace platform {
@@ -20,7 +21,7 @@ HttpRemoteSettings::~HttpRemoteSettings() {
 }
 
 bool HttpRemoteSettings::ParseValues(const std::string& text, std::map<std::string, std::string>& out) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json j = parseJson(text);
     if (!j.is_object()) return false;
     std::map<std::string, std::string> values;
     for (auto& [key, value] : j.items()) values[key] = value.is_string() ? value.get<std::string>() : value.dump();

@@ -1,6 +1,7 @@
 // PreferenceStore.h: the key-value preference store (text, int and float values by key).
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -33,6 +34,14 @@ public:
     // Why changes cannot be made durable in this run (the file cannot be written); empty
     // while saving works.
     virtual std::string unsavedReason() const { return {}; }
+    // Whether another running instance of the game owns the data folder: this one then reads
+    // the store but never writes it, for the whole run.
+    virtual bool ownedByAnotherInstance() const { return false; }
+
+    // Keeps text in a file beside the store named after it and `name`, for recovery (nothing
+    // reads it back); a file of that name already there is left as it is. The file's path, or
+    // empty when it could not be written or the store has no file.
+    virtual std::filesystem::path KeepBeside(const std::string& /*name*/, const std::string& /*text*/) { return {}; }
 };
 
 // A store that lives in memory only (tests, and the fallback when no file can be opened).

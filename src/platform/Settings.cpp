@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/Json.h"
 #include "platform/Resources.h"
 
 namespace platform {
@@ -15,6 +16,11 @@ bool Settings::LoadFile(const std::string& path, std::string* error) {
     std::string text, why;
     if (!readTextCapped(path, kMaxSettingsBytes, text, why)) {
         if (error) *error = why;
+        return false;
+    }
+    // Walks over the settings (and copies of them) recurse: a text nested too deep is refused.
+    if (!jsonDepthWithin(text)) {
+        if (error) *error = path + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
         return false;
     }
     nlohmann::json j;

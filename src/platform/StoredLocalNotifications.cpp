@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/Json.h"
 #include "platform/Log.h"
 
 namespace platform {
@@ -99,7 +100,7 @@ std::vector<LocalNotification> StoredLocalNotifications::load() const {
     std::vector<LocalNotification> out;
     std::string text = store_.GetString(kStoreKey, "");
     if (text.empty()) return out;
-    auto parsed = nlohmann::json::parse(text, nullptr, false);
+    auto parsed = parseJson(text);
     if (!parsed.is_array()) {
         Log::error(std::string("stored notifications under '") + kStoreKey + "' are not a list; ignored");
         return out;

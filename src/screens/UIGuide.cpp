@@ -14,6 +14,7 @@
 #include "game/UIManage.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "screens/SavingNotice.h"
 #include "screens/UIFinishedGuide.h"
 #include "screens/UILevelComplete.h"
 #include "screens/guideblock.h"
@@ -69,6 +70,8 @@ void UIGuide::Deserialize(engine::LayoutReader& r) {
     textAlpha = r.getColor("textAlpha", textAlpha);
     textBkgColor = r.getColor("textBkgColor", textBkgColor);
     DarkColor = r.getColor("DarkColor", DarkColor);
+    r.object("savingNotice", savingNotice);
+    r.component("textUnsaved", textUnsaved);
     r.component("startButton", startButton_);
     r.component("rightButton", rightButton_);
     r.component("wrongButton", wrongButton_);
@@ -116,6 +119,7 @@ void UIGuide::OnEnable() {
     for (GameObject* o : dirTip) setShown(o, false);
     setShown(uptext, false);
     Rightpress = wrongPress = 0;
+    screens::RefreshSavingNotice(textUnsaved, services(), savingNotice);
     for (auto* list : {&step, &stepOpen, &stepClose})
         for (GameObject* o : *list) setShown(o, false);
     // A new run starts from clean cells: marks left from an earlier run would refuse the
@@ -154,6 +158,7 @@ void UIGuide::OnDestroy() {
 }
 
 void UIGuide::Update() {
+    screens::RefreshSavingNotice(textUnsaved, services(), savingNotice);
     auto* input = services().find<engine::Input>();
     auto* screen = services().find<engine::Screen>();
     if (!input || !screen) return;

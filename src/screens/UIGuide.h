@@ -59,6 +59,10 @@ public:
     std::vector<engine::Image*> textBkg;
     std::vector<engine::GameObject*> dirTip;
     engine::GameObject* uptext = nullptr;
+    // The line saying progress cannot be saved in this run (a player who meets the tutorial
+    // first must learn it there, not only on home).
+    engine::GameObject* savingNotice = nullptr;  // what is shown with it (its backing)
+    engine::Text* textUnsaved = nullptr;
     std::string guideTexture;
     engine::Color textColor{0.18f, 0.23f, 0.32f, 1};
     engine::Color textAlpha{0.18f, 0.23f, 0.32f, 0.35f};

@@ -18,6 +18,7 @@
 #include "platform/Resources.h"
 #include "screens/BoardStart.h"
 #include "screens/DataDailyChallenge.h"
+#include "screens/SavingNotice.h"
 #include "screens/ScreenButtons.h"
 #include "screens/UIDailyChallenge.h"
 #include "screens/UIGame.h"
@@ -145,14 +146,11 @@ void UIHome::OnEnable() {
     refreshSavingNotice();
 }
 
-void UIHome::refreshSavingNotice() {
-    if (!textUnsaved) return;
-    auto* prefs = services().find<platform::PreferenceStore>();
-    const bool unsaved = prefs && !prefs->unsavedReason().empty();
-    // The player learns it where every game starts, without a dialog in the way.
-    textUnsaved->text = unsaved ? "Progress can't be saved on this device right now" : "";
-    textUnsaved->gameObject()->SetActive(unsaved);
-}
+// The player learns it where every game starts, without a dialog in the way; it goes once
+// saving resumes.
+void UIHome::refreshSavingNotice() { screens::RefreshSavingNotice(textUnsaved, services()); }
+
+void UIHome::Update() { refreshSavingNotice(); }
 
 void UIHome::writeDate() {
     auto* clock = services().find<platform::Clock>();

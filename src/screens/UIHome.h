@@ -71,6 +71,7 @@ public:
     void Deserialize(engine::LayoutReader& reader) override;
     void Awake() override;
     void OnEnable() override;
+    void Update() override;
 
     void btnStarGame();
     void btnStarEsay(int difficult);

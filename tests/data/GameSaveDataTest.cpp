@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "DataFixture.h"
+#include "game/DataSetting.h"
 #include "game/GameSaveData.h"
+#include "screens/DataDailyChallengeSave.h"
+#include "sdk/ads/DataGDPRConfirm.h"
 #include "sdk/core/GameSaveData.h"
 
 namespace savetest {
@@ -75,6 +78,33 @@ TEST_F(GameSaveDataTest, TextOnItsOwnIsAQuotedJsonString) {
     GameSaveData::Instance()->Save("lastDT", std::string("2024-06-01"));
     EXPECT_EQ(prefs().GetString("lastDT"), "\"2024-06-01\"");
     EXPECT_EQ(GameSaveData::Instance()->Load<std::string>("lastDT"), "2024-06-01");
+}
+
+// Damaged local data nested far deeper than anything the game writes: every walk over such
+// a value recurses, so it is refused as not JSON, at every key the game loads at launch.
+TEST_F(GameSaveDataTest, TextNestedTooDeepLoadsAsNothing) {
+    auto nested = [](int depth, const char* open, const char* close) {
+        std::string inner;
+        for (int i = 0; i < depth; ++i) inner += open;
+        inner += "1";
+        for (int i = 0; i < depth; ++i) inner += close;
+        return inner;
+    };
+    const std::string deepObject = R"({"sound":)" + nested(300000, R"({"a":)", "}") + "}";
+    const std::string deepArray = R"({"dayRecords":)" + nested(300000, "[", "]") + "}";
+    prefs().SetString("DataSettingSave", deepObject);
+    prefs().SetString("20276", deepArray);
+    prefs().SetString("GDPRConfirm", deepObject);
+    EXPECT_FALSE(GameSaveData::Instance()->Load<DataSetting::DataSettingSave>("DataSettingSave"));
+    EXPECT_FALSE(GameSaveData::Instance()->Load<DataDailyChallengeSave>("20276"));
+    EXPECT_FALSE(VelmorSDK::GameSaveData::Instance()->Load<VelmorSDK::GDPRConfirm>("GDPRConfirm"));
+    EXPECT_TRUE(logged_("'DataSettingSave' is not JSON (or nests deeper than 128 levels)", platform::LogLevel::Error));
+
+    // As deep as the limit still reads.
+    prefs().SetString("DataSettingSave", R"({"music":false,"x":)" + nested(126, "[", "]") + "}");
+    auto atLimit = GameSaveData::Instance()->Load<DataSetting::DataSettingSave>("DataSettingSave");
+    ASSERT_TRUE(atLimit);
+    EXPECT_FALSE(atLimit->music);
 }
 
 }  // namespace

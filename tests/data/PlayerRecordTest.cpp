@@ -5,6 +5,9 @@
 
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "DataFixture.h"
 #include "game/DataSetting.h"
@@ -206,6 +209,50 @@ TEST_F(PersistentRecordTest, RecordSurvivesReopeningTheStore) {
     datatest::resetGameData();
     InitScript::InitAll();
     EXPECT_EQ(GameUser::Instance.ToJson().dump(), saved);
+}
+
+}  // namespace
+
+namespace {
+
+// A record the start-up does not use would be overwritten by the next save: it is kept beside
+// the store first (once, however many launches refuse it) and the log says where.
+TEST_F(PersistentRecordTest, ARejectedRecordIsKeptBesideTheStoreAndTheLogSaysWhere) {
+    Storage::Init(Storage::SigningText());
+    GameUser::Instance.needGuide = false;
+    GameUser::Instance.Record = {4, 6, 25, 2, 0};
+    GameUser::Save();
+    const std::string good = prefs().GetString("key_useInfo");
+    const std::string goodSig = prefs().GetString("key_useInfo_s");
+    const std::string k = settings.getString("storeSigningText") + settings.getString("storeSigningText");
+    const struct {
+        const char* name;
+        std::string value, signature;
+    } cases[] = {
+        {"wrong signature", good, std::string(goodSig).replace(0, 1, goodSig[0] == 'a' ? "b" : "a")},
+        {"signed but no record", "[1,2]", VelmorSDK::Utils::Md5Sum(k + "[1,2]" + k)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto& e : fs::directory_iterator(dir()))
+            if (e.path().filename().string().find(".rejected-") != std::string::npos) fs::remove(e.path());
+        logged.clear();
+        for (int launch = 0; launch < 2; ++launch) {
+            GameUser::ResetForTests();
+            prefs().SetString("key_useInfo", c.value);
+            prefs().SetString("key_useInfo_s", c.signature);
+            EXPECT_FALSE(GameUser::ReadFromLocal());
+        }
+        std::vector<fs::path> kept;
+        for (auto& e : fs::directory_iterator(dir()))
+            if (e.path().filename().string().rfind("prefs.sqlite.rejected-useInfo-", 0) == 0) kept.push_back(e.path());
+        ASSERT_EQ(kept.size(), 1u) << "kept once, beside the store";
+        std::ifstream in(kept[0]);
+        nlohmann::json copy = nlohmann::json::parse(in, nullptr, false);
+        EXPECT_EQ(copy["value"], c.value);
+        EXPECT_EQ(copy["signature"], c.signature);
+        EXPECT_TRUE(logged_("kept it in " + kept[0].string(), platform::LogLevel::Error));
+    }
 }
 
 }  // namespace

@@ -65,10 +65,15 @@ TEST_F(Layout, BuildsObjectsComponentsAndBindsReferencesBeforeAwake) {
 
 TEST_F(Layout, FaultsNameTheFileAndTheObject) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* expected;
     };
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += R"({"a":)";
+    deep += "1" + std::string(100000, '}');
     const Case cases[] = {
+        {R"({"objects": [{"name": "A", "components": [{"type": "Image", "x": )" + deep + "}]}]}",
+         "scenes/test.json: nested deeper than 128 levels"},
         {R"({"objects": [ {"name": "A",, } ]})", "scenes/test.json: JSON syntax error"},
         {R"({"objects": [{"name": "A", "components": [{"type": "NoSuchThing"}]}]})",
          "scenes/test.json: object 'A': unknown component type 'NoSuchThing'"},

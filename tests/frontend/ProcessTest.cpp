@@ -153,10 +153,6 @@ TEST_F(GameRun, ScriptDrivesTheBoardAndTheDumpReflectsTheTaps) {
 }
 
 TEST_F(GameRun, ScriptFailuresExitNonZeroNamingTheLine) {
-    const fs::path emptyAssets = dir / "assets";
-    fs::create_directories(emptyAssets / "scenes");
-    writeText(emptyAssets / "scenes" / "empty.json",
-              R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}]}]})");
     struct Case {
         const char* scene;
         const char* script;
@@ -169,11 +165,10 @@ TEST_F(GameRun, ScriptFailuresExitNonZeroNamingTheLine) {
         {"scenes/main", "wait 1\ntapcell 15 0\n", "script line 2: no cell (15, 0) on the board"},
         {"scenes/main", "wait 1\ntap 10\n", "script line 2: expected 'tap X Y'"},
         {"scenes/main", "key f13\n", "script line 1: expected 'key NAME'"},
-        {"scenes/empty", "wait 1\ntapcell 0 0\n", "script line 2: no board: no active object named 'GameControl'"},
     };
     for (const Case& c : cases) {
         writeText(dir / "bad.txt", c.script);
-        std::string assets = std::string(c.scene) == "scenes/empty" ? emptyAssets.string() : NONOGRAM_ASSETS_DIR;
+        std::string assets = NONOGRAM_ASSETS_DIR;
         auto r = runGame({"--headless", "--scene", c.scene, "--start-board", "1", "--script",
                           (dir / "bad.txt").string(), "--assets", assets, "--data-dir", (dir / "data").string()},
                          dir / "output.txt");
@@ -213,8 +208,9 @@ TEST_F(GameRun, LogFlagKeepsTheLogOnStandardOutputAndInTheSnapshot) {
 }
 
 // A package like the real one (links to its files) in which one file is replaced.
-fs::path packageWith(const TempDir& dir, const std::string& relative, const std::string& content) {
-    fs::path copy = dir / "assets";
+fs::path packageWith(const TempDir& dir, const std::string& relative, const std::string& content,
+                     const std::string& folder = "assets") {
+    fs::path copy = dir / folder;
     fs::remove_all(copy);
     fs::path source = NONOGRAM_ASSETS_DIR;
     for (auto it = fs::recursive_directory_iterator(source); it != fs::recursive_directory_iterator(); ++it) {
@@ -240,6 +236,8 @@ TEST_F(GameRun, MissingRequiredFilesGiveOneErrorLineNamingThePath) {
     const Case cases[] = {
         {{"--headless", "--assets", missing}, "assets folder not found: " + missing},
         {{"--headless", "--assets", NONOGRAM_ASSETS_DIR, "--scene", "scenes/nowhere"}, "scene file not found: "},
+        {{"--headless", "--assets", packageWith(dir, "scenes/empty.json", "{}", "assets-empty-scene").string(), "--scene", "scenes/empty"},
+         "scene scenes/empty: no UIManage (the screen registry); the game cannot start without it"},
         {{"--headless", "--assets", NONOGRAM_ASSETS_DIR, "--script", missing}, "script file not found: " + missing},
         {{"--headless", "--assets", NONOGRAM_ASSETS_DIR, "--window", "0x100"}, "window size '0x100'"},
         {{"--headless", "--assets", NONOGRAM_ASSETS_DIR, "--renderer", "opengl"}, "unknown renderer 'opengl'"},

@@ -118,4 +118,18 @@ TEST(BackendSafety, OversizedPostsAreRefusedAndNotKept) {
     EXPECT_EQ(kept.substr(kept.find("\r\n\r\n") + 4), R"([{"name":"small"}])");
 }
 
+// A body under the size cap nested 170,000 deep: writing it back out recursed until the
+// server died. It is kept as text, and the server goes on answering.
+TEST(BackendSafety, ADeeplyNestedPostIsKeptAsTextAndTheServerStaysUp) {
+    nettest::Backend backend;
+    ASSERT_TRUE(backend.ok());
+    const std::string host = "127.0.0.1:" + std::to_string(backend.port());
+    const std::string body = std::string(170000, '[') + std::string(170000, ']');
+    const std::string post = "POST /analytics/collect HTTP/1.1\r\nHost: " + host +
+                             "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+                             "\r\nConnection: close\r\n\r\n" + body;
+    EXPECT_EQ(rawStatus(backend.port(), post), 200);
+    EXPECT_EQ(rawStatus(backend.port(), get("/_health", host)), 200);
+}
+
 }  // namespace

@@ -92,7 +92,6 @@ struct Unwritable {
     const char* name;
     // Makes the file unwritable for the store opened inside; returns what undoes it.
     std::function<std::function<void()>(const fs::path&, platform::SqlitePreferenceStore::Options&)> arrange;
-    bool recordVisible;  // whether the run still reads the stored record
 };
 
 int countAside(const fs::path& dir) {
@@ -119,7 +118,7 @@ TEST_P(StoreThatCannotBeWritten, KeepsTheFileAndTheRecordAndSaysSoOnce) {
     auto undo = c.arrange(file, options);
     {
         platform::SqlitePreferenceStore s(file, options);
-        EXPECT_EQ(s.GetString("key_useInfo"), c.recordVisible ? "finished boards" : "");
+        EXPECT_EQ(s.GetString("key_useInfo"), "finished boards") << "the player sees the progress there is";
         s.SetString("key_useInfo", std::string(64 * 1024, 'x'));
         s.Save();
         s.Save();
@@ -149,14 +148,12 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](const fs::path& file, platform::SqlitePreferenceStore::Options& o) {
                                      o.maxPageCount = static_cast<int>(fs::file_size(file) / 4096) + 2;
                                      return nothing();
-                                 },
-                                 true},
+                                 }},
                       Unwritable{"readonly",
                                  [](const fs::path&, platform::SqlitePreferenceStore::Options& o) {
                                      o.readOnly = true;
                                      return nothing();
-                                 },
-                                 true},
+                                 }},
                       Unwritable{
                           "locked",
                           [](const fs::path& file, platform::SqlitePreferenceStore::Options&) -> std::function<void()> {
@@ -169,8 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr);
                                   sqlite3_close(other);
                               };
-                          },
-                          false}),
+                          }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SqlitePreferenceStore, ADamagedFileThatCannotBeMovedIsLeftAloneAndTheLogSaysSo) {

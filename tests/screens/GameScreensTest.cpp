@@ -217,24 +217,55 @@ TEST_F(GameScreens, StartUpShowsLoadingOverHomeThenHomeAlone) {
     EXPECT_EQ(home().Day, 1);
 }
 
-TEST_F(GameScreens, HomeTellsThePlayerWhenProgressCannotBeSaved) {
+// The first screen of a run tells the player when progress cannot be saved, whichever it is
+// (a player who meets the tutorial first never sees home), and lets go of it in the frame
+// after saving resumes, while it stays open.
+struct NoticeCase {
+    const char* name;
+    const char* screen;
+    bool returning;
+    bool anotherInstance;
+    const char* says;
+};
+
+class FirstScreenNotice : public GameScreens, public ::testing::WithParamInterface<NoticeCase> {};
+
+TEST_P(FirstScreenNotice, SaysProgressCannotBeSavedUntilSavingResumes) {
+    const NoticeCase& c = GetParam();
     // A store that keeps this run's changes in memory only, as after a failed open.
     struct UnsavedStore : platform::MemoryPreferenceStore {
         std::string reason = "the disk is full";
+        bool another = false;
         std::string unsavedReason() const override { return reason; }
+        bool ownedByAnotherInstance() const override { return another; }
     } unsaved;
+    unsaved.another = c.anotherInstance;
     services.provide<platform::PreferenceStore>(&unsaved);
+    returningPlayer = c.returning;
     load();
     toHome();
-    ASSERT_TRUE(home().textUnsaved);
-    EXPECT_TRUE(home().textUnsaved->gameObject()->activeInHierarchy());
-    EXPECT_NE(home().textUnsaved->text.get().find("can't be saved"), std::string::npos);
+    ASSERT_TRUE(dialogOpen(c.screen));
+    engine::GameObject* notice = scene->FindIncludingInactive(std::string("Canvas/") + c.screen +
+                                                              (c.returning ? "/TextUnsaved" : "/SavingNotice"));
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->activeInHierarchy());
+    engine::Text* text = notice->GetComponent<engine::Text>();
+    if (!text && !notice->children().empty()) text = notice->children()[0]->GetComponent<engine::Text>();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text.get(), c.says);
 
-    unsaved.reason.clear();  // saving works again: the next showing says nothing
-    home().gameObject()->SetActive(false);
-    home().gameObject()->SetActive(true);
-    EXPECT_FALSE(home().textUnsaved->gameObject()->activeSelf());
+    unsaved.reason.clear();  // saving works again
+    frames(1);
+    EXPECT_FALSE(notice->activeSelf());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    GameScreens, FirstScreenNotice,
+    ::testing::Values(NoticeCase{"home", "UIHome", true, false, "Progress can't be saved on this device right now"},
+                      NoticeCase{"tutorial", "UIGuide", false, false, "Progress can't be saved on this device right now"},
+                      NoticeCase{"anotherInstance", "UIHome", true, true,
+                                 "Open in another window: progress here can't be saved"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A home button's label box must clear the icon or picture at its left: centred text that
 // grows into that box runs under the picture (the solved-daily button once hid its first letters).

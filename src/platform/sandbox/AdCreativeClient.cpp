@@ -4,13 +4,14 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Http.h"
+#include "platform/Json.h"
 
 namespace platform::sandbox {
 
 std::string AdCreativeClient::Escape(const std::string& text) { return percentEncode(text); }
 
 std::optional<Creative> AdCreativeClient::ReadCreative(const std::string& body, std::string& error) {
-    nlohmann::json j = nlohmann::json::parse(body, nullptr, false);
+    nlohmann::json j = parseJson(body);
     if (!j.is_object()) {
         error = "Invalid response";
         return std::nullopt;
@@ -58,7 +59,7 @@ uint64_t AdCreativeClient::Load(const std::string& network, const std::string& k
             finish(ticket, std::nullopt, error);
             return;
         }
-        nlohmann::json j = nlohmann::json::parse(r.bodyText(), nullptr, false);
+        nlohmann::json j = parseJson(r.bodyText());
         std::string picture = j.contains("picture") && j["picture"].is_string() ? j["picture"].get<std::string>() : "";
         if (picture.empty() || picture.front() != '/') {
             finish(ticket, creative, "");

@@ -9,7 +9,8 @@ struct AppContext;
 
 namespace platform {
 
-// Provides platform::PreferenceStore; a store that cannot be opened logs an error.
+// Provides platform::PreferenceStore; a store that cannot be opened logs an error. Locks the
+// data folder for the run: a second instance on it reads the store and writes nothing.
 void installSqlitePreferences(engine::AppContext& ctx);
 // Provides platform::Analytics and the snapshot's "analytics" member.
 void installSqliteAnalytics(engine::AppContext& ctx);

@@ -3,8 +3,12 @@
 
 #include <sqlite3.h>
 
+#include <stdlib.h>
+
+#include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 
 #include "platform/Log.h"
 
@@ -18,6 +22,22 @@ bool damaged(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+// A path as the path of a file: URI (every byte but the unreserved ones and '/' escaped).
+std::string uriPath(const std::string& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
 bool busy(int rc) {
     int primary = rc & 0xff;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
@@ -26,33 +46,39 @@ bool busy(int rc) {
 }  // namespace
 
 SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file, Options options)
-    : file_(std::move(file)), options_(options) {
+    : file_(std::move(file)), options_(std::move(options)) {
     std::error_code ec;
+    if (options_.anotherInstance) {
+        retriable_ = false;
+        readAnyhow();
+        cannotSave("another instance of the game is using this data folder");
+        return;
+    }
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
     std::string why;
-    Opened r = open(true, why);
+    Opened r = open(file_, Access::Write, cache_, why);
     if (r == Opened::NotAStore) {
         if (moveAside(why)) {
-            r = open(true, why);
+            r = open(file_, Access::Write, cache_, why);
         } else {
+            retriable_ = false;
             cannotSave("it is unreadable (" + why + ") and could not be moved aside");
             return;
         }
     }
     if (r != Opened::Ok) {
         closeDb();
-        cache_.clear();
-        // Read what the file holds, if another process or the folder lets us, so that the
-        // player at least sees the progress that is there.
-        std::string readWhy;
-        if (open(false, readWhy) != Opened::Ok) cache_.clear();
-        closeDb();
+        // Read what the file holds, however it can be read, so that the player sees the
+        // progress that is there.
+        readFile_ = readAnyhow();
         cannotSave("it cannot be opened for writing (" + why + ")");
+        nextRetry_ = now() + options_.retrySeconds;
     }
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
-    busySkips_ = 0;  // the last chance: try even right after a busy save
+    busySkips_ = 0;  // the last chance: try even right after a busy save or a failed retry
+    nextRetry_ = 0;
     Save();
     closeDb();
 }
@@ -62,11 +88,17 @@ void SqlitePreferenceStore::closeDb() {
     db_ = nullptr;
 }
 
+double SqlitePreferenceStore::now() const {
+    if (options_.now) return options_.now();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 void SqlitePreferenceStore::cannotSave(const std::string& why) {
     if (!unsaved_.empty()) return;
     unsaved_ = why;
     Log::error("preference store: " + file_.string() + ": " + why +
-               "; the file is left as it is and progress made in this run cannot be saved");
+               "; the file is left as it is and progress made in this run cannot be saved" +
+               (retriable_ ? " until it can be written again" : ""));
 }
 
 bool SqlitePreferenceStore::exec(const char* sql, std::string* why) {
@@ -80,23 +112,32 @@ bool SqlitePreferenceStore::exec(const char* sql, std::string* why) {
     return true;
 }
 
-SqlitePreferenceStore::Opened SqlitePreferenceStore::open(bool forWriting, std::string& why) {
-    cache_.clear();
-    int flags = forWriting && !options_.readOnly ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+SqlitePreferenceStore::Opened SqlitePreferenceStore::open(const std::filesystem::path& file, Access access, Rows& rows,
+                                                          std::string& why) {
+    rows.clear();
+    const bool write = access == Access::Write;
+    int flags = SQLITE_OPEN_READONLY;
+    std::string name = file.string();
+    if (write && !options_.readOnly) flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (access == Access::Immutable) {
+        // The file alone, as if nothing could change it: no lock, no journal, no side files.
+        flags |= SQLITE_OPEN_URI;
+        name = "file:" + uriPath(name) + "?immutable=1";
+    }
     auto fail = [&](int rc) {
         if (why.empty()) why = sqlite3_errstr(rc);
-        cache_.clear();
+        rows.clear();
         return damaged(rc) ? Opened::NotAStore : Opened::Unavailable;
     };
     why.clear();
-    int rc = sqlite3_open_v2(file_.c_str(), &db_, flags, nullptr);
+    int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         if (db_) why = sqlite3_errmsg(db_);
         return fail(rc);
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
-    if (forWriting && sqlite3_db_readonly(db_, "main") == 1) {
+    if (write && sqlite3_db_readonly(db_, "main") == 1) {
         why = "the file is read-only";
         return Opened::Unavailable;
     }
@@ -105,7 +146,7 @@ SqlitePreferenceStore::Opened SqlitePreferenceStore::open(bool forWriting, std::
         int code = sqlite3_extended_errcode(db_);
         return code == SQLITE_OK ? SQLITE_ERROR : code;
     };
-    if (forWriting) {
+    if (write) {
         if (options_.maxPageCount > 0) {
             std::string pragma = "PRAGMA max_page_count=" + std::to_string(options_.maxPageCount) + ";";
             if ((rc = step(pragma.c_str())) != SQLITE_OK) return fail(rc);
@@ -120,7 +161,7 @@ SqlitePreferenceStore::Opened SqlitePreferenceStore::open(bool forWriting, std::
     if ((rc = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs;", -1, &st, nullptr)) != SQLITE_OK) {
         why = sqlite3_errmsg(db_);
         // A store without our table is no store of ours only when it could be written to.
-        return forWriting ? fail(rc) : Opened::Unavailable;
+        return write ? fail(rc) : Opened::Unavailable;
     }
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         auto text = [&](int col) {
@@ -128,7 +169,7 @@ SqlitePreferenceStore::Opened SqlitePreferenceStore::open(bool forWriting, std::
             return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(st, col)))
                      : std::string();
         };
-        cache_[text(0)] = Value{sqlite3_column_int(st, 1), text(2)};
+        rows[text(0)] = Value{sqlite3_column_int(st, 1), text(2)};
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) {
@@ -150,10 +191,83 @@ SqlitePreferenceStore::Opened SqlitePreferenceStore::open(bool forWriting, std::
     }
     if (result != "ok") {
         why = "quick check: " + result;
-        cache_.clear();
+        rows.clear();
         return Opened::NotAStore;
     }
     return Opened::Ok;
+}
+
+bool SqlitePreferenceStore::readAnyhow() {
+    std::error_code ec;
+    if (!std::filesystem::exists(file_, ec)) return true;  // nothing stored yet: nothing to miss
+    std::string why;
+    // A plain read needs the journal's shared memory, which a read-only folder, a full disk or
+    // another process's exclusive lock may deny; a private copy brings the journal along; the
+    // file read as immutable misses what its journal holds but needs nothing at all.
+    bool read = open(file_, Access::Read, cache_, why) == Opened::Ok;
+    closeDb();
+    const char* how = "";
+    if (!read && (read = readThroughCopy(cache_))) how = " through a copy";
+    if (!read) {
+        read = open(file_, Access::Immutable, cache_, why) == Opened::Ok;
+        closeDb();
+        how = " as an immutable file (changes still in its journal are not seen)";
+    }
+    if (read)
+        Log::info("preference store: read " + file_.string() + how);
+    else
+        Log::error("preference store: " + file_.string() + " cannot be read either (" + why +
+                   "); this run starts without the progress it holds");
+    if (!read) cache_.clear();
+    return read;
+}
+
+bool SqlitePreferenceStore::readThroughCopy(Rows& rows) {
+    std::error_code ec;
+    std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
+    if (ec) return false;
+    // A folder of our own (mode 0700, a name nobody can guess in advance) for the copy.
+    std::string pattern = (tmp / "nonogram-prefs-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return false;
+    const std::filesystem::path dir = pattern;
+    const std::filesystem::path copy = dir / "prefs.sqlite";
+    bool copied = std::filesystem::copy_file(file_, copy, ec) && !ec;
+    std::filesystem::path wal = file_;
+    wal += "-wal";
+    if (copied && std::filesystem::exists(wal, ec)) {
+        std::filesystem::path walCopy = copy;
+        walCopy += "-wal";
+        copied = std::filesystem::copy_file(wal, walCopy, ec) && !ec;
+    }
+    std::string why;
+    // Opened for writing so that SQLite can take in the copied journal.
+    bool read = copied && open(copy, Access::Write, rows, why) == Opened::Ok;
+    closeDb();
+    std::filesystem::remove_all(dir, ec);
+    return read;
+}
+
+bool SqlitePreferenceStore::reconnect() {
+    Rows onFile;
+    std::string why;
+    // A retry never waits on another process's lock: the next one comes soon enough.
+    const int wait = options_.busyTimeoutMs;
+    options_.busyTimeoutMs = 0;
+    Opened r = open(file_, Access::Write, onFile, why);
+    options_.busyTimeoutMs = wait;
+    if (r != Opened::Ok) {
+        closeDb();
+        return false;
+    }
+    if (!readFile_ && !onFile.empty()) {
+        // The run began without the file's progress; writing its own would replace it.
+        closeDb();
+        retriable_ = false;
+        Log::error("preference store: " + file_.string() +
+                   " can be written again but holds progress this run could not read; it is left as it is");
+        return false;
+    }
+    return true;
 }
 
 bool SqlitePreferenceStore::moveAside(const std::string& reason) {
@@ -261,7 +375,19 @@ bool SqlitePreferenceStore::writeDirty(std::string& why) {
 }
 
 void SqlitePreferenceStore::Save() {
-    if (!db_ || (dirty_.empty() && !clearAll_)) return;
+    if (!db_) {
+        if (!retriable_) return;
+        const double t = now();
+        if (t < nextRetry_) return;
+        nextRetry_ = t + options_.retrySeconds;
+        if (!reconnect()) return;
+        // The file becomes what this run holds, every key of it: a real write, so that a disk
+        // still full says so now, and nothing kept in memory since the failure is left out.
+        clearAll_ = true;
+        dirty_.clear();
+        for (const auto& [key, value] : cache_) dirty_[key] = value;
+    }
+    if (dirty_.empty() && !clearAll_) return;
     if (busySkips_ > 0) {
         --busySkips_;
         return;
@@ -271,6 +397,10 @@ void SqlitePreferenceStore::Save() {
         dirty_.clear();
         clearAll_ = false;
         busyNoted_ = false;
+        if (!unsaved_.empty()) {
+            unsaved_.clear();
+            Log::info("preference store: " + file_.string() + " can be written again; saving resumes");
+        }
         return;
     }
     int code = sqlite3_extended_errcode(db_);
@@ -286,6 +416,22 @@ void SqlitePreferenceStore::Save() {
     }
     closeDb();
     cannotSave("saving failed (" + why + ")");
+    nextRetry_ = now() + options_.retrySeconds;
+}
+
+std::filesystem::path SqlitePreferenceStore::KeepBeside(const std::string& name, const std::string& text) {
+    std::filesystem::path kept = file_;
+    kept += "." + name;
+    std::error_code ec;
+    if (std::filesystem::exists(kept, ec)) return kept;
+    std::ofstream out(kept, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) {
+        std::filesystem::remove(kept, ec);
+        return {};
+    }
+    return kept;
 }
 
 std::map<std::string, std::string> SqlitePreferenceStore::Snapshot() const {

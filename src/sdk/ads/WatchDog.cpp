@@ -5,6 +5,7 @@
 
 #include "engine/Services.h"
 #include "platform/Host.h"
+#include "platform/Json.h"
 #include "platform/Settings.h"
 #include "sdk/core/Utils.h"
 #include "sdk/promo/AssetDownloader.h"
@@ -37,7 +38,7 @@ void WatchDog::CheckDog(const std::string& address, std::function<void()> comple
 }
 
 bool WatchDog::ReadAnswer(const std::string& text, bool& isDog, bool& isTeu, std::string* why) {
-    nlohmann::json answer = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json answer = platform::parseJson(text);
     if (!answer.is_object()) {
         if (why) *why = "WatchDog answer is not a JSON object: ";
         return false;

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Scene.h"
+#include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "sdk/core/Utils.h"
@@ -19,7 +20,7 @@ void Config::Init() {
         platform::Log::error("Config: the resource VelmorSDKConfig/config is missing");
         return;
     }
-    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+    nlohmann::json j = platform::parseJson(*text);
     if (!j.is_object()) {
         platform::Log::error("Config: VelmorSDKConfig/config is not a JSON object");
         return;

@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Services.h"
+#include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "sdk/core/Singleton.h"
@@ -85,9 +86,11 @@ public:
         if (!prefs.HasKey(name)) return std::nullopt;
         std::string text = prefs.GetString(name, "");
         if (text.empty()) return std::nullopt;
-        nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(text, nullptr, false);
+        nlohmann::ordered_json parsed = platform::parseJson<nlohmann::ordered_json>(text);
         if (parsed.is_discarded()) {
-            platform::Log::error("GameSaveData: '" + name + "' is not JSON; ignored");
+            // Nesting too deep counts as no JSON: the walks below (and the writer) recurse.
+            platform::Log::error("GameSaveData: '" + name + "' is not JSON (or nests deeper than " +
+                                 std::to_string(platform::kMaxJsonDepth) + " levels); ignored");
             return std::nullopt;
         }
         if (!storedNumbersFit(parsed)) {

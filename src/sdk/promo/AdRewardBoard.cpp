@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "engine/Services.h"
 #include "platform/Host.h"
+#include "platform/Json.h"
 #include "platform/Log.h"
 #include "sdk/core/Messenger.h"
 #include "sdk/core/Utils.h"
@@ -28,7 +29,7 @@ void AdRewardBoard::Awake() {
     GameSaveData* store = GameSaveData::Instance();
     std::string text = store ? store->GetData(kSaveKey) : std::string();
     if (!text.empty()) {
-        nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(text, nullptr, false);
+        nlohmann::ordered_json parsed = platform::parseJson<nlohmann::ordered_json>(text);
         try {
             if (parsed.is_discarded()) throw std::invalid_argument("not JSON");
             adRewardSave = parsed.get<std::vector<AdRewardSave>>();

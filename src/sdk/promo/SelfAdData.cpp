@@ -15,6 +15,7 @@
 #include "platform/Host.h"
 #include "platform/Http.h"
 #include "platform/Image.h"
+#include "platform/Json.h"
 #include "platform/Log.h"
 #include "sdk/core/Messenger.h"
 #include "sdk/core/Utils.h"
@@ -96,7 +97,7 @@ std::string cachedPicture(const std::string& address) {
 
 std::optional<JsonSelfAd> JsonSelfAd::Parse(const std::string& content) {
     if (content.empty()) return std::nullopt;
-    nlohmann::json j = nlohmann::json::parse(content, nullptr, false);
+    nlohmann::json j = platform::parseJson(content);
     if (j.is_discarded() || !j.is_object()) return std::nullopt;
     try {
         JsonSelfAd out;

@@ -79,7 +79,7 @@ void AdCreativeClient::Cancel(uint64_t ticket) { pending_.erase(ticket); }
 
 std::optional<std::vector<std::string>> AdCreativeClient::ReadPlacements(const std::string& body,
                                                                          std::string& error) {
-    nlohmann::json j = nlohmann::json::parse(body, nullptr, false);
+    nlohmann::json j = parseJson(body);
     auto list = j.is_object() ? j.find("placements") : j.end();
     if (!j.is_object() || list == j.end() || !list->is_array()) {
         error = "Invalid game configuration";

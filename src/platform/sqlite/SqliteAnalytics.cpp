@@ -11,6 +11,7 @@
 #include "engine/SnapshotRegistry.h"
 #include "platform/Clock.h"
 #include "platform/Host.h"
+#include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/sqlite/InstallSqlite.h"
@@ -246,7 +247,7 @@ std::vector<AnalyticsEvent> SqliteAnalytics::stored() const {
     std::vector<AnalyticsEvent> out;
     Statement select(db_, "SELECT kind, id, fields FROM events ORDER BY seq;");
     while (select && sqlite3_step(select.st) == SQLITE_ROW) {
-        auto fields = nlohmann::json::parse(select.column(2), nullptr, false);
+        auto fields = parseJson(select.column(2));
         out.push_back({select.column(0), select.column(1), fields.is_object() ? fields : nlohmann::json::object()});
     }
     return out;
@@ -298,7 +299,7 @@ std::string SqliteAnalytics::nextBatch(std::vector<int64_t>& seqs, nlohmann::jso
     select.text(1, batch);
     while (sqlite3_step(select.st) == SQLITE_ROW) {
         int64_t seq = sqlite3_column_int64(select.st, 0);
-        auto fields = nlohmann::json::parse(select.column(3), nullptr, false);
+        auto fields = parseJson(select.column(3));
         AnalyticsEvent e{select.column(1), select.column(2), fields.is_object() ? fields : nlohmann::json::object()};
         nlohmann::json j = e.toJson();
         j["seq"] = seq;

@@ -14,12 +14,12 @@ const char* httpStateName(HttpState state) {
     return "unknown";
 }
 
-std::string percentEncode(const std::string& text) {
+std::string percentEncode(const std::string& text, std::string_view keepAlso) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : text) {
         bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                    c == '.' || c == '_' || c == '~';
+                    c == '.' || c == '_' || c == '~' || keepAlso.find(static_cast<char>(c)) != std::string_view::npos;
         if (keep) {
             out += static_cast<char>(c);
         } else {

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -24,8 +25,9 @@ namespace platform {
 enum class HttpState { Finished, Error, Aborted, ConnectionTimedOut, TimedOut };
 const char* httpStateName(HttpState state);
 
-// The text as one query value of an address: every byte outside A-Z a-z 0-9 - . _ ~ as %XX.
-std::string percentEncode(const std::string& text);
+// The text as one query value of an address: every byte outside A-Z a-z 0-9 - . _ ~ (and
+// the bytes of `keepAlso`, e.g. "/" for a path) as %XX.
+std::string percentEncode(const std::string& text, std::string_view keepAlso = {});
 
 struct HttpRequest {
     std::string url;

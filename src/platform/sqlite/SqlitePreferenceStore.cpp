@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "platform/Http.h"
 #include "platform/Log.h"
 
 namespace platform {
@@ -20,22 +21,6 @@ namespace {
 bool damaged(int rc) {
     int primary = rc & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
-
-// A path as the path of a file: URI (every byte but the unreserved ones and '/' escaped).
-std::string uriPath(const std::string& path) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : path) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
 }
 
 bool busy(int rc) {
@@ -122,7 +107,7 @@ SqlitePreferenceStore::Opened SqlitePreferenceStore::open(const std::filesystem:
     if (access == Access::Immutable) {
         // The file alone, as if nothing could change it: no lock, no journal, no side files.
         flags |= SQLITE_OPEN_URI;
-        name = "file:" + uriPath(name) + "?immutable=1";
+        name = "file:" + percentEncode(name, "/") + "?immutable=1";
     }
     auto fail = [&](int rc) {
         if (why.empty()) why = sqlite3_errstr(rc);

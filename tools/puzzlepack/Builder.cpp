@@ -995,10 +995,12 @@ bool buildPack(const BuildOptions& options) {
                 p.origin = "drawn/" + d.name;
                 p.recognised = true;
                 p.families = familiesOf(d.name);
-                const bool near = std::any_of(accepted.begin(), accepted.end(),
-                                              [&](const Puzzle& a) { return nearCopy(a.grid, p.grid, n); });
-                if (near || taken.count(subjectOf(d.name))) {
-                    std::cerr << "puzzlepack: drawn picture '" << d.name << "' repeats an earlier one\n";
+                const auto near = std::find_if(accepted.begin(), accepted.end(),
+                                               [&](const Puzzle& a) { return nearCopy(a.grid, p.grid, n); });
+                if (near != accepted.end() || taken.count(subjectOf(d.name))) {
+                    std::cerr << "puzzlepack: drawn picture '" << d.name << "' repeats '"
+                              << (near != accepted.end() ? near->name : accepted[taken[subjectOf(d.name)]].name)
+                              << "'\n";
                     continue;
                 }
                 taken[subjectOf(d.name)] = accepted.size();

@@ -146,7 +146,8 @@ std::vector<int> sweeps15(const fs::path& d) {
     std::vector<int> out;
     for (int w = 0; w < 447; ++w) {
         const auto grid = gridOf(d / "levels/15X15" / lineOf(d, "level15", w), 15);
-        const auto result = LineSolver::solve(LineSolver::rowClues(grid, 15, 15), LineSolver::columnClues(grid, 15, 15));
+        const auto result =
+            LineSolver::solve(LineSolver::rowClues(grid, 15, 15), LineSolver::columnClues(grid, 15, 15));
         out.push_back(result.passes - 1);  // the last pass only confirms
     }
     return out;
@@ -154,8 +155,7 @@ std::vector<int> sweeps15(const fs::path& d) {
 
 // Reorders the 15-by-15 puzzles of days 161 to 366 (no Hard slot, not among the first ten days):
 // `order` receives the days' puzzles with their sweeps and returns them in their new order.
-void reorderLateDays(const fs::path& d,
-                     const std::function<void(std::vector<std::pair<int, std::string>>&)>& order) {
+void reorderLateDays(const fs::path& d, const std::function<void(std::vector<std::pair<int, std::string>>&)>& order) {
     auto lines = linesOf(d / "level15");
     const auto sweeps = sweeps15(d);
     std::vector<std::pair<int, std::string>> solutions;
@@ -346,6 +346,102 @@ TEST(PuzzlepackCheck, MissingFolderIsAnErrorNotACrash) {
     const CheckRun run = runCheck("/nonexistent/assets");
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find("not a folder"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+CheckRun runTool(const std::string& arguments) {
+    const fs::path log = fs::temp_directory_path() / ("puzzlepack-run-" + std::to_string(::getpid()) + ".log");
+    const std::string command =
+        std::string("\"") + PUZZLEPACK_EXE + "\" " + arguments + " > \"" + log.string() + "\" 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    fs::remove(log);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+}
+
+// The drawn pictures are judged as puzzles: a checkerboard needs a guess, a solid square is a
+// blob, a row of the wrong length or an unknown colour is a mistake in the file.
+TEST(PuzzlepackDrawn, SheetSaysWhichPicturesCannotBePuzzles) {
+    const fs::path dir = fs::temp_directory_path() / ("puzzlepack-drawn-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::string checker, solid, good;
+    for (int r = 0; r < 10; ++r) {
+        for (int c = 0; c < 10; ++c) checker += (r + c) % 2 ? 'K' : '.';
+        solid += "KKKKKKKKKK";
+        checker += '\n';
+        solid += '\n';
+    }
+    // A picture line logic solves: a frame with a cross-bar and a notch.
+    good =
+        "KKKKKKKKKK\nK........K\nK..KKKK..K\nK........K\nKKKKKKKKKK\n"
+        "K....K...K\nK...KK...K\nK....K...K\nK........K\nKKKKKKKKKK\n";
+    writeFile(dir / "drawn.txt", "palette K 40 40 40\npicture frame\n" + good + "picture checkerboard\n" + checker +
+                                     "picture slab\n" + solid);
+    const CheckRun run =
+        runTool("--drawn-sheet \"" + (dir / "drawn.txt").string() + "\" \"" + (dir / "s.png").string() + "\"");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("1 frame: "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("sweeps"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("2 checkerboard: line logic does not solve it"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("3 slab: a blob"), std::string::npos) << run.output;
+    EXPECT_TRUE(fs::is_regular_file(dir / "s.png"));
+
+    for (const auto& [text, why] : std::vector<std::pair<std::string, std::string>>{
+             {"palette K 40 40 40\npicture short\nKKKK\n", "drawn.txt:3: expected"},
+             {"palette K 40 40 40\npicture odd\n" + good.substr(0, 11) + "ZZZZZZZZZZ\n",
+              "drawn.txt:4: no palette colour 'Z'"}}) {
+        writeFile(dir / "drawn.txt", text);
+        const CheckRun bad =
+            runTool("--drawn-sheet \"" + (dir / "drawn.txt").string() + "\" \"" + (dir / "s.png").string() + "\"");
+        EXPECT_EQ(bad.exitCode, 1) << bad.output;
+        EXPECT_NE(bad.output.find(why), std::string::npos) << bad.output;
+    }
+    fs::remove_all(dir);
+}
+
+// A blind review shows only puzzles a track reaches, the same puzzles in both forms, and keeps
+// the names in the key files alone.
+TEST(PuzzlepackReview, SamplesReachedPuzzlesWithTheKeysApart) {
+    const fs::path dir = fs::temp_directory_path() / ("puzzlepack-review-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const CheckRun run =
+        runTool("--review \"" + std::string(NONOGRAM_ASSETS_DIR) + "\" 10 \"" + dir.string() + "\" 60 99");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    auto keyOf = [&](const char* form) {
+        std::vector<int> slots;
+        for (const auto& line : linesOf(dir / (std::string("review10-") + form + "-key.tsv"))) {
+            std::stringstream fields(line);
+            int number = 0, slot = -1;
+            fields >> number >> slot;
+            slots.push_back(slot);
+        }
+        return slots;
+    };
+    auto colour = keyOf("colour"), grid = keyOf("grid");
+    ASSERT_EQ(colour.size(), 60u);
+    for (int slot : colour) {
+        const bool easy = slot % 2 == 0 && slot <= 360, normal = slot % 2 == 1 && slot >= 21 && slot <= 359;
+        EXPECT_TRUE(easy || normal) << slot << " is on no track";
+    }
+    EXPECT_NE(colour, grid) << "the grids come in another order than the coloured pictures";
+    std::sort(colour.begin(), colour.end());
+    std::sort(grid.begin(), grid.end());
+    EXPECT_EQ(colour, grid);
+    EXPECT_TRUE(std::adjacent_find(colour.begin(), colour.end()) == colour.end()) << "a puzzle shown twice";
+    for (const char* form : {"colour", "grid"}) {
+        EXPECT_TRUE(fs::is_regular_file(dir / (std::string("review10-") + form + "-1.png")));
+        const auto guesses = linesOf(dir / (std::string("review10-") + form + "-guesses.tsv"));
+        ASSERT_EQ(guesses.size(), 61u);  // a heading and one empty guess per number
+        EXPECT_EQ(guesses[1], "1\t");
+    }
+    EXPECT_EQ(run.output.find(lineOf(NONOGRAM_ASSETS_DIR, "level10", 0).substr(4)), std::string::npos)
+        << "the tool's own output names no puzzle";
+    fs::remove_all(dir);
 }
 
 }  // namespace

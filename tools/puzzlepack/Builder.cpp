@@ -47,11 +47,11 @@ constexpr std::array<const char*, 7> kSets{"fluent", "twemoji", "noto", "fxemoji
 // category and word rules), "rename NAME DISPLAY NAME", "drop NAME [10|15]" (curated out after
 // looking at the pictures, in one size or both; NAME is the source name or the display name
 // with dashes, and means the Fluent picture unless written "SET:NAME" with SET one of the later
-// sets of kSets), "shorten FROM TO" (text replaced in names), "smiley-word W" (a word that makes a Smileys & Emotion picture a yellow smiley face),
-// "opener TRACK NAME" (the next of the first five puzzles of track easy, normal, hard or daily,
-// by display name with dashes), "recognised NAME 10|15" (the puzzle's twin was named right in a
-// blind review; tracks take recognised pictures first and openers must be recognised),
-// "recognised NAME 10|15 harder" (the same for the harder drawing that Normal or Hard plays).
+// sets of kSets), "shorten FROM TO" (text replaced in names), "smiley-word W" (a word that makes a Smileys & Emotion
+// picture a yellow smiley face), "opener TRACK NAME" (the next of the first five puzzles of track easy, normal, hard or
+// daily, by display name with dashes), "recognised NAME 10|15" (the puzzle's twin was named right in a blind review;
+// tracks take recognised pictures first and openers must be recognised), "recognised NAME 10|15 harder" (the same for
+// the harder drawing that Normal or Hard plays).
 struct Curation {
     std::set<std::string> categories, words, suffixes, names, allowed, smileyWords;
     std::map<std::string, std::string> renames;
@@ -192,8 +192,8 @@ std::vector<Candidate> loadCandidates(const std::string& sources, const Curation
             const std::string name = displayNameOf(source, curation);
             // A raw label is renamed in the curation file; a white subject cannot show at all.
             if (!isGoodName(name) || !nameProblem(name).empty()) continue;
-            out.push_back({set, file, source, name, category, rank - 1, isSmiley(source, category, curation),
-                           familiesOf(name)});
+            out.push_back(
+                {set, file, source, name, category, rank - 1, isSmiley(source, category, curation), familiesOf(name)});
         }
     }
     return out;
@@ -851,7 +851,8 @@ bool layOut15(std::vector<const Puzzle*> pool, const Curation& curation, std::ve
         others.push_back(asGentle(p));
     }
     std::sort(others.begin(), others.end(), harder);
-    for (size_t i = 0; i < days.size(); ++i) slots[static_cast<size_t>(days[i])] = others[i * others.size() / days.size()];
+    for (size_t i = 0; i < days.size(); ++i)
+        slots[static_cast<size_t>(days[i])] = others[i * others.size() / days.size()];
     {
         std::set<const Puzzle*> onDays(slots.begin(), slots.end());
         size_t r = 0;
@@ -976,7 +977,7 @@ bool buildPack(const BuildOptions& options) {
         const int n = spec.size;
         std::vector<Puzzle> accepted;
         accepted.reserve(candidates.size());
-        std::deque<Puzzle> harderOnes;        // stable addresses for harderVariant
+        std::deque<Puzzle> harderOnes;  // stable addresses for harderVariant
         // Subject (Subjects.h) -> its puzzle in accepted: two names of one subject are one picture.
         std::map<std::string, size_t> taken;
         // Drawings of an already taken subject from a later set, kept only for blind review: a later

@@ -49,8 +49,8 @@ bool readDrawn(const std::string& path, int n, std::vector<DrawnPicture>& out) {
             std::getline(words, name);
             name.erase(0, name.find_first_not_of(' '));
             out.push_back({name, number, {}, {}, {}});
-        } else if (!out.empty() && static_cast<int>(out.back().rows.size()) < n && line.size() == static_cast<size_t>(n) &&
-                   line.find(' ') == std::string::npos) {
+        } else if (!out.empty() && static_cast<int>(out.back().rows.size()) < n &&
+                   line.size() == static_cast<size_t>(n) && line.find(' ') == std::string::npos) {
             for (char ch : line)
                 if (ch != '.' && !palette.count(ch)) return fail(std::string("no palette colour '") + ch + "'");
             out.back().rows.push_back(line);
@@ -109,8 +109,9 @@ bool makeDrawnSheet(const std::string& path, const std::string& output) {
                         const bool edge = dx == cell - 1 || dy == cell - 1;
                         sheet.at(x + px * cell + dx, y + py * cell + dy) = p.twin.at(px, py);
                         const bool on = p.grid[static_cast<size_t>(py * n + px)];
-                        sheet.at(x + side + gap + px * cell + dx, y + py * cell + dy) =
-                            edge ? Rgba{200, 200, 200, 255} : on ? Rgba{30, 30, 30, 255} : Rgba{255, 255, 255, 255};
+                        sheet.at(x + side + gap + px * cell + dx, y + py * cell + dy) = edge ? Rgba{200, 200, 200, 255}
+                                                                                        : on ? Rgba{30, 30, 30, 255}
+                                                                                             : Rgba{255, 255, 255, 255};
                     }
         const std::string why = drawnProblem(p, n);
         if (why.empty())

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -144,7 +144,9 @@ DailyYear dailyYear(const std::vector<int>& sweepsByPuzzle, bool leap) {
     DailyYear y;
     y.leap = leap;
     y.days = leap ? 366 : 365;
-    auto at = [&](int day) { return day < static_cast<int>(sweepsByPuzzle.size()) ? sweepsByPuzzle[static_cast<size_t>(day)] : 0; };
+    auto at = [&](int day) {
+        return day < static_cast<int>(sweepsByPuzzle.size()) ? sweepsByPuzzle[static_cast<size_t>(day)] : 0;
+    };
     long total = 0, change = 0;
     for (int day = 1; day <= y.days; ++day) {
         total += at(day);
@@ -173,8 +175,9 @@ std::vector<std::string> dailyProblems(const DailyYear& y) {
     const std::string year = y.leap ? "a leap year" : "a common year";
     char text[200];
     if (y.meanChange > kDailyMeanChange) {
-        std::snprintf(text, sizeof text, "in %s consecutive days differ by %.2f sweeps on average, at most %.1f allowed",
-                      year.c_str(), y.meanChange, kDailyMeanChange);
+        std::snprintf(text, sizeof text,
+                      "in %s consecutive days differ by %.2f sweeps on average, at most %.1f allowed", year.c_str(),
+                      y.meanChange, kDailyMeanChange);
         out.push_back(text);
     }
     if (y.largestChange > kDailyLargestChange) {
@@ -186,9 +189,8 @@ std::vector<std::string> dailyProblems(const DailyYear& y) {
                                                 "July",    "August",   "September", "October", "November", "December"};
     for (int m = 0; m < 12; ++m)
         if (std::abs(y.monthMean[m] - y.yearMean) > kDailyMonthSpread) {
-            std::snprintf(text, sizeof text,
-                          "in %s %s averages %.2f sweeps, the year %.2f: more than %.1f apart", year.c_str(),
-                          kMonths[m], y.monthMean[m], y.yearMean, kDailyMonthSpread);
+            std::snprintf(text, sizeof text, "in %s %s averages %.2f sweeps, the year %.2f: more than %.1f apart",
+                          year.c_str(), kMonths[m], y.monthMean[m], y.yearMean, kDailyMonthSpread);
             out.push_back(text);
         }
     return out;

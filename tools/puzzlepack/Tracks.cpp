@@ -103,8 +103,8 @@ bool printTrackMetrics(const std::string& assets) {
     for (int m = 0; m < 12; ++m) std::printf("---|");
     for (const bool leap : {true, false}) {
         const DailyYear y = dailyYear(sweeps, leap);
-        std::printf("\n| %s | %.2f | %.2f | %d (day %d) |", leap ? "leap year" : "common year", y.yearMean, y.meanChange,
-                    y.largestChange, y.largestChangeDay);
+        std::printf("\n| %s | %.2f | %.2f | %d (day %d) |", leap ? "leap year" : "common year", y.yearMean,
+                    y.meanChange, y.largestChange, y.largestChangeDay);
         for (int m = 0; m < 12; ++m) std::printf(" %.2f |", y.monthMean[m]);
     }
     std::printf("\n");

@@ -73,6 +73,8 @@ const std::vector<std::vector<std::string>>& synonymGroups() {
         {"medal", "gold medal", "silver medal", "bronze medal", "sports medal"},
         {"tree", "evergreen tree", "deciduous tree", "Christmas tree"},
         {"clover", "four-leaf clover", "shamrock"},
+        {"suitcase", "luggage"},
+        {"ping-pong", "ping-pong paddle"},
     };
     return groups;
 }

@@ -22,9 +22,11 @@
 #include <thread>
 
 #include "BasePictures.h"
+#include "Drawn.h"
 #include "Image.h"
 #include "Metrics.h"
 #include "PackLayout.h"
+#include "Subjects.h"
 #include "game/LineSolver.h"
 
 namespace fs = std::filesystem;
@@ -45,17 +47,14 @@ constexpr std::array<const char*, 7> kSets{"fluent", "twemoji", "noto", "fxemoji
 // category and word rules), "rename NAME DISPLAY NAME", "drop NAME [10|15]" (curated out after
 // looking at the pictures, in one size or both; NAME is the source name or the display name
 // with dashes, and means the Fluent picture unless written "SET:NAME" with SET one of the later
-// sets of kSets), "shorten FROM TO" (text replaced in names), "family NAME WORD..." (display names
-// holding one of the words belong to family NAME, of which a list holds at most two),
-// "smiley-word W" (a word that makes a Smileys & Emotion picture a yellow smiley face),
-// "opener TRACK NAME" (the next of the first five puzzles of track easy, normal, hard or daily,
-// by display name with dashes), "recognised NAME 10|15" (the puzzle's twin was named right in a
-// blind review; tracks take recognised pictures first and openers must be recognised),
-// "recognised NAME 10|15 harder" (the same for the harder drawing that Normal or Hard plays).
+// sets of kSets), "shorten FROM TO" (text replaced in names), "smiley-word W" (a word that makes a Smileys & Emotion
+// picture a yellow smiley face), "opener TRACK NAME" (the next of the first five puzzles of track easy, normal, hard or
+// daily, by display name with dashes), "recognised NAME 10|15" (the puzzle's twin was named right in a blind review;
+// tracks take recognised pictures first and openers must be recognised), "recognised NAME 10|15 harder" (the same for
+// the harder drawing that Normal or Hard plays).
 struct Curation {
     std::set<std::string> categories, words, suffixes, names, allowed, smileyWords;
     std::map<std::string, std::string> renames;
-    std::map<std::string, std::string> familyOfWord;
     std::map<std::string, std::vector<std::string>> openers;
     std::vector<std::pair<std::string, std::string>> shortenings;
     std::set<std::pair<std::string, int>> drops;  // size 0 = both sizes
@@ -127,11 +126,6 @@ bool loadCuration(const std::string& path, Curation& out) {
             std::string drawing;
             sizeAndDrawing >> size >> drawing;
             out.recognised.insert({arg, drawing == "harder" ? -size : size});
-        } else if (verb == "family") {
-            std::stringstream members(rest);
-            std::string word;
-            out.familyOfWord[arg] = arg;
-            while (members >> word) out.familyOfWord[word] = arg;
         } else if (verb == "smiley-word")
             out.smileyWords.insert(arg);
         else if (verb == "opener" && !rest.empty()) {
@@ -169,27 +163,8 @@ struct Candidate {
     std::string category;
     int setRank = 0;  // 0 Fluent, then Twemoji, Noto, Firefox OS
     bool smiley = false;
-    std::string family;  // empty when the picture belongs to no family
+    std::set<std::string> families;  // every family of the name (Subjects.h)
 };
-
-// Families group pictures a player would call "another one of those": named families from the
-// curation file, and colour variants ("green apple" and "red apple" are both apples).
-std::string familyOf(const std::string& name, const Curation& curation) {
-    std::stringstream words(name);
-    std::string word, first;
-    bool start = true;
-    while (words >> word) {
-        std::string lower = word;
-        for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        if (auto f = curation.familyOfWord.find(lower); f != curation.familyOfWord.end()) return f->second;
-        if (start) first = lower;
-        start = false;
-    }
-    static const std::set<std::string> colours = {"red",   "orange", "yellow", "green", "blue", "purple",
-                                                  "brown", "black",  "white",  "pink",  "grey", "light"};
-    if (colours.count(first) && name.size() > first.size() + 1) return name.substr(name.find(' ') + 1);
-    return "";
-}
 
 bool isSmiley(const std::string& source, const std::string& category, const Curation& curation) {
     if (category != "Smileys & Emotion") return false;
@@ -215,11 +190,18 @@ std::vector<Candidate> loadCandidates(const std::string& sources, const Curation
             std::getline(fields, category, '\t');
             if (curation.excluded(source, category)) continue;
             const std::string name = displayNameOf(source, curation);
-            if (!isGoodName(name)) continue;
-            out.push_back({set, file, source, name, category, rank - 1, isSmiley(source, category, curation),
-                           familyOf(name, curation)});
+            // A raw label is renamed in the curation file; a white subject cannot show at all.
+            if (!isGoodName(name) || !nameProblem(name).empty()) continue;
+            out.push_back(
+                {set, file, source, name, category, rank - 1, isSmiley(source, category, curation), familiesOf(name)});
         }
     }
+    return out;
+}
+
+std::string joined(const std::set<std::string>& words) {
+    std::string out;
+    for (const auto& w : words) out += (out.empty() ? "" : ",") + w;
     return out;
 }
 
@@ -303,7 +285,7 @@ struct Puzzle {
     int keep = 0;        // lower is kept first when there are more puzzles than lines
     bool smiley = false;
     bool recognised = false;  // named right in a blind look at its twin (curation file)
-    std::string family;
+    std::set<std::string> families;
     // The same picture drawn to meet the floor of its size's harder track (Normal, Hard) when this
     // drawing misses it; and, on that drawing, the picture's own.
     const Puzzle* harderVariant = nullptr;
@@ -342,6 +324,19 @@ Image twinFrom(const std::vector<CellSample>& cells, const std::vector<bool>& gr
         twin.pixels[i] = {channel(c.r * shade), channel(c.g * shade), channel(c.b * shade), 255};
     }
     return twin;
+}
+
+// A grid that leaves light parts of the artwork empty shows them as the light ground of the
+// coloured picture: an egg white in a pan becomes a pan with a dot. More than a fifth of the
+// artwork's cells light and empty is refused.
+bool leavesSubjectAsGround(const std::vector<CellSample>& cells, const std::vector<bool>& grid) {
+    int covered = 0, lightHoles = 0;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (cells[i].coverage < 0.5) continue;
+        ++covered;
+        lightHoles += !grid[i] && cells[i].luminance >= 0.8;
+    }
+    return lightHoles * 5 > covered;
 }
 
 // Variants in order of preference for one picture and size. The silhouette keeps the whole
@@ -400,7 +395,7 @@ std::vector<Puzzle> variants(const Image& image, int n) {
         grids.push_back(silhouette(0.65));
         for (auto& grid : grids) {
             Puzzle p;
-            if (!acceptable(grid, n, limits, p.difficulty)) continue;
+            if (leavesSubjectAsGround(cells, grid) || !acceptable(grid, n, limits, p.difficulty)) continue;
             p.size = n;
             p.twin = twinFrom(cells, grid, n);
             p.grid = std::move(grid);
@@ -474,6 +469,18 @@ void shuffleWindows(Order& order, size_t from, unsigned seed) {
     }
 }
 
+// Positions from..to - 1 of a track show nothing of the tutorial: such a puzzle trades places
+// with the nearest later one that does not.
+void keepTutorialOut(Order& order, size_t from, size_t to) {
+    for (size_t i = from; i < std::min(to, order.size()); ++i)
+        if (repeatsTutorial(order[i]->name))
+            for (size_t j = to; j < order.size(); ++j)
+                if (!repeatsTutorial(order[j]->name)) {
+                    std::swap(order[i], order[j]);
+                    break;
+                }
+}
+
 // At most one smiley in any kSmileyWindow consecutive puzzles: a smiley too close to the last one
 // trades places with the nearest later puzzle that may move and is no smiley.
 constexpr int kSmileyWindow = 8;
@@ -526,13 +533,16 @@ public:
 private:
     bool allowed(const Puzzle& p, int smileyCap) const {
         if (p.smiley && smileys_ >= smileyCap) return false;
-        return p.family.empty() || families_.count(p.family) == 0 || families_.at(p.family) < 2;
+        return std::all_of(p.families.begin(), p.families.end(), [&](const std::string& f) {
+            auto seen = families_.find(f);
+            return seen == families_.end() || seen->second < kFamilyCap;
+        });
     }
     const Puzzle* take(std::vector<const Puzzle*>::iterator it) {
         const Puzzle* p = *it;
         pool_.erase(it);
         if (p->smiley) ++smileys_;
-        if (!p->family.empty()) ++families_[p->family];
+        for (const auto& f : p->families) ++families_[f];
         return p;
     }
     std::vector<const Puzzle*> pool_;
@@ -557,6 +567,10 @@ bool takeOpeners(Picker& picker, const Curation& curation, const std::string& tr
         }
         if (!p->recognised) {
             std::cerr << "puzzlepack: opener '" << name << "' of " << track << " is not marked recognised\n";
+            return false;
+        }
+        if (repeatsTutorial(p->name)) {
+            std::cerr << "puzzlepack: opener '" << name << "' of " << track << " repeats a tutorial picture\n";
             return false;
         }
         if (track == "hard" || track == "normal") p = asHarder(p);
@@ -618,15 +632,12 @@ bool layOut10(std::vector<const Puzzle*> pool, const Curation& curation, std::ve
     while (easy.size() + easyOpen.size() < easyCount) {
         // Gentle to medium: two to four sweeps, recognised pictures first.
         auto gentle = [](const Puzzle& q) { return asGentle(&q)->difficulty.sweeps; };
-        // A recognised picture solved in one sweep still beats one nobody could name: the rise
-        // starts a little lower, the first ten keep their floor.
+        // Never one sweep: a puzzle the first sweep solves teaches nothing, and after the openers
+        // it reads as a step back.
         const Puzzle* p = picker.first(
             [&](const Puzzle& q) { return asGentle(&q)->recognised && gentle(q) >= 2 && gentle(q) <= 4; }, smileyCap);
-        if (!p)
-            p = picker.first([&](const Puzzle& q) { return asGentle(&q)->recognised && gentle(q) == 1; }, smileyCap);
         if (!p) p = picker.first([&](const Puzzle& q) { return gentle(q) >= 2 && gentle(q) <= 4; }, smileyCap);
         if (!p) p = picker.first([&](const Puzzle& q) { return gentle(q) >= 2; }, smileyCap);
-        if (!p) p = picker.first([](const Puzzle&) { return true; }, smileyCap);
         if (!p) {
             std::cerr << "puzzlepack: too few puzzles for Easy\n";
             return false;
@@ -648,7 +659,8 @@ bool layOut10(std::vector<const Puzzle*> pool, const Curation& curation, std::ve
     Order easyOrder = easyOpen;
     for (bool recognisedOnly : {true, false})
         for (auto it = easy.begin(); it != easy.end() && easyOrder.size() < 10;)
-            if (easyOpeningFloor((*it)->difficulty).empty() && (!recognisedOnly || (*it)->recognised)) {
+            if (easyOpeningFloor((*it)->difficulty).empty() && (!recognisedOnly || (*it)->recognised) &&
+                !repeatsTutorial((*it)->name)) {
                 easyOrder.push_back(*it);
                 it = easy.erase(it);
             } else {
@@ -660,6 +672,7 @@ bool layOut10(std::vector<const Puzzle*> pool, const Curation& curation, std::ve
     Order normalOrder = normalOpen;
     normalOrder.insert(normalOrder.end(), normal.begin(), normal.end());
     shuffleWindows(normalOrder, normalOpen.size(), 20240602u);
+    keepTutorialOut(normalOrder, normalOpen.size(), 10);
     std::vector<bool> easyMovable(easyOrder.size(), true), normalMovable(normalOrder.size(), true);
     std::fill_n(easyMovable.begin(), easyFixed, false);
     std::fill_n(normalMovable.begin(), normalOpen.size(), false);
@@ -686,9 +699,102 @@ bool layOut10(std::vector<const Puzzle*> pool, const Curation& curation, std::ve
     return true;
 }
 
-// 15 by 15: Hard takes the hardest puzzles, rising; the Daily days between and after them take
-// the next, laid out so every month has a similar mix and each week rises from its first day to
-// its last; the slots after day 366 take the weakest pictures.
+// The daily calendar as a player meets it, in a leap and in a common year: consecutive days close
+// in difficulty and every month like the year. The Hard puzzles on the even days up to 160 are
+// Hard's own (Hard plays every other 15-by-15 puzzle), so their order within Hard's track, the
+// free days' puzzles and which pictures play on a day at all are chosen together: a fixed-seed
+// annealing search over swaps, scored by how far the calendar is from the rules (Metrics.h) with
+// a margin, then by smoothness, then by a gentle rise through Hard's track. Pictures nobody named
+// blind, smileys and pictures of the tutorial stay off the days if they can.
+void smoothCalendar(std::vector<const Puzzle*>& slots, const std::vector<int>& days, const std::vector<int>& rest,
+                    const std::vector<int>& hardMovable) {
+    static constexpr int kCommon[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    std::vector<int> sweeps(slots.size());
+    auto refresh = [&](int s) { sweeps[static_cast<size_t>(s)] = slots[static_cast<size_t>(s)]->difficulty.sweeps; };
+    for (size_t s = 0; s < slots.size(); ++s) refresh(static_cast<int>(s));
+    std::map<const Puzzle*, bool> tutorial;
+    for (const Puzzle* p : slots) tutorial[p] = repeatsTutorial(p->name);
+    const std::set<int> onDay(days.begin(), days.end());
+    auto slotCost = [&](int s) {
+        const Puzzle* p = slots[static_cast<size_t>(s)];
+        double cost = 0;
+        if (onDay.count(s)) {
+            if (!p->recognised) cost += 300;
+            if (p->smiley) cost += 1000;
+        }
+        // The first ten of Daily and of Hard.
+        if ((onDay.count(s) && s <= 10) || (s <= 18 && s % 2 == 0)) cost += tutorial[p] ? 1000 : 0;
+        return cost;
+    };
+    auto score = [&]() {
+        double cost = 0;
+        for (const bool leap : {true, false}) {
+            const int n = leap ? 366 : 365;
+            long total = 0, change = 0;
+            for (int d = 1; d <= n; ++d) {
+                total += sweeps[static_cast<size_t>(d)];
+                if (d == 1) continue;
+                const int step = std::abs(sweeps[static_cast<size_t>(d)] - sweeps[static_cast<size_t>(d - 1)]);
+                change += step;
+                if (step > kDailyLargestChange) cost += 200.0 * (step - kDailyLargestChange);
+            }
+            const double mean = static_cast<double>(total) / n;
+            cost += 100.0 * std::max(0.0, static_cast<double>(change) - (kDailyMeanChange - 0.2) * (n - 1));
+            cost += 0.2 * static_cast<double>(change);
+            int d = 1;
+            for (int m = 0; m < 12; ++m) {
+                const int length = kCommon[m] + (leap && m == 1);
+                long sum = 0;
+                for (int k = 0; k < length; ++k, ++d) sum += sweeps[static_cast<size_t>(d)];
+                const double off = std::abs(static_cast<double>(sum) / length - mean);
+                cost += 200.0 * std::max(0.0, off - (kDailyMonthSpread - 0.15)) * length;
+            }
+        }
+        for (size_t i = 1; i < hardMovable.size(); ++i)
+            cost += 0.05 * std::max(0, sweeps[static_cast<size_t>(hardMovable[i - 1])] -
+                                           sweeps[static_cast<size_t>(hardMovable[i])]);
+        return cost;
+    };
+    double fixed = 0;
+    for (size_t s = 0; s < slots.size(); ++s) fixed += slotCost(static_cast<int>(s));
+    std::mt19937 random(20240605u);
+    double current = score() + fixed;
+    const long rounds = 400000;
+    for (long round = 0; round < rounds; ++round) {
+        const double temperature = 3.0 * std::pow(0.001, static_cast<double>(round) / rounds);
+        int a = 0, b = 0;
+        const unsigned kind = random() % 10;
+        if (kind < 2 && hardMovable.size() > 1) {
+            a = hardMovable[random() % hardMovable.size()];
+            b = hardMovable[random() % hardMovable.size()];
+        } else if (kind < 4) {
+            a = days[random() % days.size()];
+            b = rest[random() % rest.size()];
+        } else {
+            a = days[random() % days.size()];
+            b = days[random() % days.size()];
+        }
+        if (a == b) continue;
+        const double before = slotCost(a) + slotCost(b);
+        std::swap(slots[static_cast<size_t>(a)], slots[static_cast<size_t>(b)]);
+        refresh(a);
+        refresh(b);
+        const double after = slotCost(a) + slotCost(b);
+        const double next = score() + fixed - before + after;
+        const double uniform = static_cast<double>(random()) / 4294967296.0;
+        if (next <= current || uniform < std::exp((current - next) / temperature)) {
+            current = next;
+            fixed += after - before;
+        } else {
+            std::swap(slots[static_cast<size_t>(a)], slots[static_cast<size_t>(b)]);
+            refresh(a);
+            refresh(b);
+        }
+    }
+}
+
+// 15 by 15: Hard takes the hardest puzzles; the Daily days between and after them take the
+// next, and the calendar search above orders both; the slots after day 366 take what is left.
 bool layOut15(std::vector<const Puzzle*> pool, const Curation& curation, std::vector<const Puzzle*>& slots) {
     slots.assign(static_cast<size_t>(kList15.twinOffset), nullptr);
     Picker picker(pool);
@@ -726,78 +832,36 @@ bool layOut15(std::vector<const Puzzle*> pool, const Curation& curation, std::ve
     slots[1] = dailyOpen[0];
     slots[3] = dailyOpen[1];
     slots[5] = dailyOpen[2];
-    std::vector<int> days;
+    // Every other slot of the list: the free days and the slots after day 366. Recognised
+    // pictures that are no smileys first; the calendar below decides which play on a day.
+    std::vector<int> days, rest;
     for (int day = kDaily.first; day <= kDaily.last; ++day)
         if (!slots[static_cast<size_t>(day)]) days.push_back(day);
+    for (int s = kDaily.last + 1; s < kList15.twinOffset; ++s) rest.push_back(s);
     const int smileyCap = smileyCapOf(kDaily);
-    Order daily;
-    while (daily.size() < days.size()) {
-        const Puzzle* p = picker.first([](const Puzzle&) { return true; }, smileyCap);
-        if (!p) {
-            std::cerr << "puzzlepack: too few puzzles for Daily\n";
-            return false;
-        }
-        daily.push_back(asGentle(p));
-    }
-    std::sort(daily.begin(), daily.end(), harder);
-    // Days up to Hard's last alternate with Hard puzzles, which rise through the track. Each of
-    // those days takes the puzzle that brings it and its Hard neighbour to the year's mean, the
-    // days beside the hardest Hard puzzles first, so no month of the year is a hard one. The later
-    // days take the rest: a day's place in its week decides its band of difficulty (each week
-    // rises) and a fixed shuffle of the weeks spreads each band over the months.
-    long total = 0;
-    for (const Puzzle* p : daily) total += p->difficulty.sweeps;
-    for (int day = kDaily.first; day <= kDaily.last; ++day)
-        if (slots[static_cast<size_t>(day)]) total += slots[static_cast<size_t>(day)]->difficulty.sweeps;
-    const double mean = static_cast<double>(total) / (kDaily.last - kDaily.first + 1);
-    std::vector<std::pair<int, int>> early;  // (sweeps of the Hard neighbour, day)
-    std::vector<int> late;
-    for (int day : days) {
-        if (day > kHard.last) {
-            late.push_back(day);
-            continue;
-        }
-        const Puzzle* next = slots[static_cast<size_t>(std::min(day + 1, kHard.last))];
-        early.push_back({next ? next->difficulty.sweeps : 0, day});
-    }
-    std::stable_sort(early.begin(), early.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (const auto& [neighbour, day] : early) {
-        const double target = 2 * mean - neighbour;
-        auto best = daily.begin();
-        for (auto it = daily.begin(); it != daily.end(); ++it)
-            if (std::abs((*it)->difficulty.sweeps - target) < std::abs((*best)->difficulty.sweeps - target)) best = it;
-        slots[static_cast<size_t>(day)] = *best;
-        daily.erase(best);
-    }
-    {
-        std::vector<std::pair<long, int>> keyed;
-        std::mt19937 random(20240604u);
-        std::vector<unsigned> weekOrder;
-        for (size_t w = 0; w <= late.size() / 7; ++w) weekOrder.push_back(random());
-        for (size_t i = 0; i < late.size(); ++i)
-            keyed.push_back({static_cast<long>(i % 7) * (1L << 33) + weekOrder[i / 7], late[i]});
-        std::sort(keyed.begin(), keyed.end());
-        for (size_t i = 0; i < keyed.size(); ++i) slots[static_cast<size_t>(keyed[i].second)] = daily[i];
-    }
-    // Smileys spaced along the calendar; only days outside Hard's slots and the opening move.
-    Order calendar(slots.begin() + kDaily.first, slots.begin() + kDaily.last + 1);
-    std::vector<bool> movable(calendar.size());
-    for (size_t i = 0; i < calendar.size(); ++i) {
-        const int day = kDaily.first + static_cast<int>(i);
-        movable[i] = day > 5 && !(day % 2 == 0 && day <= kHard.last);
-    }
-    spaceSmileys(calendar, movable);
-    std::copy(calendar.begin(), calendar.end(), slots.begin() + kDaily.first);
-    for (auto& slot : slots) {
-        if (slot) continue;
-        const Puzzle* p = picker.first([](const Puzzle& q) { return !q.recognised; }, smileyCap);
+    Order others;
+    while (others.size() < days.size() + rest.size()) {
+        const Puzzle* p = picker.first([](const Puzzle& q) { return !q.smiley && asGentle(&q)->recognised; }, 0);
+        if (!p) p = picker.first([](const Puzzle& q) { return !q.smiley; }, 0);
         if (!p) p = picker.first([](const Puzzle&) { return true; }, smileyCap);
         if (!p) {
             std::cerr << "puzzlepack: too few puzzles for level15\n";
             return false;
         }
-        slot = p;
+        others.push_back(asGentle(p));
     }
+    std::sort(others.begin(), others.end(), harder);
+    for (size_t i = 0; i < days.size(); ++i)
+        slots[static_cast<size_t>(days[i])] = others[i * others.size() / days.size()];
+    {
+        std::set<const Puzzle*> onDays(slots.begin(), slots.end());
+        size_t r = 0;
+        for (const Puzzle* p : others)
+            if (!onDays.count(p)) slots[static_cast<size_t>(rest[r++])] = p;
+    }
+    std::vector<int> hardMovable;  // Hard's slots after its five openers
+    for (size_t i = hardOpen.size(); i < hardSlots.size(); ++i) hardMovable.push_back(hardSlots[i]);
+    smoothCalendar(slots, days, rest, hardMovable);
     return true;
 }
 
@@ -869,6 +933,16 @@ bool buildPack(const BuildOptions& options) {
     Curation curation;
     if (!loadCuration(options.curation, curation)) return false;
     const auto candidates = loadCandidates(options.sources, curation);
+    std::vector<DrawnPicture> drawn;
+    const fs::path drawnFile = fs::path(options.curation).parent_path() / "drawn10.txt";
+    if (fs::exists(drawnFile)) {
+        if (!readDrawn(drawnFile.string(), 10, drawn)) return false;
+        for (const auto& d : drawn)
+            if (const std::string why = drawnProblem(d, 10); !why.empty()) {
+                std::cerr << drawnFile.string() << ":" << d.line << ": '" << d.name << "': " << why << "\n";
+                return false;
+            }
+    }
     if (candidates.empty()) {
         std::cerr << "puzzlepack: no source pictures under " << options.sources
                   << " (run tools/puzzlepack/fetch-sources)\n";
@@ -903,17 +977,43 @@ bool buildPack(const BuildOptions& options) {
         const int n = spec.size;
         std::vector<Puzzle> accepted;
         accepted.reserve(candidates.size());
-        std::deque<Puzzle> harderOnes;        // stable addresses for harderVariant
-        std::map<std::string, size_t> taken;  // display name -> its puzzle in accepted
-        // Drawings of an already taken name from a later set, kept only for blind review: a later
+        std::deque<Puzzle> harderOnes;  // stable addresses for harderVariant
+        // Subject (Subjects.h) -> its puzzle in accepted: two names of one subject are one picture.
+        std::map<std::string, size_t> taken;
+        // Drawings of an already taken subject from a later set, kept only for blind review: a later
         // set's drawing replaces the taken one once it is marked recognised and the taken one is not.
         std::deque<Puzzle> alternatives;
+        // The pack's own drawings come first: drawn for this grid and judged by eye, they are
+        // taken as recognised and no emoji of the same subject replaces them.
+        if (n == 10) {
+            for (const auto& d : drawn) {
+                Puzzle p;
+                p.size = n;
+                p.grid = d.grid;
+                p.twin = d.twin;
+                p.difficulty = measure(d.grid, n);
+                p.name = d.name;
+                p.origin = "drawn/" + d.name;
+                p.recognised = true;
+                p.families = familiesOf(d.name);
+                const auto near = std::find_if(accepted.begin(), accepted.end(),
+                                               [&](const Puzzle& a) { return nearCopy(a.grid, p.grid, n); });
+                if (near != accepted.end() || taken.count(subjectOf(d.name))) {
+                    std::cerr << "puzzlepack: drawn picture '" << d.name << "' repeats '"
+                              << (near != accepted.end() ? near->name : accepted[taken[subjectOf(d.name)]].name)
+                              << "'\n";
+                    continue;
+                }
+                taken[subjectOf(d.name)] = accepted.size();
+                accepted.push_back(std::move(p));
+            }
+        }
         for (size_t i = 0; i < candidates.size(); ++i) {
             const auto& c = candidates[i];
             std::string dashed = c.name;
             std::replace(dashed.begin(), dashed.end(), ' ', '-');
             if (curation.dropped(c.set, c.source, n) || curation.dropped(c.set, dashed, n)) continue;
-            const auto existing = taken.find(c.name);
+            const auto existing = taken.find(subjectOf(c.name));
             Puzzle* replacing = existing == taken.end() ? nullptr : &accepted[existing->second];
             if (replacing && (replacing->smiley || anyRecognised(replacing))) continue;
             // The first variant that is no near-copy of an accepted puzzle. When that one misses the
@@ -953,7 +1053,7 @@ bool buildPack(const BuildOptions& options) {
                 p.origin = c.set + "/" + c.file;
                 p.keep = keepRank(c, p.grid, n);
                 p.smiley = c.smiley;
-                p.family = c.family;
+                p.families = c.families;
                 p.recognised = curation.recognised.count({key, harderDrawing ? -n : n}) > 0;
             };
             Puzzle p = std::move(*chosen);
@@ -975,7 +1075,7 @@ bool buildPack(const BuildOptions& options) {
             if (slot) {
                 *slot = std::move(p);
             } else {
-                taken[c.name] = accepted.size();
+                taken[subjectOf(c.name)] = accepted.size();
                 accepted.push_back(std::move(p));
                 slot = &accepted.back();
             }
@@ -1024,7 +1124,7 @@ bool buildPack(const BuildOptions& options) {
             for (const auto* p : pool)
                 usable << p->name << '\t' << p->origin << '\t' << p->difficulty.sweeps << '\t'
                        << p->difficulty.fullLines << '\t' << p->difficulty.fixedLines << '\t'
-                       << (p->smiley ? "smiley" : "") << '\t' << p->family << '\t'
+                       << (p->smiley ? "smiley" : "") << '\t' << joined(p->families) << '\t'
                        << (p->harderVariant ? std::to_string(p->harderVariant->difficulty.sweeps) : "") << '\t'
                        << (p->recognised ? "recognised" : "") << '\t'
                        << (p->harderVariant && p->harderVariant->recognised ? "recognised" : "") << '\n';

@@ -12,6 +12,7 @@
 #include "Image.h"
 #include "Metrics.h"
 #include "PackLayout.h"
+#include "Subjects.h"
 #include "game/LineSolver.h"
 
 namespace fs = std::filesystem;
@@ -102,12 +103,56 @@ void checkVariety(const std::vector<std::vector<bool>>& grids, const ListSpec& s
                 report.add(where, "same grid as line " + std::to_string(other + 1) + " (up to rotation and mirroring)");
             else if (apart <= nearCopyCells(n))
                 report.add(where, "near-copy of line " + std::to_string(other + 1) + ": " + std::to_string(apart) +
-                                      " cells apart in some rotation or mirror image");
+                                      " cells apart in some rotation, mirror image or one-cell shift");
         }
     }
 }
 
-// The tracks' difficulty floors: every Normal puzzle, every Hard puzzle and Easy's first ten.
+// What the names say: a player's word for every picture, no subject twice in a list, at most
+// kFamilyCap of a family, and nothing of the tutorial among the first ten puzzles of a track.
+void checkNames(const std::vector<std::string>& names, const ListSpec& spec, Report& report) {
+    std::map<std::string, size_t> subjects;
+    std::map<std::string, std::vector<size_t>> families;
+    for (size_t w = 0; w < names.size(); ++w) {
+        if (names[w].empty()) continue;
+        const std::string where = std::string(spec.list) + ":" + std::to_string(w + 1);
+        if (const std::string why = nameProblem(names[w]); !why.empty()) report.add(where, why);
+        const auto [seen, fresh] = subjects.emplace(subjectOf(names[w]), w);
+        if (!fresh)
+            report.add(where, "'" + names[w] + "' is the same subject as '" + names[seen->second] + "' on line " +
+                                  std::to_string(seen->second + 1));
+        for (const auto& f : familiesOf(names[w])) {
+            auto& members = families[f];
+            members.push_back(w);
+            if (members.size() == static_cast<size_t>(kFamilyCap) + 1)
+                report.add(where, "a third '" + f + "' in the list (lines " + std::to_string(members[0] + 1) + " and " +
+                                      std::to_string(members[1] + 1) + "), at most " + std::to_string(kFamilyCap) +
+                                      " of a family");
+        }
+    }
+    for (const Track& track : {kEasy, kNormal, kHard, kDaily}) {
+        if (track.size != spec.size) continue;
+        const auto slots = track.slots();
+        for (size_t i = 0; i < std::min<size_t>(10, slots.size()); ++i) {
+            const std::string& name = names[static_cast<size_t>(slots[i])];
+            if (!name.empty() && repeatsTutorial(name))
+                report.add(std::string(spec.list) + ":" + std::to_string(slots[i] + 1),
+                           std::string(track.name) + " puzzle " + std::to_string(i + 1) + " '" + name +
+                               "' repeats a tutorial picture among the first ten");
+        }
+    }
+}
+
+// The daily calendar in a leap and in a common year (Metrics.h).
+void checkDaily(const std::vector<std::vector<bool>>& grids, Report& report) {
+    std::vector<int> sweeps(grids.size());
+    for (size_t w = 0; w < grids.size(); ++w)
+        if (!grids[w].empty()) sweeps[w] = measure(grids[w], kList15.size).sweeps;
+    for (const bool leap : {true, false})
+        for (const auto& problem : dailyProblems(dailyYear(sweeps, leap))) report.add("Daily", problem);
+}
+
+// The tracks' difficulty floors: every Normal puzzle, every Hard puzzle and every Easy one.
 void checkFloors(const std::vector<std::vector<bool>>& grids, const ListSpec& spec, Report& report) {
     auto apply = [&](const Track& track, size_t count, std::string (*floor)(const Difficulty&)) {
         const auto slots = track.slots();
@@ -120,6 +165,7 @@ void checkFloors(const std::vector<std::vector<bool>>& grids, const ListSpec& sp
         }
     };
     if (spec.size == 10) {
+        apply(kEasy, kEasy.slots().size(), easyFloor);
         apply(kEasy, 10, easyOpeningFloor);
         apply(kNormal, kNormal.slots().size(), normalFloor);
     } else {
@@ -127,7 +173,7 @@ void checkFloors(const std::vector<std::vector<bool>>& grids, const ListSpec& sp
     }
 }
 
-void checkList(const fs::path& assets, const ListSpec& spec, Report& report) {
+void checkList(const fs::path& assets, const ListSpec& spec, Report& report, std::vector<std::vector<bool>>& grids) {
     std::string text;
     const std::string list = spec.list;
     if (!readText(assets / spec.list, text)) {
@@ -142,7 +188,8 @@ void checkList(const fs::path& assets, const ListSpec& spec, Report& report) {
         if (lines.size() < expected) return;
     }
     std::map<std::string, size_t> names;
-    std::vector<std::vector<bool>> grids(static_cast<size_t>(spec.twinOffset));  // empty where unreadable
+    grids.assign(static_cast<size_t>(spec.twinOffset), {});  // empty where unreadable
+    std::vector<std::string> displayNames(static_cast<size_t>(spec.twinOffset));
     for (int w = 0; w < spec.twinOffset; ++w) {
         const std::string& line = lines[static_cast<size_t>(w)];
         const std::string& twinLine = lines[static_cast<size_t>(w + spec.twinOffset)];
@@ -167,6 +214,7 @@ void checkList(const fs::path& assets, const ListSpec& spec, Report& report) {
             continue;
         }
         names[line] = static_cast<size_t>(w);
+        displayNames[static_cast<size_t>(w)] = *name;
         // Paths follow the catalogue: the stem of the line plus the extension it carries.
         const fs::path folder = assets / spec.folder;
         Image solution, twin;
@@ -179,6 +227,7 @@ void checkList(const fs::path& assets, const ListSpec& spec, Report& report) {
     }
     checkVariety(grids, spec, report);
     checkFloors(grids, spec, report);
+    checkNames(displayNames, spec, report);
 }
 
 void checkBase(const fs::path& assets, Report& report) {
@@ -234,8 +283,10 @@ std::vector<std::string> checkPack(const std::string& assets) {
         report.add(assets, "not a folder");
         return report.take();
     }
-    checkList(assets, kList10, report);
-    checkList(assets, kList15, report);
+    std::vector<std::vector<bool>> grids10, grids15;
+    checkList(assets, kList10, report, grids10);
+    checkList(assets, kList15, report, grids15);
+    if (!grids15.empty()) checkDaily(grids15, report);
     checkBase(assets, report);
     return report.take();
 }

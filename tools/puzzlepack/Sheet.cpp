@@ -87,6 +87,11 @@ bool writeBlindSheets(const std::vector<Image>& twins, const std::vector<std::st
             const int number = static_cast<int>(start + k) + 1;
             const int x = static_cast<int>(k % perRow) * tileW + gap, y = static_cast<int>(k / perRow) * tileH + gap;
             const Image& twin = twins[start + k];
+            // A grey frame shows where the picture ends (a solution's empty cells are white).
+            for (int d = -2; d < picture + 1; ++d) {
+                sheet.at(x + d, y - 2) = sheet.at(x + d, y + picture) = {190, 190, 190, 255};
+                sheet.at(x - 2, y + d) = sheet.at(x + picture, y + d) = {190, 190, 190, 255};
+            }
             if (twin.width == n && twin.height == n) blit(sheet, twin, x, y, cell);
             drawNumber(sheet, x, y + picture + 3, number, 2);
             key << number << '\t' << keys[start + k] << '\n';
@@ -228,6 +233,51 @@ bool makeSheet(const SheetOptions& options) {
         std::cerr << "puzzlepack: " << options.output << ": " << error << "\n";
         return false;
     }
+    return true;
+}
+
+bool makeReview(const std::string& assets, int size, const std::string& dir, int count, unsigned seed) {
+    const ListSpec& spec = size == 15 ? kList15 : kList10;
+    std::vector<std::string> lines;
+    if (!readLines(assets, spec, lines)) return false;
+    std::vector<int> reached;
+    for (const Track* t : {&kEasy, &kNormal, &kHard, &kDaily})
+        if (t->size == size)
+            for (int w : t->slots()) reached.push_back(w);
+    std::sort(reached.begin(), reached.end());
+    reached.erase(std::unique(reached.begin(), reached.end()), reached.end());
+    std::mt19937 random(seed);
+    for (size_t i = reached.size() - 1; i > 0; --i) std::swap(reached[i], reached[random() % (i + 1)]);
+    reached.resize(std::min(reached.size(), static_cast<size_t>(std::max(1, count))));
+    // The grids are shown in another order than the coloured pictures, so naming one form does
+    // not give away the other.
+    std::vector<int> gridOrder = reached;
+    for (size_t i = gridOrder.size() - 1; i > 0; --i) std::swap(gridOrder[i], gridOrder[random() % (i + 1)]);
+    const std::string stem = "review" + std::to_string(size);
+    for (const bool twinForm : {true, false}) {
+        std::vector<Image> pictures;
+        std::vector<std::string> keys;
+        for (int w : twinForm ? reached : gridOrder) {
+            Image picture;
+            std::string error;
+            const std::string& line = lines[static_cast<size_t>(w + (twinForm ? spec.twinOffset : 0))];
+            if (!readPng((fs::path(assets) / spec.folder / line).string(), picture, error) || picture.width != size ||
+                picture.height != size) {
+                std::cerr << "puzzlepack: " << line << ": unusable picture; run --check\n";
+                return false;
+            }
+            pictures.push_back(std::move(picture));
+            keys.push_back(std::to_string(w) + "\t" + displayName(lines[static_cast<size_t>(w)]).value_or("?"));
+        }
+        const std::string prefix = stem + (twinForm ? "-colour" : "-grid");
+        if (!writeBlindSheets(pictures, keys, dir, prefix)) return false;
+        // The reviewer's sheet: a guess for every number, written before the key is opened.
+        std::ofstream guesses(fs::path(dir) / (prefix + "-guesses.tsv"));
+        guesses << "# number\tguess (write every guess before opening " << prefix << "-key.tsv)\n";
+        for (size_t k = 0; k < pictures.size(); ++k) guesses << k + 1 << "\t\n";
+    }
+    std::printf("puzzlepack: %zu puzzles of %d by %d in %s/%s-colour-*.png and %s-grid-*.png; keys in *-key.tsv\n",
+                reached.size(), size, size, dir.c_str(), stem.c_str(), stem.c_str());
     return true;
 }
 

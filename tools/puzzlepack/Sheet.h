@@ -30,4 +30,12 @@ bool makeBlindSheets(const std::string& assets, const std::string& track, const 
 // DIR/<prefix>-1.png ... and the key DIR/<prefix>-key.tsv (number, picture file).
 bool makeBlindSheetsOf(const std::string& listFile, const std::string& dir, const std::string& prefix);
 
+// A blind review of what players meet: `count` puzzles of `size` drawn at random (`seed`) from
+// the slots the tracks reach, as DIR/review<size>-colour-N.png (coloured twins) and
+// DIR/review<size>-grid-N.png (the black-and-white solutions, in another order), each numbered
+// without names; the keys (number, list index, name) are DIR/review<size>-colour-key.tsv and
+// -grid-key.tsv, and an empty DIR/review<size>-colour-guesses.tsv and -grid-guesses.tsv wait for
+// the reviewer's guesses.
+bool makeReview(const std::string& assets, int size, const std::string& dir, int count, unsigned seed);
+
 }  // namespace pack

@@ -92,20 +92,20 @@ bool printTrackMetrics(const std::string& assets) {
                         difficultyKey(measure(grids10[static_cast<size_t>(easy[i])], 10));
     std::printf("\nNormal is harder than Easy at %d of %zu track positions.\n", normalHarder, positions);
 
-    // Daily by month (days of a leap year, so day 366 is 31 December).
-    static constexpr int kMonthDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    // Daily as a player meets it, in a leap and in a common year (day d plays puzzle d).
+    std::vector<int> sweeps;
+    for (const auto& grid : grids15) sweeps.push_back(measure(grid, 15).sweeps);
     static constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    std::printf("\n| Daily month |");
+    std::printf("\n| Daily | mean | mean change | largest change |");
     for (const char* m : kMonths) std::printf(" %s |", m);
-    std::printf("\n|---|");
+    std::printf("\n|---|---|---|---|");
     for (int m = 0; m < 12; ++m) std::printf("---|");
-    std::printf("\n| mean sweeps |");
-    int day = 1;
-    for (int m = 0; m < 12; ++m) {
-        long sum = 0;
-        for (int d = 0; d < kMonthDays[m]; ++d, ++day) sum += measure(grids15[static_cast<size_t>(day)], 15).sweeps;
-        std::printf(" %.1f |", static_cast<double>(sum) / kMonthDays[m]);
+    for (const bool leap : {true, false}) {
+        const DailyYear y = dailyYear(sweeps, leap);
+        std::printf("\n| %s | %.2f | %.2f | %d (day %d) |", leap ? "leap year" : "common year", y.yearMean,
+                    y.meanChange, y.largestChange, y.largestChangeDay);
+        for (int m = 0; m < 12; ++m) std::printf(" %.2f |", y.monthMean[m]);
     }
     std::printf("\n");
     return true;

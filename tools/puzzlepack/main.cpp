@@ -8,6 +8,7 @@
 
 #include "Builder.h"
 #include "Checker.h"
+#include "Drawn.h"
 #include "Sheet.h"
 #include "Tracks.h"
 
@@ -31,6 +32,11 @@ constexpr const char* kUsage =
     "      the same for a track (Easy, Normal, Hard, Daily) in play order, from its FIRST puzzle (0)\n"
     "  puzzlepack --blind ASSETS TRACK DIR\n"
     "      numbered sheets of a track's coloured twins without names, the key in a separate file\n"
+    "  puzzlepack --review ASSETS SIZE DIR [COUNT [SEED]]\n"
+    "      blind review: COUNT (60) reached SIZE puzzles, coloured and black-and-white sheets without\n"
+    "      names, the keys and empty guess sheets beside them\n"
+    "  puzzlepack --drawn-sheet FILE OUT.png\n"
+    "      the drawn 10-by-10 pictures of FILE large, coloured and black-and-white, with sweeps\n"
     "  puzzlepack --blind-files LIST DIR PREFIX\n"
     "      the same for the twin pictures named in LIST, one file a line (e.g. a build's pool)\n";
 
@@ -107,6 +113,20 @@ int main(int argc, char** argv) {
         options.count = static_cast<int>(count);
         return pack::makeSheet(options) ? 0 : 1;
     }
+    if (args.size() >= 4 && args.size() <= 6 && args[0] == "--review") {
+        long size = 0, count = 60, seed = 1;
+        if (!parseNumber(args[2], 10, 15, size) || (size != 10 && size != 15) ||
+            (args.size() > 4 && !parseNumber(args[4], 1, 1000, count)) ||
+            (args.size() > 5 && !parseNumber(args[5], 0, 1L << 30, seed))) {
+            std::cerr << kUsage;
+            return 2;
+        }
+        return pack::makeReview(args[1], static_cast<int>(size), args[3], static_cast<int>(count),
+                                static_cast<unsigned>(seed))
+                   ? 0
+                   : 1;
+    }
+    if (args.size() == 3 && args[0] == "--drawn-sheet") return pack::makeDrawnSheet(args[1], args[2]) ? 0 : 1;
     if (args.size() == 4 && args[0] == "--blind-files")
         return pack::makeBlindSheetsOf(args[1], args[2], args[3]) ? 0 : 1;
     if (args.size() == 4 && args[0] == "--blind") return pack::makeBlindSheets(args[1], args[2], args[3]) ? 0 : 1;

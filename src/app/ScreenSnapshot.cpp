@@ -129,6 +129,11 @@ void registerScreenSnapshot(engine::SnapshotRegistry& snapshot, engine::App& app
         json out = ui(app, metrics);
         out["window"] = {px.x, px.y};
         out["safeArea"] = topLeft(engine::SafeAreaOf(app.scene(), px), px.y);
+        json strips = json::array();
+        for (const engine::Component* strip : app.scene().safeAreaStrips())
+            if (strip->isActiveAndEnabled())
+                strips.push_back(topLeft(engine::UiLayout::PixelRect(*strip->gameObject(), px), px.y));
+        out["strips"] = strips;
         out["board"] = board(app);
         out["minCluePx"] = BoardView::kMinCluePixels;
         return out;

@@ -80,8 +80,12 @@ void BoardView::Update() {
         cam->zoom = legible_;
         cam->pan = {0, 0};
         if (legible_ > 1 && content_.w > 0) {
+            const engine::Rect v = cam->viewport(px);
+            const float halfH = cam->viewSize(), halfW = v.h > 0 ? halfH * v.w / v.h : halfH;
+            const float cx = content_.w > 2 * halfW ? content_.x + halfW : content_.x + content_.w / 2;
+            const float cy = content_.h > 2 * halfH ? content_.y + content_.h - halfH : content_.y + content_.h / 2;
             const engine::Vec3 at = cam->gameObject()->position();
-            cam->pan = {content_.x - at.x, content_.y + content_.h - at.y};
+            cam->pan = {cx - at.x, cy - at.y};
             cam->ClampPan(px);
         }
         panning_ = false;

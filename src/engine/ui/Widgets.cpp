@@ -245,7 +245,8 @@ void Camera::ClampPan(Vec2 px) {
     const float base[2] = {at.x, at.y};
     float* out[2] = {&pan.x, &pan.y};
     for (int k = 0; k < 2; ++k) {
-        const float spare = 0.4f * half[k];
+        // Room for the edge rows to come clear of what lies over the board's edges (the HUD).
+        const float spare = 0.7f * half[k];
         float a = lo[k] - spare + half[k], b = hi[k] + spare - half[k];
         float c = base[k] + *out[k];
         // A view wider than the bounds keeps them whole and centred.
@@ -258,7 +259,7 @@ void Camera::BringIntoView(Vec3 world, Vec2 px) {
     if (zoom <= 1) return;  // the whole framing is on show
     Rect v = viewport(px);
     Vec2 p = WorldToScreenPoint(world, px);
-    const float mx = v.w * 0.25f, my = v.h * 0.25f;
+    const float mx = v.w * 0.3f, my = v.h * 0.3f;
     if (p.x >= v.x + mx && p.x <= v.x + v.w - mx && p.y >= v.y + my && p.y <= v.y + v.h - my) return;
     const Vec3 at = gameObject()->position();
     pan = {world.x - at.x, world.y - at.y};

@@ -213,7 +213,7 @@ public:
     // `pan` world units from the camera's position (what a player's pinch, wheel and drag set).
     float zoom = 1.0f;
     Vec2 pan{0, 0};
-    // The world rectangle a zoomed view stays over (a fifth of the view may lie beyond it, so
+    // The world rectangle a zoomed view stays over (a third of the view may lie beyond it, so
     // its edges can be brought clear of what lies over them); none while its width is 0.
     Rect panBounds;
     // Moves the pan back inside panBounds.

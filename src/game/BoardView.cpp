@@ -6,7 +6,9 @@
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Layout.h"
 #include "engine/Scene.h"
+#include "engine/ui/UiLayout.h"
 #include "engine/ui/Widgets.h"
 #include "game/GameControl.h"
 
@@ -30,6 +32,23 @@ void measure(const engine::GameObject& o, float& x0, float& y0, float& x1, float
 }
 
 }  // namespace
+
+void BoardView::Deserialize(engine::LayoutReader& r) {
+    Component::Deserialize(r);
+    r.object("hud", hud);
+}
+
+float BoardView::hudTop(engine::Vec2 px, const engine::Rect& v) const {
+    float top = v.y + v.h;
+    if (!hud) return top;
+    const float middle = v.y + v.h / 2;
+    for (auto& child : hud->children()) {
+        if (!child->activeSelf()) continue;
+        engine::Rect r = engine::UiLayout::PixelRect(*child, px);
+        if (r.h > 0 && r.y > middle) top = std::min(top, r.y);
+    }
+    return top;
+}
 
 void BoardView::refresh(engine::Camera& cam, GameControl& gc, engine::Vec2 px) {
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f, smallest = 1e9f;
@@ -83,7 +102,10 @@ void BoardView::Update() {
             const engine::Rect v = cam->viewport(px);
             const float halfH = cam->viewSize(), halfW = v.h > 0 ? halfH * v.w / v.h : halfH;
             const float cx = content_.w > 2 * halfW ? content_.x + halfW : content_.x + content_.w / 2;
-            const float cy = content_.h > 2 * halfH ? content_.y + content_.h - halfH : content_.y + content_.h / 2;
+            // The content's top just below the HUD's top controls, as far as the pan allows.
+            const float below = v.h > 0 ? (v.y + v.h - hudTop(px, v)) * 2 * halfH / v.h : 0;
+            const float cy = content_.h > 2 * halfH ? content_.y + content_.h - halfH + below
+                                                    : content_.y + content_.h / 2;
             const engine::Vec3 at = cam->gameObject()->position();
             cam->pan = {cx - at.x, cy - at.y};
             cam->ClampPan(px);

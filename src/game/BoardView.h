@@ -21,9 +21,14 @@ public:
     static constexpr float kMinCellPixels = 24;
     static constexpr float kMaxZoomOverFit = 4;
 
+    // The in-game screen: a new board's view starts with its clues just below the screen's
+    // top row of controls.
+    engine::GameObject* hud = nullptr;
+
     // Runs before the board controller, which must not take a pan for a stroke.
     int executionOrder() const override { return -2000; }
     void Update() override;
+    void Deserialize(engine::LayoutReader& reader) override;
 
     // The zoom at which the board's smallest clue and cell reach their minimum (1: none needed).
     float legibleZoom() const { return legible_; }
@@ -32,6 +37,8 @@ private:
     void refresh(engine::Camera& cam, GameControl& gc, engine::Vec2 px);
     bool overCell(const GameControl& gc, engine::Vec3 world) const;
     void zoomAbout(engine::Camera& cam, engine::Vec2 screen, float zoom, engine::Vec2 px);
+    // Window pixels (origin bottom-left) where the HUD's top row of controls ends.
+    float hudTop(engine::Vec2 px, const engine::Rect& viewport) const;
 
     // What the legible zoom was worked out for.
     struct Key {

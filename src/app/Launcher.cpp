@@ -11,6 +11,7 @@
 
 #include "app/AdsState.h"
 #include "app/PromoCommands.h"
+#include "app/ScreenSnapshot.h"
 #include "app/ScriptRunner.h"
 #include "audio/AudioComponents.h"
 #include "engine/App.h"
@@ -266,6 +267,7 @@ int Launcher::Run(const LaunchOptions& o) {
             return rec ? nlohmann::json(rec->effects) : nlohmann::json::array();
         });
         snapshot.add("log", [] { return platform::Log::recent(); });
+        registerScreenSnapshot(snapshot, app, display ? display->textMetrics : nullptr);
 
         auto* keeper = app.scene().CreateObject("AppLifecycle");
         keeper->AddComponent<PreferenceFlusher>();

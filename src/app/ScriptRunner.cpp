@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <sstream>
 
 #include "engine/App.h"
@@ -52,6 +53,8 @@ constexpr Syntax kBuiltIn[] = {
     {"tap", 2, "tap X Y"},
     {"tapcell", 2, "tapcell R C"},
     {"drag", -2, "drag R1 C1 R2 C2 [R C ...]"},
+    {"swipe", 4, "swipe X1 Y1 X2 Y2"},
+    {"wheel", 3, "wheel X Y NOTCHES"},
     {"press", -1, "press NAME"},
     {"key", 1, "key NAME"},
     {"screenshot", -1, "screenshot FILE"},
@@ -84,7 +87,8 @@ bool ScriptRunner::Load(const std::string& text) {
             for (int i = 1; ok && i <= n && (s.args > 0 || s.args == -2); ++i) {
                 int iv;
                 float fv;
-                ok = line.words[0] == "tap" ? toFloat(line.words[i], fv)
+                const bool pixels = line.words[0] == "tap" || line.words[0] == "swipe" || line.words[0] == "wheel";
+                ok = pixels ? toFloat(line.words[i], fv)
                                             : line.words[0] == "key" || toInt(line.words[i], iv);
             }
             if (ok && line.words[0] == "key") {
@@ -116,6 +120,7 @@ ScriptRunner::Step ScriptRunner::Next() {
         }
     }
     Frames& front = frames_.front();
+    if (front.prepare) front.prepare(front.input);
     for (const InputEvent& e : front.input) env_.app.Inject(e);
     if (--front.count <= 0) frames_.pop_front();
     return Step::Frame;
@@ -129,10 +134,28 @@ void ScriptRunner::tapPixel(engine::Vec2 p) {
     frames_.push_back({{event(InputEvent::Type::PointerUp, e)}});
 }
 
+// A person taps a cell where it is on screen when the finger comes down: on a zoomed board
+// that is after dragging it into view.
 bool ScriptRunner::tapCell(int row, int column, std::string& error) {
     auto p = engine::ScriptCommands::cellPixel(env_.app.scene(), env_.app.screen().size(), row, column, error);
     if (!p) return false;
-    tapPixel(*p);
+    auto at = std::make_shared<engine::Vec2>(*p);
+    Frames down{{event(InputEvent::Type::PointerDown, toEngine(*p))}};
+    down.prepare = [this, row, column, at](std::vector<InputEvent>& input) {
+        engine::Scene& scene = env_.app.scene();
+        engine::Vec2 px = env_.app.screen().size();
+        std::string ignored;
+        auto world = engine::ScriptCommands::cellWorldPosition(scene, row, column, ignored);
+        if (auto* cam = scene.FindObjectOfType<engine::Camera>(); cam && world) cam->BringIntoView(*world, px);
+        if (auto q = engine::ScriptCommands::cellPixel(scene, px, row, column, ignored)) *at = *q;
+        input = {event(InputEvent::Type::PointerDown, toEngine(*at))};
+    };
+    Frames up{{event(InputEvent::Type::PointerUp, toEngine(*p))}};
+    up.prepare = [this, at](std::vector<InputEvent>& input) {
+        input = {event(InputEvent::Type::PointerUp, toEngine(*at))};
+    };
+    frames_.push_back(std::move(down));
+    frames_.push_back(std::move(up));
     return true;
 }
 
@@ -161,6 +184,24 @@ bool ScriptRunner::execute(const Line& line, std::string& error) {
         toFloat(w[1], x);
         toFloat(w[2], y);
         tapPixel({x, y});
+    } else if (cmd == "swipe" || cmd == "wheel") {
+        float v[4] = {0, 0, 0, 0};
+        for (size_t i = 1; i < w.size() && i <= 4; ++i) toFloat(w[i], v[i - 1]);
+        engine::Vec2 a = toEngine({v[0], v[1]});
+        if (cmd == "wheel") {
+            InputEvent e = event(InputEvent::Type::Wheel, a);
+            e.wheel = v[2];
+            frames_.push_back({{e}});
+        } else {
+            // A finger's drag in pixels, a tenth of the way a frame.
+            engine::Vec2 b = toEngine({v[2], v[3]});
+            frames_.push_back({{event(InputEvent::Type::PointerDown, a)}});
+            for (int i = 1; i <= 10; ++i) {
+                float t = static_cast<float>(i) / 10;
+                frames_.push_back({{event(InputEvent::Type::PointerMove, {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t})}});
+            }
+            frames_.push_back({{event(InputEvent::Type::PointerUp, b)}});
+        }
     } else if (cmd == "tapcell") {
         return tapCell(num(1), num(2), error);
     } else if (cmd == "drag") {
@@ -209,6 +250,10 @@ bool ScriptRunner::execute(const Line& line, std::string& error) {
             return false;
         }
         engine::Vec2 c = r.center();
+        if (c.x < 0 || c.y < 0 || c.x >= px.x || c.y >= px.y) {
+            error = "'" + name + "' cannot be tapped: its centre lies outside the window";
+            return false;
+        }
         // A tap at the centre is what a person would do: it must reach this button.
         engine::GameObject* hit = engine::UiLayout::HitTest(scene, c, px);
         if (!hit || engine::UiLayout::HandlerFor(hit) != handler) {

@@ -57,6 +57,9 @@ private:
     struct Frames {
         std::vector<engine::InputEvent> input;
         int64_t count = 1;
+        // Works the input out when its frame comes (a tap on a cell finds the cell where the
+        // board shows it then).
+        std::function<void(std::vector<engine::InputEvent>&)> prepare = nullptr;
     };
     std::deque<Frames> frames_;
     std::string error_;

@@ -178,11 +178,13 @@ void buildCanvases(const Scene& scene, Vec2 px, Builder& b, std::unordered_set<c
         if (!canvas->enabled()) continue;
         const GameObject& root = *canvas->gameObject();
         Vec2 size = canvas->canvasSize(px);
-        float s = size.x > 0 ? px.x / size.x : 1;
+        Rect area = canvas->pixelArea(px);
+        float s = size.x > 0 ? area.w / size.x : 1;
         for (const UiNode& n : UiLayout::Collect(root, px)) {
             if (seen) seen->insert(n.object);
             if (n.alpha <= 0) continue;
-            PixelRect dst = snap(n.rect.x * s, px.y - (n.rect.y + n.rect.h) * s, n.rect.w * s, n.rect.h * s);
+            PixelRect dst = snap(area.x + n.rect.x * s, px.y - (area.y + (n.rect.y + n.rect.h) * s), n.rect.w * s,
+                                 n.rect.h * s);
             float angle = -n.object->localRotationZ;
             for (auto& comp : n.object->components()) {
                 if (!(comp->kinds() & kKindGraphic) || !comp->enabled()) continue;
@@ -267,6 +269,7 @@ struct DrawListBuilder::Walk {
         Vec3 at;
         float size = 0;
         Vec2 pixels;
+        Rect viewport;
         TextMetrics* metrics = nullptr;
         bool operator==(const View&) const = default;
     };
@@ -355,9 +358,11 @@ struct DrawListBuilder::Walk {
         const GameObject& o = *nodes[n].object;
         if (!o.activeInHierarchy()) return;
         Vec3 sc = scale[n];
-        float ppu = view.pixels.y / (2 * view.size);
-        Vec2 centre{view.pixels.x / 2 + (position[n].x - view.at.x) * ppu,
-                    view.pixels.y / 2 - (position[n].y - view.at.y) * ppu};
+        const Rect& v = view.viewport;
+        float ppu = v.h / (2 * view.size);
+        // The viewport's centre in output pixels (origin top-left).
+        Vec2 mid{v.x + v.w / 2, view.pixels.y - (v.y + v.h / 2)};
+        Vec2 centre{mid.x + (position[n].x - view.at.x) * ppu, mid.y - (position[n].y - view.at.y) * ppu};
         float angle = -o.localRotationZ;
         if (e.sprite) {
             auto* sr = static_cast<const SpriteRenderer*>(e.graphic);
@@ -455,11 +460,11 @@ struct DrawListBuilder::Walk {
                std::vector<DrawCommand>& out) {
         bool followed = changed.followed && listed;
         const LookJournal::Taken& taken = changed.taken;
-        if (!cam || cam->orthographicSize <= 0) {
+        if (!cam || cam->viewSize() <= 0) {
             listed = false;
             return;
         }
-        View now{cam, cam->gameObject()->position(), cam->orthographicSize, px, metrics};
+        View now{cam, cam->viewCentre(), cam->viewSize(), px, cam->viewport(px), metrics};
         if (!followed || !(now == view) || !follow(taken)) {
             view = now;
             if (version != s.hierarchyVersion() || !listed) walk(s);
@@ -478,12 +483,14 @@ struct DrawListBuilder::Walk {
     std::unordered_set<const GameObject*> canvasObjects;
     bool canvasesListed = false;
     Vec2 canvasPixels;
+    Rect canvasSafeArea;
     TextMetrics* canvasMetrics = nullptr;
 
     void canvases(const Scene& s, Vec2 px, TextMetrics* metrics, const Changes& changed,
                   std::vector<DrawCommand>& out) {
-        bool kept = changed.followed && canvasesListed && px == canvasPixels && metrics == canvasMetrics &&
-                    !changed.taken.everything;
+        Rect safe = SafeAreaOf(s, px);
+        bool kept = changed.followed && canvasesListed && px == canvasPixels && safe == canvasSafeArea &&
+                    metrics == canvasMetrics && !changed.taken.everything;
         if (kept)
             for (const GameObject* o : *changed.taken.objects)
                 if (canvasObjects.count(o)) {
@@ -497,6 +504,7 @@ struct DrawListBuilder::Walk {
             buildCanvases(s, px, b, &canvasObjects);
             canvasesListed = true;
             canvasPixels = px;
+            canvasSafeArea = safe;
             canvasMetrics = metrics;
         }
         out.insert(out.end(), canvasCommands.begin(), canvasCommands.end());

@@ -29,6 +29,7 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
     keysDown_.clear();
     pointerChanges_.clear();
     mouseDown_ = mouseUp_ = false;
+    wheel_ = 0;
     pointerOverUi = false;
 
     bool began = false, moved = false, ended = false;
@@ -79,6 +80,10 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
                 pointerChanges_.push_back({e.position, false});
                 break;
             case InputEvent::Type::KeyDown: keysDown_.insert(e.key); break;
+            case InputEvent::Type::Wheel:
+                wheel_ += e.wheel;
+                wheelPos_ = e.position;
+                break;
             case InputEvent::Type::Quit: quit_ = true; break;
             default: break;
         }

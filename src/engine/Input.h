@@ -23,11 +23,12 @@ bool parseKey(const std::string& name, Key& out);
 
 // Raw events, as the front end or a script delivers them between frames.
 struct InputEvent {
-    enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, Quit, Pause, Resume } type;
+    enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, Quit, Pause, Resume, Wheel } type;
     int pointerId = 0;  // 0 = mouse or first finger
     Vec2 position;
     Key key = Key::Other;
     bool fromMouse = true;
+    float wheel = 0;  // Wheel: notches, positive away from the player (zoom in)
 };
 
 class Input {
@@ -43,6 +44,9 @@ public:
     bool GetMouseButtonUp(int b) const { return b == 0 && mouseUp_ && !pointerOverUi; }
     Vec2 mousePosition() const { return mousePos_; }
     bool GetKeyDown(Key k) const { return keysDown_.count(k) > 0; }
+    // Wheel notches turned this frame (positive: away from the player) and where the pointer was.
+    float wheelDelta() const { return wheel_; }
+    Vec2 wheelPosition() const { return wheelPos_; }
     // Takes this frame's key presses away from every later reader (something modal on top,
     // such as a full-screen ad, swallows them).
     void ClearKeys() { keysDown_.clear(); }
@@ -79,6 +83,8 @@ private:
     bool fingerEnded_ = false;
     bool mouseDown_ = false, mouseHeld_ = false, mouseUp_ = false;
     Vec2 mousePos_;
+    float wheel_ = 0;
+    Vec2 wheelPos_;
     std::set<Key> keysDown_;
     bool mouseAsTouch_ = true;
     bool quit_ = false;

@@ -152,6 +152,17 @@ void Scene::unregisterAnimator(Animator* a) {
     if (it != animators_.end()) *it = nullptr;
 }
 
+// A strip coming or going moves every screen: the next frame lays them out again.
+void Scene::addSafeAreaStrip(const Component* strip) {
+    if (std::find(safeAreaStrips_.begin(), safeAreaStrips_.end(), strip) == safeAreaStrips_.end())
+        safeAreaStrips_.push_back(strip);
+    markDirty();
+}
+void Scene::removeSafeAreaStrip(const Component* strip) {
+    std::erase(safeAreaStrips_, strip);
+    markDirty();
+}
+
 void Scene::addRoot(std::unique_ptr<GameObject> obj) { roots_.push_back(std::move(obj)); }
 
 std::unique_ptr<GameObject> Scene::detachRoot(GameObject* obj) {

@@ -126,6 +126,10 @@ public:
     void queueStart(Component* c);
     void registerAnimator(Animator* a);
     void unregisterAnimator(Animator* a);
+    // The strips on screen that take their room out of the safe area (ui/Widgets.h).
+    void addSafeAreaStrip(const Component* strip);
+    void removeSafeAreaStrip(const Component* strip);
+    const std::vector<const Component*>& safeAreaStrips() const { return safeAreaStrips_; }
     void addRoot(std::unique_ptr<GameObject> obj);
     std::unique_ptr<GameObject> detachRoot(GameObject* obj);
     uint64_t nextComponentId() { return ++componentIds_; }
@@ -179,6 +183,7 @@ private:
     bool haveNulls_ = false;               // live_ or ticking_ holds a removed entry
     void mergePending();
     std::vector<Animator*> animators_;
+    std::vector<const Component*> safeAreaStrips_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::unique_ptr<RoutineScheduler> routines_;

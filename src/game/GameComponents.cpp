@@ -4,6 +4,7 @@
 #include "engine/ComponentRegistry.h"
 #include "game/Blocks.h"
 #include "game/BoardStarter.h"
+#include "game/BoardView.h"
 #include "game/DataSetting.h"
 #include "game/GameControl.h"
 #include "game/Tip.h"
@@ -18,6 +19,7 @@ void registerGameComponents(engine::ComponentRegistry& reg) {
     reg.add<AdInit>("AdInit");
     reg.add<Blocks>("Blocks");
     reg.add<BoardStarter>("BoardStarter");
+    reg.add<BoardView>("BoardView");
     reg.add<DataSetting>("DataSetting");
     reg.add<GameControl>("GameControl");
     reg.add<Tip>("Tip");

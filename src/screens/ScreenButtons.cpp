@@ -16,7 +16,12 @@ void PlayClick() {
 void BindButton(engine::Button* button, UIDialog* owner, std::function<void()> fn) {
     if (!button) return;
     button->AddListener([owner, fn = std::move(fn)] {
-        if (owner && !owner->settledOpen()) return;
+        if (owner && !owner->settledOpen()) {
+            // A tap while the screen opens is the player's first move there: it is kept for
+            // the moment the screen settles. One while it closes does nothing.
+            if (owner->opening()) owner->KeepUntilOpen(fn);
+            return;
+        }
         fn();
     });
 }

@@ -1,6 +1,7 @@
 // ScreenButtons.h: what every screen's buttons share: the click sound, and a binding that
-// lets a button act only while its screen is fully open, so taps that come faster than an
-// open or close animation (a double tap on "next level", "home" during a close) do nothing.
+// lets a button act only while its screen is fully open: a tap during the opening waits for
+// it, taps that come during a close (a double tap on "next level", "home" during a close) do
+// nothing.
 #pragma once
 
 #include <functional>
@@ -25,7 +26,8 @@ bool IsVideoReady();
 void ShowRewardedVideo(std::function<void()> watched);
 
 // Adds `fn` as a listener of `button` (nothing when it is null). The listener runs only while
-// `owner` is open and settled (active, its machine idle).
+// `owner` is open and settled (active, its machine idle); a tap while it opens runs when it
+// has settled.
 void BindButton(engine::Button* button, UIDialog* owner, std::function<void()> fn);
 
 }  // namespace screens

@@ -69,8 +69,14 @@ void UIDialog::UpdateState() {
         case ReadyState::OPEN_ANIM_COMPLETE:
             enter(ReadyState::IDLE);
             AfterShow();
+            if (kept_) {
+                auto fn = std::move(kept_);
+                kept_ = nullptr;
+                if (settledOpen()) fn();
+            }
             break;
         case ReadyState::WILL_CLOSE:
+            kept_ = nullptr;
             BeforeClose();
             enter(ReadyState::CLOSE_ANIM_START);
             break;
@@ -133,6 +139,12 @@ void UIDialog::Awake() {
         snapshots->add("dialogs", [] { return nlohmann::json(ActiveDialogNames()); });
         snapshots->add("screens", [] { return DescribeActiveScreens(); });
     }
+}
+
+bool UIDialog::opening() const {
+    return gameObject()->activeInHierarchy() &&
+           (state_ == ReadyState::READY || state_ == ReadyState::OPEN_ANIM_START ||
+            state_ == ReadyState::OPEN_ANIM_PLAYING || state_ == ReadyState::OPEN_ANIM_COMPLETE);
 }
 
 bool UIDialog::settledOpen() const { return gameObject()->activeInHierarchy() && state_ == ReadyState::IDLE; }

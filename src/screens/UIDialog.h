@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/Animator.h"
@@ -55,6 +57,11 @@ public:
     void PlayCloseAnimation();
     // Open and not moving: active, with no show or close under way. Buttons act only then.
     bool settledOpen() const;
+    // Shown and its opening not over yet.
+    bool opening() const;
+    // A tap that came while the dialog opened: carried out once it is open and settled (the
+    // last one kept wins), forgotten when it closes first.
+    void KeepUntilOpen(std::function<void()> fn) { kept_ = std::move(fn); }
 
     void Awake() override;
     void LateUpdate() override;
@@ -81,4 +88,5 @@ private:
     void settleOpenPose();
 
     ReadyState state_ = ReadyState::IDLE;
+    std::function<void()> kept_;
 };

@@ -38,6 +38,7 @@ void UIMenu::Deserialize(engine::LayoutReader& r) {
     r.component("gameControl", gameControl);
     r.components("tracks", tracks_);
     r.component("btnCancel", btnCancel_);
+    r.component("shade", shade_);
 }
 
 void UIMenu::Awake() {
@@ -45,6 +46,7 @@ void UIMenu::Awake() {
     for (size_t i = 0; i < tracks_.size(); ++i)
         screens::BindButton(tracks_[i], this, [this, d = static_cast<int>(i)] { btnStarGame(d); });
     screens::BindButton(btnCancel_, this, [this] { btnCancel(); });
+    screens::BindButton(shade_, this, [this] { btnCancel(); });
 }
 
 void UIMenu::btnStarGame(int d) {

@@ -33,4 +33,5 @@ public:
 private:
     std::vector<engine::Button*> tracks_;
     engine::Button* btnCancel_ = nullptr;
+    engine::Button* shade_ = nullptr;  // a tap beside the panel cancels too
 };

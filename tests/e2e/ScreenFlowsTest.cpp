@@ -239,4 +239,20 @@ TEST_F(ScreenFlows, TapsFasterThanTheAnimationsStartOneBoardAndLeaveNoScreenHalf
     EXPECT_EQ(menu["screens"]["UIGame"]["state"], "IDLE");
 }
 
+// A tap that lands while a screen is still opening is the player's first move there: it
+// waits for the screen to settle. A tap beside the New-game menu's panel closes the menu.
+TEST_F(ScreenFlows, ATapDuringAnOpeningWaitsForItAndATapBesideTheMenuClosesIt) {
+    ASSERT_EQ(run({"wait 200", "press BtnNewGame", "wait 3", "dump opening", "press Track1", "wait 60", "dump board",
+                   "press BtnHome", "wait 340", "press BtnNewGame", "wait 40", "dump menu", "tap 6 480", "wait 40",
+                   "dump beside"}),
+              0)
+        << output();
+    EXPECT_NE(dump("opening")["screens"]["UIMenu"]["state"], "IDLE") << "the tap came during the opening";
+    EXPECT_EQ(dump("board")["board"]["Diff"], 1);
+    EXPECT_TRUE(shows(dump("board"), "UIGame"));
+    EXPECT_TRUE(shows(dump("menu"), "UIMenu"));
+    EXPECT_FALSE(shows(dump("beside"), "UIMenu"));
+    EXPECT_TRUE(shows(dump("beside"), "UIHome"));
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/DrawList.h"
 #include "engine/GameObject.h"
 #include "engine/Looks.h"
+#include "engine/ui/UiLayout.h"
 #include "engine/ui/Widgets.h"
 
 namespace {
@@ -211,6 +212,7 @@ TEST_F(Listing, AKeptWalkFollowsEveryChange) {
     auto* image = scene->CreateObject("Image", panel)->AddComponent<engine::Image>();
     auto* caption = scene->CreateObject("Caption", panel)->AddComponent<engine::Text>();
     caption->text = "Go";
+    engine::GameObject* strip = nullptr;
     const struct Step {
         const char* name;
         std::function<void()> change;
@@ -269,6 +271,22 @@ TEST_F(Listing, AKeptWalkFollowsEveryChange) {
         {"a move under another parent", [&] { b->gameObject()->SetParent(group); }},
         {"a sibling moved first", [&] { b->gameObject()->SetSiblingIndex(0); }},
         {"a canvas added", [&] { group->child(2)->AddComponent<engine::Canvas>(); }},
+        {"a strip at the bottom edge", [&] {
+             strip = scene->CreateObject("Overlay");
+             strip->AddComponent<engine::Canvas>()->fullWindow = true;
+             auto* bar = scene->CreateObject("Bar", strip);
+             bar->rect.anchorMin = {0, 0};
+             bar->rect.anchorMax = {1, 0};
+             bar->rect.pivot = {0.5f, 0};
+             bar->rect.sizeDelta = {0, 150};
+             bar->AddComponent<engine::SafeAreaStrip>();
+             bar->AddComponent<engine::Image>();
+         }},
+        {"the view zoomed and panned", [&] {
+             cam->zoom = 2;
+             cam->pan = {1, -0.5f};
+         }},
+        {"the strip gone", [&] { scene->DestroyImmediate(strip); }},
         {"an object destroyed at once", [&] { scene->DestroyImmediate(a->gameObject()); }},
         {"a component destroyed at the frame's end",
          [&] {
@@ -286,6 +304,56 @@ TEST_F(Listing, AKeptWalkFollowsEveryChange) {
         kept.Build(*scene, {540, 960}, &metrics, out);
         EXPECT_EQ(out.commands, build().commands) << step.name;
     }
+}
+
+// An ad banner's strip at a window edge: every other canvas and the board camera lay out in
+// what it leaves, at once and until it goes; a strip on a canvas that is itself laid out in
+// the safe area makes no room.
+TEST_F(Listing, AStripAtAWindowEdgeTakesItsRoomFromEveryOtherCanvasAndTheCamera) {
+    const engine::Vec2 px{540, 960};
+    auto* button = scene->CreateObject("Button", canvas);
+    button->rect.anchorMin = button->rect.anchorMax = {0.5f, 0};
+    button->rect.pivot = {0.5f, 0};
+    button->rect.sizeDelta = {200, 100};
+    button->AddComponent<engine::Image>()->color = Color{0, 0, 1, 1};
+    auto* cam = scene->FindObjectOfType<engine::Camera>();
+    auto overlay = [&](bool fullWindow) {
+        auto* root = scene->CreateObject("Overlay");
+        root->AddComponent<engine::Canvas>()->fullWindow = fullWindow;
+        auto* bar = scene->CreateObject("Bar", root);
+        bar->rect.anchorMin = {0, 0};
+        bar->rect.anchorMax = {1, 0};
+        bar->rect.pivot = {0.5f, 0};
+        bar->rect.sizeDelta = {0, 150};  // 75 px at this window
+        bar->AddComponent<engine::SafeAreaStrip>();
+        bar->AddComponent<engine::Image>();
+        return root;
+    };
+    auto bottomOfButton = [&] {
+        for (auto& c : build().commands)
+            if (c.color == engine::Rgba8{0, 0, 255, 255}) return c.dst.y1;
+        return -1;
+    };
+    EXPECT_EQ(engine::UiLayout::PixelRect(*button, px).y, 0);
+    EXPECT_EQ(bottomOfButton(), 960);
+
+    auto* strip = overlay(true);
+    EXPECT_EQ(engine::SafeAreaOf(*scene, px), (engine::Rect{0, 75, 540, 885}));
+    EXPECT_FLOAT_EQ(engine::UiLayout::PixelRect(*button, px).y, 75);
+    EXPECT_EQ(bottomOfButton(), 885);
+    EXPECT_EQ(engine::UiLayout::HitTest(*scene, {270, 80}, px), button) << "a tap just above the strip";
+    EXPECT_EQ(engine::UiLayout::HitTest(*scene, {270, 70}, px)->name(), "Bar");
+    const engine::Vec2 centre = cam->WorldToScreenPoint(cam->gameObject()->position(), px);
+    EXPECT_FLOAT_EQ(centre.y, 75 + 885 / 2.0f) << "the camera's view is the safe area's";
+    EXPECT_FLOAT_EQ(cam->ScreenToWorldPoint(centre, px).y, cam->gameObject()->position().y);
+
+    strip->SetActive(false);
+    EXPECT_EQ(engine::SafeAreaOf(*scene, px), (engine::Rect{0, 0, 540, 960}));
+    strip->SetActive(true);
+    scene->DestroyImmediate(strip);
+    EXPECT_EQ(engine::SafeAreaOf(*scene, px), (engine::Rect{0, 0, 540, 960})) << "gone with its strip";
+    overlay(false);
+    EXPECT_EQ(engine::SafeAreaOf(*scene, px), (engine::Rect{0, 0, 540, 960}));
 }
 
 // Each object is handed over once a take however often it changed; more objects than the

@@ -71,14 +71,16 @@ TEST_F(GameRun, HeadlessScreenshotShowsTheBoardAndScalesWithTheWindow) {
     auto big = run({"--headless", "--frames", "5", "--start-board", "1", "--screenshot", (dir / "big.png").string()});
     ASSERT_EQ(big.exitCode, 0) << big.out;
     fs::remove_all(dir / "data");
-    auto small = run({"--headless", "--frames", "5", "--start-board", "1", "--window", "270x480", "--screenshot",
-                      (dir / "small.png").string()});
-    ASSERT_EQ(small.exitCode, 0) << small.out;
-    platform::Image a = readPng(dir / "big.png"), b = readPng(dir / "small.png");
+    // Twice the size rather than half: a window too small to draw the clues legibly zooms
+    // the board instead of scaling it.
+    auto twice = run({"--headless", "--frames", "5", "--start-board", "1", "--window", "1080x1920", "--screenshot",
+                      (dir / "twice.png").string()});
+    ASSERT_EQ(twice.exitCode, 0) << twice.out;
+    platform::Image a = readPng(dir / "big.png"), b = readPng(dir / "twice.png");
     ASSERT_EQ(a.width, 540);
     ASSERT_EQ(a.height, 960);
-    ASSERT_EQ(b.width, 270);
-    ASSERT_EQ(b.height, 480);
+    ASSERT_EQ(b.width, 1080);
+    ASSERT_EQ(b.height, 1920);
 
     BoardGeometry g(540, 960);
     auto empty = g.find(1), filled = g.find(2);
@@ -94,9 +96,9 @@ TEST_F(GameRun, HeadlessScreenshotShowsTheBoardAndScalesWithTheWindow) {
     };
     for (const Sample& s : samples) {
         Rgb large = pixelAt(a, static_cast<int>(s.at.x), static_cast<int>(s.at.y));
-        Rgb half = pixelAt(b, static_cast<int>(s.at.x / 2), static_cast<int>(s.at.y / 2));
+        Rgb doubled = pixelAt(b, static_cast<int>(s.at.x * 2), static_cast<int>(s.at.y * 2));
         EXPECT_TRUE(near(large, hex(s.colour))) << s.what << " at 540x960: " << str(large);
-        EXPECT_TRUE(near(half, hex(s.colour))) << s.what << " at 270x480: " << str(half);
+        EXPECT_TRUE(near(doubled, hex(s.colour))) << s.what << " at 1080x1920: " << str(doubled);
     }
 }
 

@@ -68,8 +68,8 @@ TEST_F(PromoGame, CataloguePicturesQuitPromptAndRatingThenARunWithoutTheServers)
             "\npress More\nwait 2\ndump " + at("stayed") + "\nstartboard 0\nwait 30\nsolve\nwait 400\ndump " +
             at("first") + "\nstartboard 0\nwait 30\nsolve\nwait 400\npromo wait dialog UITipRate 5\ndump " +
             at("second") +
-            // The fifth star of the rating dialog, in window pixels.
-            "\ntap 420 470\nwait 30\ndump " + at("rated") + "\n";
+            // The fifth star of the rating dialog, wherever the banner leaves it.
+            "\npress Star5\nwait 30\ndump " + at("rated") + "\n";
         ASSERT_EQ(run(host, script), 0) << output();
     }
     json loaded = dump("loaded");

@@ -96,8 +96,9 @@ Rect UiLayout::PixelRect(const GameObject& obj, Vec2 px) {
     auto* canvas = root->GetComponent<Canvas>();
     if (!canvas) return {};
     Vec2 size = canvas->canvasSize(px);
-    float s = size.x > 0 ? px.x / size.x : 1;
-    return {c.x * s, c.y * s, c.w * s, c.h * s};
+    Rect area = canvas->pixelArea(px);
+    float s = size.x > 0 ? area.w / size.x : 1;
+    return {area.x + c.x * s, area.y + c.y * s, c.w * s, c.h * s};
 }
 
 std::vector<Canvas*> UiLayout::Canvases(const Scene& scene) {
@@ -114,8 +115,9 @@ GameObject* UiLayout::HitTest(const Scene& scene, Vec2 pixel, Vec2 px) {
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         const GameObject& root = *(*it)->gameObject();
         Vec2 size = (*it)->canvasSize(px);
-        float s = px.x > 0 ? size.x / px.x : 1;
-        Vec2 p{pixel.x * s, pixel.y * s};
+        Rect area = (*it)->pixelArea(px);
+        float s = area.w > 0 ? size.x / area.w : 1;
+        Vec2 p{(pixel.x - area.x) * s, (pixel.y - area.y) * s};
         auto nodes = Collect(root, px);
         for (auto n = nodes.rbegin(); n != nodes.rend(); ++n) {
             if (!n->blocksRaycasts || n->object == &root) continue;

@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"
+#include "engine/ui/UiLayout.h"
 
 namespace engine {
 
@@ -89,10 +90,19 @@ void Canvas::Deserialize(LayoutReader& r) {
         expand = mode == "Expand";
     }
     sortingOrder = r.getInt("sortingOrder", sortingOrder);
+    fullWindow = r.getBool("fullWindow", fullWindow);
 }
 
-Vec2 Canvas::canvasSize(Vec2 px) const {
+Rect Canvas::pixelArea(Vec2 px) const {
+    if (fullWindow || !gameObject()) return {0, 0, px.x, px.y};
+    return SafeAreaOf(gameObject()->scene(), px);
+}
+
+Vec2 Canvas::canvasSize(Vec2 window) const {
     const Vec2 ref = referenceResolution;
+    if (window.x <= 0 || window.y <= 0) return ref;
+    const Rect area = pixelArea(window);
+    const Vec2 px{area.w, area.h};
     if (px.x <= 0 || px.y <= 0) return ref;
     if (expand && ref.x > 0 && ref.y > 0) {
         float scale = std::min(px.x / ref.x, px.y / ref.y);
@@ -103,6 +113,30 @@ Vec2 Canvas::canvasSize(Vec2 px) const {
     float lh = std::log2(px.y / ref.y);
     float scale = std::pow(2.0f, lerp(lw, lh, matchWidthOrHeight));
     return {px.x / scale, px.y / scale};
+}
+
+void SafeAreaStrip::OnEnable() { scene().addSafeAreaStrip(this); }
+void SafeAreaStrip::OnDisable() { scene().removeSafeAreaStrip(this); }
+void SafeAreaStrip::OnDestroy() { scene().removeSafeAreaStrip(this); }
+
+Rect SafeAreaOf(const Scene& scene, Vec2 px) {
+    float bottom = 0, top = px.y;
+    for (const Component* strip : scene.safeAreaStrips()) {
+        if (!strip->isActiveAndEnabled()) continue;
+        const GameObject* root = strip->gameObject();
+        while (root->parent() && !root->GetComponent<Canvas>()) root = root->parent();
+        const Canvas* canvas = root->GetComponent<Canvas>();
+        if (!canvas || !canvas->fullWindow) continue;  // it would make room from itself
+        Rect r = UiLayout::PixelRect(*strip->gameObject(), px);
+        if (r.w <= 0 || r.h <= 0) continue;
+        if (r.y <= 0.5f)
+            bottom = std::max(bottom, std::ceil(r.y + r.h));
+        else if (r.y + r.h >= px.y - 0.5f)
+            top = std::min(top, std::floor(r.y));
+    }
+    // Strips taller than the window leave at least one row: a layout of zero height divides by it.
+    if (top - bottom < 1) return {0, 0, px.x, px.y};
+    return {0, bottom, px.x, top - bottom};
 }
 
 void CanvasGroup::Deserialize(LayoutReader& r) {
@@ -194,16 +228,59 @@ void Camera::Deserialize(LayoutReader& r) {
     backgroundColor = r.getColor("backgroundColor", backgroundColor);
 }
 
-Vec3 Camera::ScreenToWorldPoint(Vec2 s, Vec2 px) const {
-    float unitsPerPixel = px.y > 0 ? 2 * orthographicSize / px.y : 0;
+Rect Camera::viewport(Vec2 px) const { return SafeAreaOf(gameObject()->scene(), px); }
+
+Vec3 Camera::viewCentre() const {
     Vec3 c = gameObject()->position();
-    return {c.x + (s.x - px.x / 2) * unitsPerPixel, c.y + (s.y - px.y / 2) * unitsPerPixel, 0};
+    return {c.x + pan.x, c.y + pan.y, c.z};
+}
+
+void Camera::ClampPan(Vec2 px) {
+    if (panBounds.w <= 0 || panBounds.h <= 0) return;
+    Rect v = viewport(px);
+    if (v.h <= 0) return;
+    const float half[2] = {viewSize() * v.w / v.h, viewSize()};
+    const Vec3 at = gameObject()->position();
+    const float lo[2] = {panBounds.x, panBounds.y}, hi[2] = {panBounds.x + panBounds.w, panBounds.y + panBounds.h};
+    const float base[2] = {at.x, at.y};
+    float* out[2] = {&pan.x, &pan.y};
+    for (int k = 0; k < 2; ++k) {
+        // Room for the edge rows to come clear of what lies over the board's edges (the HUD).
+        const float spare = 0.7f * half[k];
+        float a = lo[k] - spare + half[k], b = hi[k] + spare - half[k];
+        float c = base[k] + *out[k];
+        // A view wider than the bounds keeps them whole and centred.
+        c = a > b ? (lo[k] + hi[k]) / 2 : std::clamp(c, a, b);
+        *out[k] = c - base[k];
+    }
+}
+
+void Camera::BringIntoView(Vec3 world, Vec2 px) {
+    if (zoom <= 1) return;  // the whole framing is on show
+    Rect v = viewport(px);
+    Vec2 p = WorldToScreenPoint(world, px);
+    const float mx = v.w * 0.3f, my = v.h * 0.3f;
+    if (p.x >= v.x + mx && p.x <= v.x + v.w - mx && p.y >= v.y + my && p.y <= v.y + v.h - my) return;
+    const Vec3 at = gameObject()->position();
+    pan = {world.x - at.x, world.y - at.y};
+    ClampPan(px);
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec2 s, Vec2 px) const {
+    Rect v = viewport(px);
+    float unitsPerPixel = v.h > 0 ? 2 * viewSize() / v.h : 0;
+    Vec3 c = viewCentre();
+    Vec2 mid = v.center();
+    return {c.x + (s.x - mid.x) * unitsPerPixel, c.y + (s.y - mid.y) * unitsPerPixel, 0};
 }
 
 Vec2 Camera::WorldToScreenPoint(Vec3 w, Vec2 px) const {
-    float pixelsPerUnit = orthographicSize > 0 ? px.y / (2 * orthographicSize) : 0;
-    Vec3 c = gameObject()->position();
-    return {px.x / 2 + (w.x - c.x) * pixelsPerUnit, px.y / 2 + (w.y - c.y) * pixelsPerUnit};
+    Rect v = viewport(px);
+    float size = viewSize();
+    float pixelsPerUnit = size > 0 ? v.h / (2 * size) : 0;
+    Vec3 c = viewCentre();
+    Vec2 mid = v.center();
+    return {mid.x + (w.x - c.x) * pixelsPerUnit, mid.y + (w.y - c.y) * pixelsPerUnit};
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 //   Text / TextMesh         a text label on the canvas / in the world
 //   RawImage                pixels made at run time (pictures, downloaded images)
 //   Canvas, CanvasGroup     the UI root and a group alpha / interactivity switch
+//   SafeAreaStrip           a strip at a window edge (an ad banner) that canvases lay out clear of
 //   Button, Toggle          tap targets
 //   GridLayoutGroup         places its active children on a grid
 #pragma once
@@ -103,11 +104,12 @@ public:
     void Deserialize(LayoutReader& reader) override;
 };
 
-// The root of a UI tree. Its rectangle is the whole canvas: the reference resolution scaled
-// to the window's ratio (matching width and height half and half), or with "expand" the
-// smallest canvas of the window's ratio that holds the whole reference rectangle, so a
-// portrait layout keeps its places in a window of any shape (the extra room goes to the sides
-// or to the top and bottom).
+// The root of a UI tree. Its rectangle is the whole canvas, laid over its pixel area (the
+// safe area: the window less every SafeAreaStrip at its edges; the whole window with
+// "fullWindow"): the reference resolution scaled to the area's ratio (matching width and
+// height half and half), or with "expand" the smallest canvas of the area's ratio that holds
+// the whole reference rectangle, so a portrait layout keeps its places in an area of any
+// shape (the extra room goes to the sides or to the top and bottom).
 class Canvas : public Component {
 public:
     static constexpr uint32_t kKind = kKindCanvas;
@@ -117,10 +119,27 @@ public:
     Watched<float> matchWidthOrHeight{objectSlot(), 0.5f};
     Watched<bool> expand{objectSlot(), false};  // layout setting "screenMatchMode": "Expand"
     Watched<int> sortingOrder{objectSlot(), 0};
+    // Lays out over the whole window, strips included (the canvas the strips themselves are on).
+    Watched<bool> fullWindow{objectSlot(), false};
     void Deserialize(LayoutReader& reader) override;
+    // The window pixels (origin bottom-left) the canvas lies over.
+    Rect pixelArea(Vec2 windowPixels) const;
     // Canvas units for a window of this many pixels.
     Vec2 canvasSize(Vec2 windowPixels) const;
 };
+
+// While active, its object's pixel rectangle is taken out of the safe area that every other
+// canvas and the board camera lay out in, when it touches the window's top or bottom edge.
+// Its own canvas must be a fullWindow one (a strip cannot make room from itself).
+class SafeAreaStrip : public Component {
+public:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+};
+
+// The window less the strips at its edges, in whole pixels (origin bottom-left).
+Rect SafeAreaOf(const Scene& scene, Vec2 windowPixels);
 
 class CanvasGroup : public Component {
 public:
@@ -190,7 +209,23 @@ public:
     Camera() { addKind(kKind); }
     float orthographicSize = 5.0f;
     Color backgroundColor{0.96f, 0.95f, 0.92f, 1};
+    // A view on top of the framing the game sets: magnified `zoom` times about the point
+    // `pan` world units from the camera's position (what a player's pinch, wheel and drag set).
+    float zoom = 1.0f;
+    Vec2 pan{0, 0};
+    // The world rectangle a zoomed view stays over (a third of the view may lie beyond it, so
+    // its edges can be brought clear of what lies over them); none while its width is 0.
+    Rect panBounds;
+    // Moves the pan back inside panBounds.
+    void ClampPan(Vec2 windowPixels);
+    // Pans so that a world point lies well inside the view, as a player drags the board to it.
+    void BringIntoView(Vec3 world, Vec2 windowPixels);
     void Deserialize(LayoutReader& reader) override;
+    // The window pixels the camera shows its view in: the safe area.
+    Rect viewport(Vec2 windowPixels) const;
+    // Half the visible height and the centre of the view, zoom and pan applied.
+    float viewSize() const { return zoom > 0 ? orthographicSize / zoom : orthographicSize; }
+    Vec3 viewCentre() const;
     // Window pixels (origin bottom-left, y up) to world, for a window of the given size.
     Vec3 ScreenToWorldPoint(Vec2 screen, Vec2 windowPixels) const;
     Vec2 WorldToScreenPoint(Vec3 world, Vec2 windowPixels) const;

@@ -92,6 +92,10 @@ engine::GameObject* AdStage::root() {
     root_->rect.sizeDelta = {0, 0};
     auto* canvas = root_->AddComponent<engine::Canvas>();
     canvas->sortingOrder = kSortingOrder;
+    // The strips sit at the window's own edges, and the game's canvases lay out clear of them.
+    // A full-screen ad keeps all of its portrait layout on any shape of window.
+    canvas->fullWindow = true;
+    canvas->expand = true;
     root_->AddComponent<AdOverlayDriver>()->stage = this;
     scene->DontDestroyOnLoad(root_);
     return root_;
@@ -123,6 +127,7 @@ void AdStage::ShowBanner(const void* owner, const std::string& network, const st
     b.info.hasPicture = picture != nullptr;
     float y = top ? 1.0f : 0.0f;
     b.object = makeUi(parent, "AdBanner:" + network, {0, y}, {1, y}, {0.5f, y}, {0, kBannerHeight});
+    b.object->AddComponent<engine::SafeAreaStrip>();
     auto* bg = b.object->AddComponent<engine::Image>();
     bg->color = {0.16f, 0.2f, 0.28f, 1};
     if (picture) {
@@ -135,6 +140,8 @@ void AdStage::ShowBanner(const void* owner, const std::string& network, const st
     // Small enough that the longest network name and placement stay clear of the picture.
     addText(label, networkTitle(network) + " banner  " + placement, 30, engine::Color::white());
     banners_[owner] = b;
+    // A full-screen ad stays over every strip, also one that comes while it plays.
+    if (full_ && full_->object) full_->object->SetAsLastSibling();
 }
 
 void AdStage::HideBanner(const void* owner) {

@@ -25,6 +25,7 @@ void installSdl(engine::AppContext& c) {
     auto fe = std::make_shared<SdlFrontEnd>(o);
     auto display = std::make_shared<engine::Display>();
     display->frontEnd = fe.get();
+    display->textMetrics = fe->textMetrics();
     display->capture = [f = fe.get()](engine::Scene& s, int& w, int& h, std::vector<uint8_t>& rgba) {
         return f->CaptureFrame(s, w, h, rgba);
     };

@@ -265,6 +265,15 @@ void SdlFrontEnd::PollEvents(std::vector<engine::InputEvent>& out) {
                 s_->pointerDown = false;
                 out.push_back(event(T::PointerUp, 0, s_->fromPoints(e.button.x, e.button.y)));
                 break;
+            case SDL_MOUSEWHEEL: {
+                if (e.wheel.which == SDL_TOUCH_MOUSEID || e.wheel.y == 0) break;
+                int mx = 0, my = 0;
+                SDL_GetMouseState(&mx, &my);
+                engine::InputEvent ev = event(T::Wheel, 0, s_->fromPoints(static_cast<float>(mx), static_cast<float>(my)));
+                ev.wheel = static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+                out.push_back(ev);
+                break;
+            }
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
@@ -334,6 +343,8 @@ void SdlFrontEnd::present(engine::Scene& scene) {
     if (SDL_UpdateWindowSurfaceRects(s_->window, rects.data(), static_cast<int>(rects.size())) != 0)
         SDL_RenderPresent(s_->renderer);
 }
+
+engine::TextMetrics* SdlFrontEnd::textMetrics() const { return s_->drawer ? s_->drawer->textMetrics() : nullptr; }
 
 bool SdlFrontEnd::CaptureFrame(engine::Scene& scene, int& width, int& height, std::vector<uint8_t>& rgba) {
     // Drawn afresh: after a present, accelerated renderers leave the back buffer undefined.

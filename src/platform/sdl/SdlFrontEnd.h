@@ -56,6 +56,7 @@ public:
 
     // Draws the scene now and reads the pixels back (8-bit RGBA, top row first).
     bool CaptureFrame(engine::Scene& scene, int& width, int& height, std::vector<uint8_t>& rgba);
+    engine::TextMetrics* textMetrics() const;
     // Reads back what the last frames left in the picture, drawing nothing.
     bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba);
     // Resizes the window as a user dragging its edge would.

@@ -558,6 +558,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const Resources& resources, con
 SdlRenderer::~SdlRenderer() = default;
 
 const engine::DrawList& SdlRenderer::lastList() const { return s_->last; }
+engine::TextMetrics* SdlRenderer::textMetrics() const { return s_.get(); }
 
 engine::Damage SdlRenderer::Draw(engine::Scene& scene, Vec2 px, Redraw mode) {
     State& s = *s_;

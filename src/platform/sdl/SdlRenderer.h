@@ -50,6 +50,8 @@ public:
     engine::Damage Draw(engine::Scene& scene, engine::Vec2 pixels, Redraw mode);
     // The list of the last Draw (benchmarks and tests).
     const engine::DrawList& lastList() const;
+    // How lines of text measure when drawn.
+    engine::TextMetrics* textMetrics() const;
 
 private:
     struct State;

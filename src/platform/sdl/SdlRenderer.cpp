@@ -117,6 +117,8 @@ struct SdlRenderer::State : engine::TextMetrics {
     FontFiles fonts;
     std::vector<uint8_t> faceBytes[2];  // regular, bold: read once, every size opens from here
     std::map<std::pair<bool, int>, TTF_Font*> fontCache;
+    std::map<std::pair<bool, int>, TTF_Font*> standIns;  // sizes that failed: a face of fontCache
+    static constexpr int kCheckedPx = 24;
     std::unordered_map<std::string, CachedTexture> sprites;  // PNG sprites by name
     // The software renderer scales a tinted, blended picture through temporary surfaces made
     // and freed on every draw; it draws each sprite from a copy made once at the drawn size.
@@ -161,21 +163,38 @@ struct SdlRenderer::State : engine::TextMetrics {
         return t;
     }
 
+    // The face at `px`, or nullptr when its file cannot be read or opened at that size.
+    TTF_Font* openFace(bool bold, int px) {
+        const std::filesystem::path& file = bold ? fonts.bold : fonts.regular;
+        std::vector<uint8_t>& bytes = faceBytes[bold ? 1 : 0];
+        if (bytes.empty())
+            if (auto read = readFileBytes(file)) bytes = std::move(*read);
+        if (bytes.empty()) return nullptr;
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        return rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
+    }
+
+    // Both faces open at the start-up size, or the failing file named: a damaged face must stop
+    // the launch, not the first frame that draws bold text.
+    void checkFonts() {
+        for (bool bold : {false, true}) {
+            TTF_Font* f = openFace(bold, kCheckedPx);
+            if (!f) throw std::runtime_error("font cannot be opened: " + (bold ? fonts.bold : fonts.regular).string());
+            fontCache[{bold, kCheckedPx}] = f;
+        }
+    }
+
+    // A face that opened at start-up but not at some other size draws at the start-up size
+    // rather than end the game in the middle of a frame.
     TTF_Font* font(bool bold, int px) {
         px = std::clamp(px, 2, 400);
         auto key = std::make_pair(bold, px);
         if (auto it = fontCache.find(key); it != fontCache.end()) return it->second;
-        const std::filesystem::path& file = bold ? fonts.bold : fonts.regular;
-        std::vector<uint8_t>& bytes = faceBytes[bold ? 1 : 0];
-        if (bytes.empty()) {
-            if (auto read = readFileBytes(file)) bytes = std::move(*read);
-            if (bytes.empty()) throw std::runtime_error("font cannot be opened: " + file.string());
-        }
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
-        if (!f) throw std::runtime_error("font cannot be opened: " + file.string());
-        fontCache[key] = f;
-        return f;
+        if (auto it = standIns.find(key); it != standIns.end()) return it->second;
+        if (TTF_Font* f = openFace(bold, px)) return fontCache[key] = f;
+        Log::warning("font cannot be opened at " + std::to_string(px) +
+                     " px: " + (bold ? fonts.bold : fonts.regular).string());
+        return standIns[key] = fontCache.at({bold, kCheckedPx});
     }
 
     // --- text sizes for the draw list -------------------------------------------------
@@ -545,7 +564,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const Resources& resources, con
     : s_(std::make_unique<State>(renderer, resources, fonts)) {
     if (!TTF_WasInit() && TTF_Init() != 0)
         throw std::runtime_error(std::string("text rendering unavailable: ") + TTF_GetError());
-    s_->font(false, 24);  // fails now, with the path named, rather than mid-game
+    s_->checkFonts();
 }
 
 SdlRenderer::~SdlRenderer() = default;

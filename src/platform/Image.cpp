@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO_WARNINGS
@@ -115,48 +116,113 @@ bool pngDataFits(const std::vector<uint8_t>& b, uint32_t w, uint32_t h, std::str
 
 }  // namespace
 
-std::optional<Rgba8Image> Image::decodeRgba8(const std::vector<uint8_t>& bytes, std::string* error) {
-    auto fail = [&](const std::string& why) -> std::optional<Rgba8Image> {
+namespace {
+
+struct StbFree {
+    void operator()(unsigned char* p) const { stbi_image_free(p); }
+};
+// The decoder's own buffer of 8-bit RGBA rows, top first: each caller turns it into what it
+// keeps without a second full-size copy.
+struct Decoded {
+    std::unique_ptr<unsigned char, StbFree> rgba;
+    int width = 0, height = 0;
+};
+
+std::optional<Decoded> decodeChecked(const std::vector<uint8_t>& bytes, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::optional<Decoded> {
         if (error) *error = why;
         return std::nullopt;
     };
     if (bytes.empty()) return fail("empty file");
     int w = 0, h = 0;
-    if (!pngSize(bytes, w, h)) return fail("not a PNG picture");
+    if (!Image::pngSize(bytes, w, h)) return fail("not a PNG picture");
     if (w <= 0 || h <= 0) return fail("picture has no pixels");
-    if (w > kMaxSide || h > kMaxSide)
+    if (w > Image::kMaxSide || h > Image::kMaxSide)
         return fail("picture too large: " + std::to_string(w) + "x" + std::to_string(h) + " (at most " +
-                    std::to_string(kMaxSide) + " a side)");
+                    std::to_string(Image::kMaxSide) + " a side)");
     if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return fail("file too large");
     if (bytes.size() < 29) return fail("not a PNG picture");
     if (std::string why; !pngDataFits(bytes, static_cast<uint32_t>(w), static_cast<uint32_t>(h), why)) return fail(why);
     int dw = 0, dh = 0, n = 0;
-    unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &dw, &dh, &n, 4);
-    if (!data) return fail(stbi_failure_reason() ? stbi_failure_reason() : "not a picture");
+    Decoded d;
+    d.rgba.reset(stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &dw, &dh, &n, 4));
+    if (!d.rgba) return fail(stbi_failure_reason() ? stbi_failure_reason() : "not a picture");
+    if (dw != w || dh != h) return fail("picture size differs from its header");
+    d.width = w;
+    d.height = h;
+    return d;
+}
+
+}  // namespace
+
+std::optional<Rgba8Image> Image::decodeRgba8(const std::vector<uint8_t>& bytes, std::string* error) {
+    auto d = decodeChecked(bytes, error);
+    if (!d) return std::nullopt;
     Rgba8Image img;
-    if (dw == w && dh == h) {
-        img.width = w;
-        img.height = h;
-        img.rgba.assign(data, data + static_cast<size_t>(w) * h * 4);
-    }
-    stbi_image_free(data);
-    if (img.rgba.empty()) return fail("picture size differs from its header");
+    img.width = d->width;
+    img.height = d->height;
+    img.rgba.assign(d->rgba.get(), d->rgba.get() + static_cast<size_t>(d->width) * d->height * 4);
     return img;
 }
 
 std::optional<Image> Image::decode(const std::vector<uint8_t>& bytes, std::string* error) {
-    auto rgba = decodeRgba8(bytes, error);
-    if (!rgba) return std::nullopt;
+    return decodeFitting(bytes, 0, 0, error);
+}
+
+std::optional<Image> Image::decodeFitting(const std::vector<uint8_t>& bytes, int maxWidth, int maxHeight,
+                                          std::string* error) {
+    auto d = decodeChecked(bytes, error);
+    if (!d) return std::nullopt;
+    const int w = d->width, h = d->height;
     Image img;
-    img.width = rgba->width;
-    img.height = rgba->height;
+    img.width = maxWidth > 0 ? std::min(w, maxWidth) : w;
+    img.height = maxHeight > 0 ? std::min(h, maxHeight) : h;
     img.pixels.resize(static_cast<size_t>(img.width) * img.height);
-    for (int y = 0; y < img.height; ++y) {
-        const uint8_t* row = rgba->rgba.data() + static_cast<size_t>(img.height - 1 - y) * img.width * 4;
-        for (int x = 0; x < img.width; ++x) {
-            const uint8_t* p = row + x * 4;
-            img.pixels[static_cast<size_t>(y) * img.width + x] =
-                Color{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+    const uint8_t* top = d->rgba.get();
+    if (img.width == w && img.height == h) {
+        for (int y = 0; y < h; ++y) {
+            const uint8_t* row = top + static_cast<size_t>(h - 1 - y) * w * 4;
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* p = row + x * 4;
+                img.pixels[static_cast<size_t>(y) * w + x] =
+                    Color{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+            }
+        }
+        return img;
+    }
+    // Each kept pixel is the mean of the block of source pixels it covers, colours weighted
+    // by their alpha so that transparent pixels lend no colour to the edge of a shape.
+    std::vector<int> xFrom(img.width + 1);
+    for (int x = 0; x <= img.width; ++x) xFrom[x] = static_cast<int>(static_cast<int64_t>(x) * w / img.width);
+    std::vector<double> sum(static_cast<size_t>(img.width) * 4);
+    for (int oy = 0; oy < img.height; ++oy) {
+        const int y0 = static_cast<int>(static_cast<int64_t>(oy) * h / img.height);
+        const int y1 = static_cast<int>(static_cast<int64_t>(oy + 1) * h / img.height);
+        std::fill(sum.begin(), sum.end(), 0.0);
+        for (int y = y0; y < y1; ++y) {
+            const uint8_t* row = top + static_cast<size_t>(y) * w * 4;
+            for (int ox = 0; ox < img.width; ++ox) {
+                double* s = &sum[static_cast<size_t>(ox) * 4];
+                for (int x = xFrom[ox]; x < xFrom[ox + 1]; ++x) {
+                    const uint8_t* p = row + x * 4;
+                    const double a = p[3];
+                    s[0] += p[0] * a;
+                    s[1] += p[1] * a;
+                    s[2] += p[2] * a;
+                    s[3] += a;
+                }
+            }
+        }
+        Color* out = &img.pixels[static_cast<size_t>(img.height - 1 - oy) * img.width];
+        for (int ox = 0; ox < img.width; ++ox) {
+            const double* s = &sum[static_cast<size_t>(ox) * 4];
+            const double count = static_cast<double>(y1 - y0) * (xFrom[ox + 1] - xFrom[ox]);
+            if (s[3] <= 0) {
+                out[ox] = Color{0, 0, 0, 0};
+                continue;
+            }
+            out[ox] = Color{static_cast<float>(s[0] / s[3] / 255.0), static_cast<float>(s[1] / s[3] / 255.0),
+                            static_cast<float>(s[2] / s[3] / 255.0), static_cast<float>(s[3] / count / 255.0)};
         }
     }
     return img;

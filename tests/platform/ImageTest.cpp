@@ -118,6 +118,53 @@ TEST(PictureDecoding, TheLargestAllowedPictureDecodes) {
     EXPECT_EQ(img->rgba[3], 255);
 }
 
+// A picture bigger than where it is drawn is kept at the drawn size: every kept pixel the mean
+// of the block it covers (colours by their alpha), rows still from the bottom.
+TEST(PictureDecoding, AFittedPictureIsAveragedDownToTheSizeAsked) {
+    // 8 by 4: the top half opaque red and green stripes, the bottom half clear but for one
+    // opaque blue pixel in the bottom-right 2-by-2 block.
+    const int w = 8, h = 4;
+    std::vector<uint8_t> rgba(w * h * 4, 0);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &rgba[(y * w + x) * 4];
+            p[x % 2 == 0 ? 0 : 1] = 255;
+            p[3] = 255;
+        }
+    rgba[(3 * w + 7) * 4 + 2] = 255, rgba[(3 * w + 7) * 4 + 3] = 255;
+    auto file = std::filesystem::temp_directory_path() / "picture-fitted.png";
+    ASSERT_TRUE(platform::writePng(file.string(), w, h, rgba));
+    auto bytes = platform::readFileBytes(file);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(bytes);
+
+    auto fitted = platform::Image::decodeFitting(*bytes, 4, 2);
+    ASSERT_TRUE(fitted);
+    ASSERT_EQ(fitted->width, 4);
+    ASSERT_EQ(fitted->height, 2);
+    ASSERT_EQ(fitted->pixels.size(), 8u);
+    const platform::Color top = fitted->at(0, 1), clear = fitted->at(0, 0), blue = fitted->at(3, 0);
+    EXPECT_NEAR(top.r, 0.5f, 1e-3);
+    EXPECT_NEAR(top.g, 0.5f, 1e-3);
+    EXPECT_NEAR(top.a, 1.0f, 1e-3);
+    EXPECT_NEAR(clear.a, 0.0f, 1e-3);
+    EXPECT_NEAR(blue.b, 1.0f, 1e-3) << "the clear pixels lend it no black";
+    EXPECT_NEAR(blue.a, 0.25f, 1e-3);
+
+    struct Case {
+        int maxW, maxH, w, h;
+    };
+    for (const Case& c : {Case{0, 0, 8, 4}, Case{100, 100, 8, 4}, Case{3, 0, 3, 4}, Case{0, 1, 8, 1}}) {
+        auto img = platform::Image::decodeFitting(*bytes, c.maxW, c.maxH);
+        ASSERT_TRUE(img);
+        EXPECT_EQ(img->width, c.w) << c.maxW << "x" << c.maxH;
+        EXPECT_EQ(img->height, c.h) << c.maxW << "x" << c.maxH;
+    }
+    auto whole = platform::Image::decode(*bytes);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->pixels, platform::Image::decodeFitting(*bytes, w, h)->pixels) << "a picture that fits is kept as is";
+}
+
 TEST(PictureWriting, WhatIsWrittenReadsBackTheSame) {
     // Flat runs, a gradient and transparency: every filter and run path of the writer.
     const int w = 67, h = 13;

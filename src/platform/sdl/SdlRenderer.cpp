@@ -132,6 +132,10 @@ struct SdlRenderer::State : engine::TextMetrics {
     std::map<int, CachedTexture> corners;                              // discs by corner radius
     std::unordered_map<TextKey, CachedTexture, TextKeyHash, std::equal_to<>> texts;
     std::map<std::pair<const void*, int>, CachedTexture> raws;  // picture, version
+    size_t rawBytes = 0;                                          // what the raws hold
+    // Pictures shown one after another (a catalogue's ads) would otherwise each keep their
+    // texture until the sweep; past this the longest unused go first.
+    static constexpr size_t kMaxRawBytes = size_t{32} << 20;
     CachedTexture placeholder, white;
     engine::DrawList last, next;
     engine::DrawListBuilder lists;  // keeps the list between frames, listing again what changed
@@ -335,16 +339,37 @@ struct SdlRenderer::State : engine::TextMetrics {
         if (!img || img != c.rawPixels || img->width <= 0 || img->height <= 0 ||
             img->pixels.size() < static_cast<size_t>(img->width) * img->height)
             return nullptr;
-        auto& t = raws[{img, c.version}];
+        const std::pair<const void*, int> key{img, c.version};
+        auto& t = raws[key];
         t.lastUsed = frame;
         if (t.tex && t.w == img->width && t.h == img->height) return &t;
-        destroy(t);
+        dropRaw(t);
         auto rgba = img->toRgba8TopFirst();
         // Pictures of a few pixels (puzzle solutions) stay crisp when enlarged.
         t.tex = fromRgba(img->width, img->height, rgba.data(), img->width > 64);
         t.w = img->width;
         t.h = img->height;
-        return &t;
+        rawBytes += rawSize(t);
+        trimRaws(key);
+        return &raws[key];
+    }
+
+    static size_t rawSize(const CachedTexture& t) { return t.tex ? size_t(t.w) * size_t(t.h) * 4 : 0; }
+    void dropRaw(CachedTexture& t) {
+        rawBytes -= std::min(rawBytes, rawSize(t));
+        destroy(t);
+    }
+    // The longest unused pictures go until the rest fit; `keep` (the one being drawn) stays.
+    void trimRaws(const std::pair<const void*, int>& keep) {
+        while (rawBytes > kMaxRawBytes) {
+            auto oldest = raws.end();
+            for (auto it = raws.begin(); it != raws.end(); ++it)
+                if (it->first != keep && (oldest == raws.end() || it->second.lastUsed < oldest->second.lastUsed))
+                    oldest = it;
+            if (oldest == raws.end()) return;
+            dropRaw(oldest->second);
+            raws.erase(oldest);
+        }
     }
 
     template <class M>
@@ -571,6 +596,8 @@ SdlRenderer::~SdlRenderer() = default;
 
 const engine::DrawList& SdlRenderer::lastList() const { return s_->last; }
 
+size_t SdlRenderer::pictureBytes() const { return s_->rawBytes; }
+
 engine::Damage SdlRenderer::Draw(engine::Scene& scene, Vec2 px, Redraw mode) {
     State& s = *s_;
     ++s.frame;
@@ -597,6 +624,8 @@ engine::Damage SdlRenderer::Draw(engine::Scene& scene, Vec2 px, Redraw mode) {
         s.sweep(s.texts, 600);
         s.sweep(s.corners, 600);
         s.sweep(s.raws, 600);
+        s.rawBytes = 0;
+        for (auto& [k, t] : s.raws) s.rawBytes += State::rawSize(t);
     }
     // Sizes an animation passed through go soon; a sprite still shown keeps its size.
     if (s.frame % 30 == 0) s.sweep(s.sized, 60);

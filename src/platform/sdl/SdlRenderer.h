@@ -50,6 +50,8 @@ public:
     engine::Damage Draw(engine::Scene& scene, engine::Vec2 pixels, Redraw mode);
     // The list of the last Draw (benchmarks and tests).
     const engine::DrawList& lastList() const;
+    // Bytes the textures of raw pictures hold now (tests).
+    size_t pictureBytes() const;
 
 private:
     struct State;

@@ -58,7 +58,8 @@ uint32_t be32At(const std::vector<uint8_t>& b, size_t at) {
 // The decoder trusts chunk lengths when it gathers the picture data and grows its output for
 // as long as the data inflates, so a small file could make it reserve gigabytes. Before it
 // runs: every chunk must lie inside the file up to IEND, and the data, inflated here in a
-// fixed buffer, must not come to more than the header's size allows.
+// fixed buffer, must not come to more than the header's size allows. The decoder also copies
+// a first data chunk into a buffer it has not made yet, so an empty one is refused here.
 bool pngDataFits(const std::vector<uint8_t>& b, uint32_t w, uint32_t h, std::string& why) {
     const unsigned depth = b[24], colour = b[25], interlaced = b[28];
     const unsigned channels = colour == 2 ? 3 : colour == 4 ? 2 : colour == 6 ? 4 : 1;
@@ -73,7 +74,7 @@ bool pngDataFits(const std::vector<uint8_t>& b, uint32_t w, uint32_t h, std::str
     }
     uint8_t out[16384];
     uint64_t total = 0;
-    bool streamEnded = false, ok = true, sawEnd = false;
+    bool streamEnded = false, ok = true, sawEnd = false, sawData = false;
     size_t at = 8;
     while (ok && at + 12 <= b.size()) {
         const uint32_t len = be32At(b, at);
@@ -86,6 +87,14 @@ bool pngDataFits(const std::vector<uint8_t>& b, uint32_t w, uint32_t h, std::str
         if (std::memcmp(type, "IEND", 4) == 0) {
             sawEnd = true;
             break;
+        }
+        if (std::memcmp(type, "IDAT", 4) == 0 && !sawData) {
+            sawData = true;
+            if (len == 0) {
+                why = "the first picture data chunk is empty";
+                ok = false;
+                break;
+            }
         }
         if (std::memcmp(type, "IDAT", 4) == 0 && !streamEnded) {
             z.next_in = const_cast<uint8_t*>(b.data() + at + 8);

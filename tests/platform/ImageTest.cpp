@@ -63,6 +63,16 @@ std::vector<uint8_t> inflatingPng(size_t rawBytes) {
     return png;
 }
 
+// A sound 2-by-2 picture but for an empty data chunk before its data (the picture fuzzer's
+// find: the decoder copied it into a buffer it had not made).
+std::vector<uint8_t> emptyFirstDataPng() {
+    auto good = blankPng(2, 2);
+    std::vector<uint8_t> png(good.begin(), good.begin() + 33);  // signature and IHDR
+    chunk(png, "IDAT", {});
+    png.insert(png.end(), good.begin() + 33, good.end());
+    return png;
+}
+
 long peakKiB() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -91,6 +101,7 @@ TEST(PictureDecoding, RefusesWhatIsNotAPngOrTooLargeBeforeDecoding) {
          }(),
          "past the end"},
         {"PNG whose data inflates past its size", inflatingPng(8 << 20), "inflates past"},
+        {"PNG whose first data chunk is empty", emptyFirstDataPng(), "first picture data chunk is empty"},
         {"PNG cut after its header",
          [] {
              auto b = blankPng(8, 8);

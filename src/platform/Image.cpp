@@ -17,6 +17,8 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO_WARNINGS
@@ -178,63 +180,189 @@ std::optional<Image> Image::decode(const std::vector<uint8_t>& bytes, std::strin
     return decodeFitting(bytes, 0, 0, error);
 }
 
+namespace {
+
+// Averages 8-bit RGBA rows, given top first, down to an outW by outH picture: each kept pixel
+// the mean of the block of source pixels it covers, colours weighted by their alpha so that
+// transparent pixels lend no colour to the edge of a shape.
+class Shrinker {
+public:
+    Shrinker(int w, int h, int outW, int outH) : w_(w), h_(h), xFrom_(outW + 1), sum_(size_t(outW) * 4) {
+        img_.width = outW;
+        img_.height = outH;
+        img_.pixels.resize(size_t(outW) * outH);
+        for (int x = 0; x <= outW; ++x) xFrom_[x] = int(int64_t(x) * w / outW);
+        rowEnd_ = rowsTo(1);
+    }
+    void addRow(const uint8_t* row) {
+        const int outW = img_.width;
+        for (int ox = 0; ox < outW; ++ox) {
+            double* s = &sum_[size_t(ox) * 4];
+            for (int x = xFrom_[ox]; x < xFrom_[ox + 1]; ++x) {
+                const uint8_t* p = row + size_t(x) * 4;
+                const double a = p[3];
+                s[0] += p[0] * a;
+                s[1] += p[1] * a;
+                s[2] += p[2] * a;
+                s[3] += a;
+            }
+        }
+        if (++y_ < rowEnd_) return;
+        const double rows = rowEnd_ - rowsTo(oy_);
+        Color* out = &img_.pixels[size_t(img_.height - 1 - oy_) * outW];  // kept rows go bottom up
+        for (int ox = 0; ox < outW; ++ox) {
+            const double* s = &sum_[size_t(ox) * 4];
+            const double count = rows * (xFrom_[ox + 1] - xFrom_[ox]);
+            out[ox] = s[3] <= 0 ? Color{0, 0, 0, 0}
+                                : Color{float(s[0] / s[3] / 255.0), float(s[1] / s[3] / 255.0),
+                                        float(s[2] / s[3] / 255.0), float(s[3] / count / 255.0)};
+        }
+        std::fill(sum_.begin(), sum_.end(), 0.0);
+        ++oy_;
+        rowEnd_ = rowsTo(oy_ + 1);
+    }
+    Image take() { return std::move(img_); }
+
+private:
+    int rowsTo(int oy) const { return int(int64_t(oy) * h_ / img_.height); }
+    int w_, h_;
+    std::vector<int> xFrom_;
+    std::vector<double> sum_;
+    Image img_;
+    int y_ = 0, oy_ = 0, rowEnd_ = 0;
+};
+
+// The plain 8-bit RGB or RGBA picture, not interlaced, with no chunk but its header, data,
+// end and ancillary ones other than transparency: decoded a row at a time straight into
+// `shrink`, so a large picture never stands whole in memory. Anything else, or data that
+// does not give every row, is left to the whole decoder (nullopt): it then decides.
+bool shrinkPlainRows(const std::vector<uint8_t>& b, int w, int h, Shrinker& shrink) {
+    const unsigned depth = b[24], colour = b[25];
+    if (depth != 8 || (colour != 2 && colour != 6) || b[26] != 0 || b[27] != 0 || b[28] != 0) return false;
+    const size_t n = colour == 6 ? 4 : 3;
+    std::vector<std::pair<const uint8_t*, uint32_t>> data;
+    bool sawEnd = false;
+    for (size_t at = 8; at + 12 <= b.size();) {
+        const uint32_t len = be32At(b, at);
+        if (len > b.size() - at - 12) return false;
+        const uint8_t* type = b.data() + at + 4;
+        const bool header = at == 8 && std::memcmp(type, "IHDR", 4) == 0;
+        if (std::memcmp(type, "IEND", 4) == 0) {
+            sawEnd = true;
+            break;
+        }
+        if (std::memcmp(type, "IDAT", 4) == 0)
+            data.emplace_back(b.data() + at + 8, len);
+        else if (!header && ((type[0] & 0x20) == 0 || std::memcmp(type, "tRNS", 4) == 0))
+            return false;
+        at += 12 + size_t{len};
+    }
+    if (!sawEnd || data.empty() || data.front().second == 0) return false;
+
+    const size_t stride = size_t(w) * n;
+    std::vector<uint8_t> prior(stride, 0), row(stride + 1), rgba(size_t(w) * 4);
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return false;
+    int y = 0;
+    size_t filled = 0;
+    bool ok = true;
+    bool ended = false;
+    for (size_t c = 0; c < data.size() && ok && !ended && y < h; ++c) {
+        z.next_in = const_cast<uint8_t*>(data[c].first);
+        z.avail_in = data[c].second;
+        while (y < h) {
+            z.next_out = row.data() + filled;
+            z.avail_out = static_cast<uInt>(row.size() - filled);
+            const int rc = inflate(&z, Z_NO_FLUSH);
+            filled = row.size() - z.avail_out;
+            if (filled == row.size()) {
+                // Undo the row's filter against the row above (zeros above the first).
+                uint8_t* r = row.data() + 1;
+                const uint8_t f = row[0];
+                if (f > 4) {
+                    ok = false;
+                    break;
+                }
+                for (size_t i = 0; i < stride; ++i) {
+                    const int left = i >= n ? r[i - n] : 0, up = prior[i], corner = i >= n ? prior[i - n] : 0;
+                    int add = 0;
+                    if (f == 1) add = left;
+                    else if (f == 2) add = up;
+                    else if (f == 3) add = (left + up) / 2;
+                    else if (f == 4) {
+                        const int p = left + up - corner, pa = std::abs(p - left), pb = std::abs(p - up),
+                                  pc = std::abs(p - corner);
+                        add = pa <= pb && pa <= pc ? left : pb <= pc ? up : corner;
+                    }
+                    r[i] = static_cast<uint8_t>(r[i] + add);
+                }
+                std::memcpy(prior.data(), r, stride);
+                if (n == 4) {
+                    shrink.addRow(r);
+                } else {
+                    for (int x = 0; x < w; ++x) {
+                        std::memcpy(&rgba[size_t(x) * 4], r + size_t(x) * 3, 3);
+                        rgba[size_t(x) * 4 + 3] = 255;
+                    }
+                    shrink.addRow(rgba.data());
+                }
+                ++y;
+                filled = 0;
+            }
+            if (rc == Z_STREAM_END) {
+                ended = true;
+                break;
+            }
+            if (rc == Z_BUF_ERROR) break;  // wants the next chunk
+            if (rc != Z_OK) {
+                ok = false;
+                break;
+            }
+            if (z.avail_in == 0 && z.avail_out > 0) break;  // this chunk is used up
+        }
+    }
+    inflateEnd(&z);
+    return ok && y == h;
+}
+
+}  // namespace
+
 std::optional<Image> Image::decodeFitting(const std::vector<uint8_t>& bytes, int maxWidth, int maxHeight,
                                           std::string* error) {
+    int w = 0, h = 0;
+    if (pngSize(bytes, w, h) && w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && bytes.size() >= 29) {
+        const int outW = maxWidth > 0 ? std::min(w, maxWidth) : w;
+        const int outH = maxHeight > 0 ? std::min(h, maxHeight) : h;
+        std::string why;
+        if ((outW < w || outH < h) && pngDataFits(bytes, uint32_t(w), uint32_t(h), why)) {
+            Shrinker shrink(w, h, outW, outH);
+            if (shrinkPlainRows(bytes, w, h, shrink)) return shrink.take();
+        }
+    }
     auto d = decodeChecked(bytes, error);
     if (!d) return std::nullopt;
-    const int w = d->width, h = d->height;
-    Image img;
-    img.width = maxWidth > 0 ? std::min(w, maxWidth) : w;
-    img.height = maxHeight > 0 ? std::min(h, maxHeight) : h;
-    img.pixels.resize(static_cast<size_t>(img.width) * img.height);
+    w = d->width;
+    h = d->height;
+    const int outW = maxWidth > 0 ? std::min(w, maxWidth) : w;
+    const int outH = maxHeight > 0 ? std::min(h, maxHeight) : h;
     const uint8_t* top = d->rgba.get();
-    if (img.width == w && img.height == h) {
+    if (outW == w && outH == h) {
+        Image img;
+        img.width = w;
+        img.height = h;
+        img.pixels.resize(size_t(w) * h);
         for (int y = 0; y < h; ++y) {
-            const uint8_t* row = top + static_cast<size_t>(h - 1 - y) * w * 4;
+            const uint8_t* row = top + size_t(h - 1 - y) * w * 4;
             for (int x = 0; x < w; ++x) {
                 const uint8_t* p = row + x * 4;
-                img.pixels[static_cast<size_t>(y) * w + x] =
-                    Color{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+                img.pixels[size_t(y) * w + x] = Color{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
             }
         }
         return img;
     }
-    // Each kept pixel is the mean of the block of source pixels it covers, colours weighted
-    // by their alpha so that transparent pixels lend no colour to the edge of a shape.
-    std::vector<int> xFrom(img.width + 1);
-    for (int x = 0; x <= img.width; ++x) xFrom[x] = static_cast<int>(static_cast<int64_t>(x) * w / img.width);
-    std::vector<double> sum(static_cast<size_t>(img.width) * 4);
-    for (int oy = 0; oy < img.height; ++oy) {
-        const int y0 = static_cast<int>(static_cast<int64_t>(oy) * h / img.height);
-        const int y1 = static_cast<int>(static_cast<int64_t>(oy + 1) * h / img.height);
-        std::fill(sum.begin(), sum.end(), 0.0);
-        for (int y = y0; y < y1; ++y) {
-            const uint8_t* row = top + static_cast<size_t>(y) * w * 4;
-            for (int ox = 0; ox < img.width; ++ox) {
-                double* s = &sum[static_cast<size_t>(ox) * 4];
-                for (int x = xFrom[ox]; x < xFrom[ox + 1]; ++x) {
-                    const uint8_t* p = row + x * 4;
-                    const double a = p[3];
-                    s[0] += p[0] * a;
-                    s[1] += p[1] * a;
-                    s[2] += p[2] * a;
-                    s[3] += a;
-                }
-            }
-        }
-        Color* out = &img.pixels[static_cast<size_t>(img.height - 1 - oy) * img.width];
-        for (int ox = 0; ox < img.width; ++ox) {
-            const double* s = &sum[static_cast<size_t>(ox) * 4];
-            const double count = static_cast<double>(y1 - y0) * (xFrom[ox + 1] - xFrom[ox]);
-            if (s[3] <= 0) {
-                out[ox] = Color{0, 0, 0, 0};
-                continue;
-            }
-            out[ox] = Color{static_cast<float>(s[0] / s[3] / 255.0), static_cast<float>(s[1] / s[3] / 255.0),
-                            static_cast<float>(s[2] / s[3] / 255.0), static_cast<float>(s[3] / count / 255.0)};
-        }
-    }
-    return img;
+    Shrinker shrink(w, h, outW, outH);
+    for (int y = 0; y < h; ++y) shrink.addRow(top + size_t(y) * w * 4);
+    return shrink.take();
 }
 
 std::vector<uint8_t> Image::toRgba8TopFirst() const {

@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -174,6 +175,78 @@ TEST(PictureDecoding, AFittedPictureIsAveragedDownToTheSizeAsked) {
     auto whole = platform::Image::decode(*bytes);
     ASSERT_TRUE(whole);
     EXPECT_EQ(whole->pixels, platform::Image::decodeFitting(*bytes, w, h)->pixels) << "a picture that fits is kept as is";
+}
+
+// A w-by-h 8-bit picture of `channels` 3 or 4, its rows filtered in turn with each of the five
+// filters, and optionally a palette chunk (allowed, and ignored, in a true-colour picture).
+std::vector<uint8_t> everyFilterPng(int w, int h, int channels, bool withPalette) {
+    std::vector<uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> ihdr;
+    be32(ihdr, w);
+    be32(ihdr, h);
+    ihdr.insert(ihdr.end(), {8, static_cast<uint8_t>(channels == 4 ? 6 : 2), 0, 0, 0});
+    chunk(png, "IHDR", ihdr);
+    if (withPalette) chunk(png, "PLTE", {255, 0, 0});
+    const size_t stride = size_t(w) * channels;
+    std::vector<uint8_t> raw, prior(stride, 0), row(stride);
+    for (int y = 0; y < h; ++y) {
+        for (size_t i = 0; i < stride; ++i) row[i] = static_cast<uint8_t>((i * 7 + y * 13 + (i * y) % 29) & 255);
+        const int f = y % 5;
+        raw.push_back(static_cast<uint8_t>(f));
+        for (size_t i = 0; i < stride; ++i) {
+            int left = i >= size_t(channels) ? row[i - channels] : 0, up = prior[i],
+                corner = i >= size_t(channels) ? prior[i - channels] : 0;
+            int p = left + up - corner, pa = std::abs(p - left), pb = std::abs(p - up), pc = std::abs(p - corner);
+            int predicted = f == 1 ? left : f == 2 ? up : f == 3 ? (left + up) / 2
+                          : f == 4 ? (pa <= pb && pa <= pc ? left : pb <= pc ? up : corner) : 0;
+            raw.push_back(static_cast<uint8_t>(row[i] - predicted));
+        }
+        prior = row;
+    }
+    uLongf len = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<uint8_t> z(len);
+    compress2(z.data(), &len, raw.data(), static_cast<uLong>(raw.size()), 6);
+    z.resize(len);
+    // In two data chunks, as encoders often split them.
+    chunk(png, "IDAT", std::vector<uint8_t>(z.begin(), z.begin() + static_cast<long>(z.size() / 2)));
+    chunk(png, "IDAT", std::vector<uint8_t>(z.begin() + static_cast<long>(z.size() / 2), z.end()));
+    chunk(png, "IEND", {});
+    return png;
+}
+
+// A plain true-colour picture is fitted a row at a time, never whole in memory; what it keeps
+// is exactly what fitting the whole decoded picture keeps (the palette chunk sends the same
+// pixels through the whole decoder).
+TEST(PictureDecoding, FittingRowByRowKeepsWhatFittingTheWholePictureKeeps) {
+    for (int channels : {3, 4}) {
+        SCOPED_TRACE(channels);
+        auto plain = everyFilterPng(37, 23, channels, false), whole = everyFilterPng(37, 23, channels, true);
+        auto a = platform::Image::decodeFitting(plain, 10, 7), b = platform::Image::decodeFitting(whole, 10, 7);
+        ASSERT_TRUE(a);
+        ASSERT_TRUE(b);
+        EXPECT_EQ(a->width, 10);
+        EXPECT_EQ(a->height, 7);
+        EXPECT_EQ(a->pixels, b->pixels);
+        EXPECT_EQ(platform::Image::decode(plain)->pixels, platform::Image::decode(whole)->pixels);
+        // Cut short, the row-by-row reader gives way to the whole decoder, which refuses it.
+        plain.resize(plain.size() - 40);
+        EXPECT_FALSE(platform::Image::decodeFitting(plain, 10, 7));
+    }
+    // A 2048-pixel picture fitted to 100 by 100 costs far less than its 16 MiB of pixels.
+    const int side = platform::Image::kMaxSide;
+    std::vector<uint8_t> rgba(size_t(side) * side * 4);
+    for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<uint8_t>(i * 31 % 251);
+    auto file = std::filesystem::temp_directory_path() / "picture-large.png";
+    ASSERT_TRUE(platform::writePng(file.string(), side, side, rgba));
+    rgba = {};
+    auto bytes = platform::readFileBytes(file);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(bytes);
+    long before = peakKiB();
+    auto fitted = platform::Image::decodeFitting(*bytes, 100, 100);
+    ASSERT_TRUE(fitted);
+    EXPECT_EQ(fitted->width, 100);
+    EXPECT_LT(peakKiB() - before, 8 * 1024);
 }
 
 TEST(PictureWriting, WhatIsWrittenReadsBackTheSame) {

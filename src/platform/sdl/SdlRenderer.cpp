@@ -359,12 +359,14 @@ struct SdlRenderer::State : engine::TextMetrics {
         rawBytes -= std::min(rawBytes, rawSize(t));
         destroy(t);
     }
-    // The longest unused pictures go until the rest fit; `keep` (the one being drawn) stays.
+    // The longest unused pictures go until the rest fit; `keep` (the one being drawn) and the
+    // others drawn in this frame stay.
     void trimRaws(const std::pair<const void*, int>& keep) {
         while (rawBytes > kMaxRawBytes) {
             auto oldest = raws.end();
             for (auto it = raws.begin(); it != raws.end(); ++it)
-                if (it->first != keep && (oldest == raws.end() || it->second.lastUsed < oldest->second.lastUsed))
+                if (it->first != keep && it->second.lastUsed < frame &&
+                    (oldest == raws.end() || it->second.lastUsed < oldest->second.lastUsed))
                     oldest = it;
             if (oldest == raws.end()) return;
             dropRaw(oldest->second);

@@ -4,7 +4,7 @@
 // further from the corpus than one step. A parser that crashes or hangs on odd input fails
 // its ctest; `--seed N` picks another stream (the seed is printed first, so a failing run
 // can be repeated exactly).
-//   fuzz_<area> [--iterations N] [--seed N] CORPUS_DIR...
+//   fuzz_<area> [--iterations N] [--seed N] CORPUS_DIR_OR_FILE...
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -74,6 +74,11 @@ int main(int argc, char** argv) {
             continue;
         }
         std::error_code ec;
+        if (std::filesystem::is_regular_file(argv[i], ec)) {
+            std::ifstream f(argv[i], std::ios::binary);
+            pool.emplace_back((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+            continue;
+        }
         for (auto& e : std::filesystem::directory_iterator(argv[i], ec)) {
             std::ifstream f(e.path(), std::ios::binary);
             pool.emplace_back((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());

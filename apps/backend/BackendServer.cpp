@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cctype>
 #include <cmath>
 #include <deque>
 #include <fstream>
@@ -29,8 +30,14 @@ namespace {
 constexpr size_t kMaxRemembered = 10000;
 // Analytics batches are a few kilobytes; anything far larger is refused before it is kept.
 constexpr size_t kMaxPostBytes = 1u << 20;
-// What the analytics store keeps in memory at most, oldest events dropped first.
+// What the analytics store keeps in memory at most, oldest events dropped first. Events are
+// kept as their JSON text, so the count is of the bytes held, not of a parsed tree that can
+// take ten times its text.
 constexpr size_t kMaxKeptEventBytes = 16u << 20;
+// A connection that sends nothing for this long is closed, and there are workers enough that
+// a few dozen such connections leave the others served at once.
+constexpr time_t kReadTimeoutSeconds = 2;
+constexpr size_t kWorkers = 64;
 
 std::string readFile(const fs::path& p, bool* ok) {
     std::ifstream in(p, std::ios::binary);
@@ -102,7 +109,7 @@ struct BackendServer::Impl {
     int port = -1;
     std::mutex mutex;
     std::deque<json> requests;
-    std::deque<json> events;
+    std::deque<std::string> events;  // each one event's JSON text
     size_t eventBytes = 0;
     std::map<std::string, uint64_t> adRequests;  // per "network/kind": how many were asked
 
@@ -246,32 +253,82 @@ struct BackendServer::Impl {
     }
 
     void collect(const httplib::Request& req, httplib::Response& res) {
-        json body = platform::parseJson(req.body);  // a body nested too deep is kept as text
-        std::vector<json> received;
-        if (body.is_discarded())
-            received.push_back(req.body);
-        else if (body.is_array())
-            for (auto& e : body) received.push_back(e);
+        // Checked and split as text: a body of a million empty objects would otherwise be a
+        // tree of tens of megabytes, kept in the allocator of whichever worker parsed it.
+        std::vector<std::string> received;
+        if (!json::accept(req.body))
+            received.push_back(json(req.body).dump());
         else
-            received.push_back(body);
+            received = topLevelElements(req.body);
         std::ofstream out;
         if (!analyticsFile.empty()) out.open(analyticsFile, std::ios::app);
-        for (auto& e : received) {
-            std::string text = e.dump();
+        for (auto& text : received) {
             if (out) out << text << "\n";
-            keepEvent(std::move(e), text.size());
+            keepEvent(std::move(text));
         }
         res.set_content(json{{"stored", received.size()}}.dump(), "application/json");
     }
 
-    void keepEvent(json event, size_t bytes) {
+    // The elements of a JSON array, each as its own text; any other JSON text is one element.
+    // `text` must be valid JSON.
+    static std::vector<std::string> topLevelElements(const std::string& text) {
+        auto trimmed = [&](size_t from, size_t to) {
+            while (from < to && std::isspace(static_cast<unsigned char>(text[from]))) ++from;
+            while (to > from && std::isspace(static_cast<unsigned char>(text[to - 1]))) --to;
+            return text.substr(from, to - from);
+        };
+        std::vector<std::string> out;
+        size_t first = text.find_first_not_of(" \t\r\n");
+        if (text[first] != '[') {
+            out.push_back(trimmed(first, text.size()));
+            return out;
+        }
+        int depth = 0;
+        bool inString = false;
+        size_t start = first + 1;
+        for (size_t i = first; i < text.size(); ++i) {
+            char c = text[i];
+            if (inString) {
+                if (c == '\\')
+                    ++i;
+                else if (c == '"')
+                    inString = false;
+                continue;
+            }
+            if (c == '"') {
+                inString = true;
+            } else if (c == '[' || c == '{') {
+                ++depth;
+            } else if (c == ']' || c == '}') {
+                if (--depth == 0) {
+                    std::string last = trimmed(start, i);
+                    if (!last.empty()) out.push_back(std::move(last));
+                    break;
+                }
+            } else if (c == ',' && depth == 1) {
+                out.push_back(trimmed(start, i));
+                start = i + 1;
+            }
+        }
+        return out;
+    }
+
+    void keepEvent(std::string text) {
+        text.shrink_to_fit();
         std::lock_guard<std::mutex> lock(mutex);
-        events.push_back(std::move(event));
-        eventBytes += bytes;
+        eventBytes += text.capacity();
+        events.push_back(std::move(text));
         while (!events.empty() && (events.size() > kMaxRemembered || eventBytes > kMaxKeptEventBytes)) {
-            eventBytes -= std::min(eventBytes, events.front().dump().size());
+            eventBytes -= std::min(eventBytes, events.front().capacity());
             events.pop_front();
         }
+    }
+
+    std::string eventList() {
+        std::lock_guard<std::mutex> lock(mutex);
+        std::string out = "[";
+        for (const std::string& e : events) out.append(out.size() > 1 ? "," : "").append(e);
+        return out + "]";
     }
 
     json listOf(const std::deque<json>& list) {
@@ -304,9 +361,33 @@ BackendServer::BackendServer(fs::path root, std::vector<FaultSpec> faults, std::
           [im](const httplib::Request& req, httplib::Response& res) {
               im->adCreative(req, res, req.matches[1], req.matches[2]);
           });
-    s.Post("/analytics/collect", [im](const httplib::Request& req, httplib::Response& res) { im->collect(req, res); });
+    // The body is read here so that the cap holds for chunked bodies too (the library applies
+    // its own only to a declared length).
+    s.Post("/analytics/collect",
+           [im](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& read) {
+               std::string body;
+               bool tooLarge = false;
+               bool whole = read([&](const char* data, size_t n) {
+                   if (n > kMaxPostBytes - body.size()) {
+                       tooLarge = true;
+                       return false;
+                   }
+                   body.append(data, n);
+                   return true;
+               });
+               if (!whole || tooLarge) {
+                   res.status = tooLarge || res.status == 413 ? 413 : 400;
+                   res.set_header("Connection", "close");
+                   res.set_content(res.status == 413 ? "refused: a body of more than 1 MiB" : "refused: a cut body",
+                                   "text/plain");
+                   return;
+               }
+               httplib::Request withBody = req;
+               withBody.body = std::move(body);
+               im->collect(withBody, res);
+           });
     s.Get("/analytics/events", [im](const httplib::Request&, httplib::Response& res) {
-        res.set_content(im->listOf(im->events).dump(), "application/json");
+        res.set_content(im->eventList(), "application/json");
     });
     s.Get("/_requests", [im](const httplib::Request&, httplib::Response& res) {
         res.set_content(im->listOf(im->requests).dump(), "application/json");
@@ -336,6 +417,9 @@ BackendServer::BackendServer(fs::path root, std::vector<FaultSpec> faults, std::
         res.set_content(body, type);
     });
     s.set_keep_alive_max_count(100);
+    s.set_read_timeout(kReadTimeoutSeconds, 0);
+    s.set_keep_alive_timeout(kReadTimeoutSeconds);
+    s.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
 }
 
 BackendServer::~BackendServer() { Stop(); }

@@ -13,7 +13,8 @@
 // Faults (see FaultSpec.h) apply to every path except the control ones starting with "/_".
 // Requests whose Host is not 127.0.0.1:PORT or localhost:PORT are refused (403); paths that
 // resolve outside the site folder are not found (404); POST bodies over 1 MiB are refused
-// (413); the analytics store keeps the newest 16 MiB of events.
+// (413), chunked ones too; the analytics store keeps the newest 16 MiB of events, counted as
+// the text it holds; a connection silent for 2 s is closed, and 64 workers serve the rest.
 #pragma once
 
 #include <filesystem>

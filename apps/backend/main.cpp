@@ -1,6 +1,8 @@
 // main.cpp: nonogram-backend --port P [--root DIR] [--fault SPEC]... [--analytics-file FILE]
 // The tests' stand-in for what the maker does not run (the ad networks) plus fault injection.
 // Binds 127.0.0.1 only; the first line on standard output is "listening on 127.0.0.1:PORT".
+#include <malloc.h>
+
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -52,6 +54,9 @@ int main(int argc, char** argv) {
         }
         faults.push_back(*f);
     }
+    // Bodies of up to a megabyte pass through every worker: with the allocator's own sliding
+    // threshold each worker's arena would keep the largest it has seen, tens of workers over.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     std::signal(SIGPIPE, SIG_IGN);
     backend::BackendServer server(root, faults, analyticsFile);
     int bound = server.Bind(port);

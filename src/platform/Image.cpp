@@ -16,6 +16,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO_WARNINGS
@@ -57,7 +60,8 @@ uint32_t be32At(const std::vector<uint8_t>& b, size_t at) {
 // The decoder trusts chunk lengths when it gathers the picture data and grows its output for
 // as long as the data inflates, so a small file could make it reserve gigabytes. Before it
 // runs: every chunk must lie inside the file up to IEND, and the data, inflated here in a
-// fixed buffer, must not come to more than the header's size allows.
+// fixed buffer, must not come to more than the header's size allows. The decoder also copies
+// a first data chunk into a buffer it has not made yet, so an empty one is refused here.
 bool pngDataFits(const std::vector<uint8_t>& b, uint32_t w, uint32_t h, std::string& why) {
     const unsigned depth = b[24], colour = b[25], interlaced = b[28];
     const unsigned channels = colour == 2 ? 3 : colour == 4 ? 2 : colour == 6 ? 4 : 1;
@@ -72,7 +76,7 @@ bool pngDataFits(const std::vector<uint8_t>& b, uint32_t w, uint32_t h, std::str
     }
     uint8_t out[16384];
     uint64_t total = 0;
-    bool streamEnded = false, ok = true, sawEnd = false;
+    bool streamEnded = false, ok = true, sawEnd = false, sawData = false;
     size_t at = 8;
     while (ok && at + 12 <= b.size()) {
         const uint32_t len = be32At(b, at);
@@ -85,6 +89,14 @@ bool pngDataFits(const std::vector<uint8_t>& b, uint32_t w, uint32_t h, std::str
         if (std::memcmp(type, "IEND", 4) == 0) {
             sawEnd = true;
             break;
+        }
+        if (std::memcmp(type, "IDAT", 4) == 0 && !sawData) {
+            sawData = true;
+            if (len == 0) {
+                why = "the first picture data chunk is empty";
+                ok = false;
+                break;
+            }
         }
         if (std::memcmp(type, "IDAT", 4) == 0 && !streamEnded) {
             z.next_in = const_cast<uint8_t*>(b.data() + at + 8);
@@ -115,51 +127,242 @@ bool pngDataFits(const std::vector<uint8_t>& b, uint32_t w, uint32_t h, std::str
 
 }  // namespace
 
-std::optional<Rgba8Image> Image::decodeRgba8(const std::vector<uint8_t>& bytes, std::string* error) {
-    auto fail = [&](const std::string& why) -> std::optional<Rgba8Image> {
+namespace {
+
+struct StbFree {
+    void operator()(unsigned char* p) const { stbi_image_free(p); }
+};
+// The decoder's own buffer of 8-bit RGBA rows, top first: each caller turns it into what it
+// keeps without a second full-size copy.
+struct Decoded {
+    std::unique_ptr<unsigned char, StbFree> rgba;
+    int width = 0, height = 0;
+};
+
+std::optional<Decoded> decodeChecked(const std::vector<uint8_t>& bytes, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::optional<Decoded> {
         if (error) *error = why;
         return std::nullopt;
     };
     if (bytes.empty()) return fail("empty file");
     int w = 0, h = 0;
-    if (!pngSize(bytes, w, h)) return fail("not a PNG picture");
+    if (!Image::pngSize(bytes, w, h)) return fail("not a PNG picture");
     if (w <= 0 || h <= 0) return fail("picture has no pixels");
-    if (w > kMaxSide || h > kMaxSide)
+    if (w > Image::kMaxSide || h > Image::kMaxSide)
         return fail("picture too large: " + std::to_string(w) + "x" + std::to_string(h) + " (at most " +
-                    std::to_string(kMaxSide) + " a side)");
+                    std::to_string(Image::kMaxSide) + " a side)");
     if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return fail("file too large");
     if (bytes.size() < 29) return fail("not a PNG picture");
     if (std::string why; !pngDataFits(bytes, static_cast<uint32_t>(w), static_cast<uint32_t>(h), why)) return fail(why);
     int dw = 0, dh = 0, n = 0;
-    unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &dw, &dh, &n, 4);
-    if (!data) return fail(stbi_failure_reason() ? stbi_failure_reason() : "not a picture");
+    Decoded d;
+    d.rgba.reset(stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &dw, &dh, &n, 4));
+    if (!d.rgba) return fail(stbi_failure_reason() ? stbi_failure_reason() : "not a picture");
+    if (dw != w || dh != h) return fail("picture size differs from its header");
+    d.width = w;
+    d.height = h;
+    return d;
+}
+
+}  // namespace
+
+std::optional<Rgba8Image> Image::decodeRgba8(const std::vector<uint8_t>& bytes, std::string* error) {
+    auto d = decodeChecked(bytes, error);
+    if (!d) return std::nullopt;
     Rgba8Image img;
-    if (dw == w && dh == h) {
-        img.width = w;
-        img.height = h;
-        img.rgba.assign(data, data + static_cast<size_t>(w) * h * 4);
-    }
-    stbi_image_free(data);
-    if (img.rgba.empty()) return fail("picture size differs from its header");
+    img.width = d->width;
+    img.height = d->height;
+    img.rgba.assign(d->rgba.get(), d->rgba.get() + static_cast<size_t>(d->width) * d->height * 4);
     return img;
 }
 
 std::optional<Image> Image::decode(const std::vector<uint8_t>& bytes, std::string* error) {
-    auto rgba = decodeRgba8(bytes, error);
-    if (!rgba) return std::nullopt;
-    Image img;
-    img.width = rgba->width;
-    img.height = rgba->height;
-    img.pixels.resize(static_cast<size_t>(img.width) * img.height);
-    for (int y = 0; y < img.height; ++y) {
-        const uint8_t* row = rgba->rgba.data() + static_cast<size_t>(img.height - 1 - y) * img.width * 4;
-        for (int x = 0; x < img.width; ++x) {
-            const uint8_t* p = row + x * 4;
-            img.pixels[static_cast<size_t>(y) * img.width + x] =
-                Color{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+    return decodeFitting(bytes, 0, 0, error);
+}
+
+namespace {
+
+// Averages 8-bit RGBA rows, given top first, down to an outW by outH picture: each kept pixel
+// the mean of the block of source pixels it covers, colours weighted by their alpha so that
+// transparent pixels lend no colour to the edge of a shape.
+class Shrinker {
+public:
+    Shrinker(int w, int h, int outW, int outH) : w_(w), h_(h), xFrom_(outW + 1), sum_(size_t(outW) * 4) {
+        img_.width = outW;
+        img_.height = outH;
+        img_.pixels.resize(size_t(outW) * outH);
+        for (int x = 0; x <= outW; ++x) xFrom_[x] = int(int64_t(x) * w / outW);
+        rowEnd_ = rowsTo(1);
+    }
+    void addRow(const uint8_t* row) {
+        const int outW = img_.width;
+        for (int ox = 0; ox < outW; ++ox) {
+            double* s = &sum_[size_t(ox) * 4];
+            for (int x = xFrom_[ox]; x < xFrom_[ox + 1]; ++x) {
+                const uint8_t* p = row + size_t(x) * 4;
+                const double a = p[3];
+                s[0] += p[0] * a;
+                s[1] += p[1] * a;
+                s[2] += p[2] * a;
+                s[3] += a;
+            }
+        }
+        if (++y_ < rowEnd_) return;
+        const double rows = rowEnd_ - rowsTo(oy_);
+        Color* out = &img_.pixels[size_t(img_.height - 1 - oy_) * outW];  // kept rows go bottom up
+        for (int ox = 0; ox < outW; ++ox) {
+            const double* s = &sum_[size_t(ox) * 4];
+            const double count = rows * (xFrom_[ox + 1] - xFrom_[ox]);
+            out[ox] = s[3] <= 0 ? Color{0, 0, 0, 0}
+                                : Color{float(s[0] / s[3] / 255.0), float(s[1] / s[3] / 255.0),
+                                        float(s[2] / s[3] / 255.0), float(s[3] / count / 255.0)};
+        }
+        std::fill(sum_.begin(), sum_.end(), 0.0);
+        ++oy_;
+        rowEnd_ = rowsTo(oy_ + 1);
+    }
+    Image take() { return std::move(img_); }
+
+private:
+    int rowsTo(int oy) const { return int(int64_t(oy) * h_ / img_.height); }
+    int w_, h_;
+    std::vector<int> xFrom_;
+    std::vector<double> sum_;
+    Image img_;
+    int y_ = 0, oy_ = 0, rowEnd_ = 0;
+};
+
+// The plain 8-bit RGB or RGBA picture, not interlaced, with no chunk but its header, data,
+// end and ancillary ones other than transparency: decoded a row at a time straight into
+// `shrink`, so a large picture never stands whole in memory. Anything else, or data that
+// does not give every row, is left to the whole decoder (nullopt): it then decides.
+bool shrinkPlainRows(const std::vector<uint8_t>& b, int w, int h, Shrinker& shrink) {
+    const unsigned depth = b[24], colour = b[25];
+    if (depth != 8 || (colour != 2 && colour != 6) || b[26] != 0 || b[27] != 0 || b[28] != 0) return false;
+    const size_t n = colour == 6 ? 4 : 3;
+    std::vector<std::pair<const uint8_t*, uint32_t>> data;
+    bool sawEnd = false;
+    for (size_t at = 8; at + 12 <= b.size();) {
+        const uint32_t len = be32At(b, at);
+        if (len > b.size() - at - 12) return false;
+        const uint8_t* type = b.data() + at + 4;
+        const bool header = at == 8 && std::memcmp(type, "IHDR", 4) == 0;
+        if (std::memcmp(type, "IEND", 4) == 0) {
+            sawEnd = true;
+            break;
+        }
+        if (std::memcmp(type, "IDAT", 4) == 0)
+            data.emplace_back(b.data() + at + 8, len);
+        else if (!header && ((type[0] & 0x20) == 0 || std::memcmp(type, "tRNS", 4) == 0))
+            return false;
+        at += 12 + size_t{len};
+    }
+    if (!sawEnd || data.empty() || data.front().second == 0) return false;
+
+    const size_t stride = size_t(w) * n;
+    std::vector<uint8_t> prior(stride, 0), row(stride + 1), rgba(size_t(w) * 4);
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return false;
+    int y = 0;
+    size_t filled = 0;
+    bool ok = true;
+    bool ended = false;
+    for (size_t c = 0; c < data.size() && ok && !ended && y < h; ++c) {
+        z.next_in = const_cast<uint8_t*>(data[c].first);
+        z.avail_in = data[c].second;
+        while (y < h) {
+            z.next_out = row.data() + filled;
+            z.avail_out = static_cast<uInt>(row.size() - filled);
+            const int rc = inflate(&z, Z_NO_FLUSH);
+            filled = row.size() - z.avail_out;
+            if (filled == row.size()) {
+                // Undo the row's filter against the row above (zeros above the first).
+                uint8_t* r = row.data() + 1;
+                const uint8_t f = row[0];
+                if (f > 4) {
+                    ok = false;
+                    break;
+                }
+                for (size_t i = 0; i < stride; ++i) {
+                    const int left = i >= n ? r[i - n] : 0, up = prior[i], corner = i >= n ? prior[i - n] : 0;
+                    int add = 0;
+                    if (f == 1) add = left;
+                    else if (f == 2) add = up;
+                    else if (f == 3) add = (left + up) / 2;
+                    else if (f == 4) {
+                        const int p = left + up - corner, pa = std::abs(p - left), pb = std::abs(p - up),
+                                  pc = std::abs(p - corner);
+                        add = pa <= pb && pa <= pc ? left : pb <= pc ? up : corner;
+                    }
+                    r[i] = static_cast<uint8_t>(r[i] + add);
+                }
+                std::memcpy(prior.data(), r, stride);
+                if (n == 4) {
+                    shrink.addRow(r);
+                } else {
+                    for (int x = 0; x < w; ++x) {
+                        std::memcpy(&rgba[size_t(x) * 4], r + size_t(x) * 3, 3);
+                        rgba[size_t(x) * 4 + 3] = 255;
+                    }
+                    shrink.addRow(rgba.data());
+                }
+                ++y;
+                filled = 0;
+            }
+            if (rc == Z_STREAM_END) {
+                ended = true;
+                break;
+            }
+            if (rc == Z_BUF_ERROR) break;  // wants the next chunk
+            if (rc != Z_OK) {
+                ok = false;
+                break;
+            }
+            if (z.avail_in == 0 && z.avail_out > 0) break;  // this chunk is used up
         }
     }
-    return img;
+    inflateEnd(&z);
+    return ok && y == h;
+}
+
+}  // namespace
+
+std::optional<Image> Image::decodeFitting(const std::vector<uint8_t>& bytes, int maxWidth, int maxHeight,
+                                          std::string* error) {
+    int w = 0, h = 0;
+    if (pngSize(bytes, w, h) && w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && bytes.size() >= 29) {
+        const int outW = maxWidth > 0 ? std::min(w, maxWidth) : w;
+        const int outH = maxHeight > 0 ? std::min(h, maxHeight) : h;
+        std::string why;
+        if ((outW < w || outH < h) && pngDataFits(bytes, uint32_t(w), uint32_t(h), why)) {
+            Shrinker shrink(w, h, outW, outH);
+            if (shrinkPlainRows(bytes, w, h, shrink)) return shrink.take();
+        }
+    }
+    auto d = decodeChecked(bytes, error);
+    if (!d) return std::nullopt;
+    w = d->width;
+    h = d->height;
+    const int outW = maxWidth > 0 ? std::min(w, maxWidth) : w;
+    const int outH = maxHeight > 0 ? std::min(h, maxHeight) : h;
+    const uint8_t* top = d->rgba.get();
+    if (outW == w && outH == h) {
+        Image img;
+        img.width = w;
+        img.height = h;
+        img.pixels.resize(size_t(w) * h);
+        for (int y = 0; y < h; ++y) {
+            const uint8_t* row = top + size_t(h - 1 - y) * w * 4;
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* p = row + x * 4;
+                img.pixels[size_t(y) * w + x] = Color{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+            }
+        }
+        return img;
+    }
+    Shrinker shrink(w, h, outW, outH);
+    for (int y = 0; y < h; ++y) shrink.addRow(top + size_t(y) * w * 4);
+    return shrink.take();
 }
 
 std::vector<uint8_t> Image::toRgba8TopFirst() const {

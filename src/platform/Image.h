@@ -31,6 +31,11 @@ struct Image {
     static std::optional<Image> decode(const std::vector<uint8_t>& bytes, std::string* error = nullptr);
     // The same checks, decoding straight to 8 bits a channel.
     static std::optional<Rgba8Image> decodeRgba8(const std::vector<uint8_t>& bytes, std::string* error = nullptr);
+    // The same, kept at most maxWidth by maxHeight pixels (a value below 1 leaves that side
+    // alone): a larger picture is averaged down, each side on its own as a stretched picture
+    // is drawn, so only the small copy stays in memory.
+    static std::optional<Image> decodeFitting(const std::vector<uint8_t>& bytes, int maxWidth, int maxHeight,
+                                              std::string* error = nullptr);
     // A PNG's size from its header; false when the bytes do not start like a PNG.
     static bool pngSize(const std::vector<uint8_t>& bytes, int& width, int& height);
     // 8-bit RGBA rows top first, as screens and files store them.

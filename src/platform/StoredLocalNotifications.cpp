@@ -81,6 +81,13 @@ std::vector<LocalNotification> StoredLocalNotifications::Pending() const {
 
 int StoredLocalNotifications::Poll() {
     auto list = load();
+    if (handoff_.refused) {
+        bool changed = false;
+        for (int id : handoff_.refused())
+            for (auto& n : list)
+                if (n.id == id && n.handedOff) n.handedOff = false, changed = true;
+        if (changed) store(list);
+    }
     double now = clock_.utcNow();
     std::vector<LocalNotification> due;
     std::vector<LocalNotification> later;

@@ -28,6 +28,8 @@ public:
         std::function<bool(const LocalNotification&, double secondsFromNow)> schedule;  // false: not taken
         std::function<void(int id)> cancel;
         std::function<void()> cancelAll;
+        // Ids it said it would take and then refused (it may answer later than schedule).
+        std::function<std::vector<int>()> refused = {};
     };
     void setHandoff(Handoff handoff) { handoff_ = std::move(handoff); }
 

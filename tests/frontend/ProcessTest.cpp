@@ -269,6 +269,21 @@ namespace {
 
 using namespace frontend_test;
 
+// Bold text is first drawn in a later frame than regular text: a damaged bold face must stop
+// the launch as a damaged regular one does, not abort the game mid-frame.
+TEST_F(GameRun, ADamagedFontStopsTheLaunchNamingTheFile) {
+    for (const char* face : {"fonts/DejaVuSans.ttf", "fonts/DejaVuSans-Bold.ttf"}) {
+        fs::path package = packageWith(dir, face, "not a font at all");
+        auto r = runGame({"--headless", "--frames", "30", "--data-dir", (dir / "data").string(), "--assets",
+                          package.string()},
+                         dir / "output.txt");
+        EXPECT_EQ(r.exitCode, 2) << face << ": " << r.out;
+        EXPECT_NE(r.out.find("error: font cannot be opened: " + (package / face).string()), std::string::npos)
+            << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    }
+}
+
 TEST_F(GameRun, ADamagedTemplateIsLoggedAndTheGameGoesOn) {
     std::string whole = readText(fs::path(NONOGRAM_ASSETS_DIR) / "Prefabs" / "UIblcok.json");
     fs::path package = packageWith(dir, "Prefabs/UIblcok.json", whole.substr(0, whole.size() / 3));

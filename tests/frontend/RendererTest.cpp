@@ -1,7 +1,10 @@
 // RendererTest.cpp: the software renderer over hand-built scenes: draw order, tints and
 // alpha, filled images, rounded corners, missing sprites, odd window sizes, and skipping
 // unchanged frames.
+#include <SDL.h>
+
 #include <functional>
+#include <memory>
 
 #include "FrontendFixture.h"
 #include "engine/GameObject.h"
@@ -291,6 +294,40 @@ TEST(RendererChoice, SoftwareUnlessAskedOrAGpuIsThere) {
         EXPECT_EQ(platform::wantsHardwareRenderer(c.setting, known), c.hardware) << c.setting;
         EXPECT_EQ(known, c.known) << c.setting;
     }
+}
+
+// Pictures shown one after another (a catalogue's full-screen ads) must not each keep a
+// texture until the cache's sweep: what they hold together stays within a bound.
+TEST(PictureTextures, PicturesShownOneAfterAnotherStayWithinTheirTotal) {
+    SceneHarness h;
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(target, nullptr);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(r, nullptr);
+    platform::FontFiles fonts;
+    std::string error;
+    ASSERT_TRUE(platform::FontFiles::Find(NONOGRAM_ASSETS_DIR, fonts, error)) << error;
+    {
+        platform::SdlRenderer drawer(r, h.resources, fonts);
+        auto* canvas = h.scene->CreateObject("Canvas");
+        canvas->AddComponent<engine::Canvas>();
+        auto* o = h.scene->CreateObject("Picture", canvas);
+        o->rect.sizeDelta = {1000, 1000};
+        auto* raw = o->AddComponent<engine::RawImage>();
+        const size_t one = size_t{1024} * 1024 * 4;
+        for (int i = 0; i < 24; ++i) {
+            auto picture = std::make_shared<platform::Image>();
+            picture->width = picture->height = 1024;
+            picture->pixels.assign(size_t{1024} * 1024, engine::Color(i / 24.0f, 0.5f, 0.5f, 1));
+            raw->SetTexture(picture);
+            h.frame();
+            drawer.Draw(*h.scene, {540, 960}, platform::SdlRenderer::Redraw::Whole);
+            EXPECT_GE(drawer.pictureBytes(), one) << "the picture on show keeps its texture";
+        }
+        EXPECT_LE(drawer.pictureBytes(), size_t{32} << 20);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
 }
 
 TEST(Fonts, MissingFontNamesThePath) {

@@ -5,7 +5,12 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <sys/time.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <vector>
 
 #include "NetworkFixture.h"
 
@@ -28,8 +33,8 @@ TEST(BackendOptions, UnreadableFaultsAreRefused) {
 
 namespace {
 
-// Sends one request exactly as written and returns the whole answer ("" when none).
-std::string rawAnswer(int port, const std::string& request) {
+// A socket connected to the backend, or -1.
+int connectTo(int port) {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
@@ -37,8 +42,18 @@ std::string rawAnswer(int port, const std::string& request) {
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
         close(fd);
-        return "";
+        return -1;
     }
+    return fd;
+}
+
+// Sends one request exactly as written and returns the whole answer ("" when none, or none
+// within `waitSeconds`).
+std::string rawAnswer(int port, const std::string& request, int waitSeconds = 30) {
+    int fd = connectTo(port);
+    if (fd < 0) return "";
+    timeval limit{waitSeconds, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
     size_t sent = 0;
     while (sent < request.size()) {
         ssize_t n = send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
@@ -54,8 +69,8 @@ std::string rawAnswer(int port, const std::string& request) {
 }
 
 // The status code of the answer (0: no answer).
-int rawStatus(int port, const std::string& request) {
-    std::string answer = rawAnswer(port, request);
+int rawStatus(int port, const std::string& request, int waitSeconds = 30) {
+    std::string answer = rawAnswer(port, request, waitSeconds);
     return answer.rfind("HTTP/1.1 ", 0) == 0 ? std::atoi(answer.c_str() + 9) : 0;
 }
 
@@ -130,6 +145,86 @@ TEST(BackendSafety, ADeeplyNestedPostIsKeptAsTextAndTheServerStaysUp) {
                              "\r\nConnection: close\r\n\r\n" + body;
     EXPECT_EQ(rawStatus(backend.port(), post), 200);
     EXPECT_EQ(rawStatus(backend.port(), get("/_health", host)), 200);
+}
+
+// The 1 MiB cap holds however the body comes: a chunked body past it is refused and kept
+// nowhere, one within it is stored like any other.
+TEST(BackendSafety, ChunkedPostsMeetTheSameCap) {
+    nettest::Backend backend;
+    ASSERT_TRUE(backend.ok());
+    const std::string host = "127.0.0.1:" + std::to_string(backend.port());
+    auto chunked = [&](const std::string& body) {
+        std::string r = "POST /analytics/collect HTTP/1.1\r\nHost: " + host +
+                        "\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
+        for (size_t at = 0; at < body.size(); at += 65536) {
+            std::string piece = body.substr(at, 65536);
+            char size[32];
+            std::snprintf(size, sizeof size, "%zx\r\n", piece.size());
+            r += size + piece + "\r\n";
+        }
+        return r + "0\r\n\r\n";
+    };
+    EXPECT_EQ(rawStatus(backend.port(), chunked("[\"" + std::string(3u << 20, 'x') + "\"]")), 413);
+    EXPECT_EQ(rawStatus(backend.port(), chunked(R"([{"name":"chunked"}])")), 200);
+    std::string kept = rawAnswer(backend.port(), get("/analytics/events", host));
+    kept = kept.substr(kept.find("\r\n\r\n") + 4);
+    EXPECT_EQ(kept.size() < 1000 ? kept : "(" + std::to_string(kept.size()) + " bytes)", R"([{"name":"chunked"}])");
+}
+
+long residentKiB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+// Posts just under the cap whose events parse to trees many times their text (a million
+// empty objects a post): the store counts what it holds, so the process stays small.
+TEST(BackendSafety, TheEventStoreHoldsWhatItCounts) {
+    nettest::Backend backend;
+    ASSERT_TRUE(backend.ok());
+    const std::string host = "127.0.0.1:" + std::to_string(backend.port());
+    std::string body = "[[";
+    while (body.size() < (1u << 20) - 8) body += "{},";
+    body += "{}]]";
+    const std::string post = "POST /analytics/collect HTTP/1.1\r\nHost: " + host +
+                             "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+                             "\r\nConnection: close\r\n\r\n" + body;
+    for (int i = 0; i < 40; ++i) ASSERT_EQ(rawStatus(backend.port(), post), 200) << i;
+    std::string kept = rawAnswer(backend.port(), get("/analytics/events", host));
+    size_t listed = kept.size() - kept.find("\r\n\r\n") - 4;
+    EXPECT_LE(listed, size_t{16} << 20);
+    EXPECT_GE(listed, size_t{14} << 20) << "the newest events up to the cap are kept";
+    EXPECT_LT(residentKiB(backend.pid()), 96 * 1024);
+}
+
+// Connections that open and then send nothing more hold a worker each until their read
+// time-out; there are workers enough that forty of them leave a health check answered at once.
+TEST(BackendSafety, SlowConnectionsDoNotHoldUpTheOthers) {
+    nettest::Backend backend;
+    ASSERT_TRUE(backend.ok());
+    const std::string host = "127.0.0.1:" + std::to_string(backend.port());
+    std::vector<int> slow;
+    for (int i = 0; i < 40; ++i) {
+        int fd = connectTo(backend.port());
+        ASSERT_GE(fd, 0);
+        const std::string start = "GET /_health HTTP/1.1\r\nHost: " + host + "\r\n";
+        send(fd, start.data(), start.size(), MSG_NOSIGNAL);
+        slow.push_back(fd);
+    }
+    EXPECT_EQ(rawStatus(backend.port(), get("/_health", host), 3), 200) << "answered while forty connections stall";
+    // Each stalled connection is closed by the server after its read time-out (a bounded wait).
+    for (int fd : slow) {
+        timeval limit{20, 0};
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        char buf[512];
+        ssize_t n;
+        while ((n = recv(fd, buf, sizeof buf, 0)) > 0) {
+        }
+        EXPECT_EQ(n, 0) << "closed by the server";
+        close(fd);
+    }
 }
 
 }  // namespace

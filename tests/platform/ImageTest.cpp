@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -63,6 +64,16 @@ std::vector<uint8_t> inflatingPng(size_t rawBytes) {
     return png;
 }
 
+// A sound 2-by-2 picture but for an empty data chunk before its data (the picture fuzzer's
+// find: the decoder copied it into a buffer it had not made).
+std::vector<uint8_t> emptyFirstDataPng() {
+    auto good = blankPng(2, 2);
+    std::vector<uint8_t> png(good.begin(), good.begin() + 33);  // signature and IHDR
+    chunk(png, "IDAT", {});
+    png.insert(png.end(), good.begin() + 33, good.end());
+    return png;
+}
+
 long peakKiB() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -91,6 +102,7 @@ TEST(PictureDecoding, RefusesWhatIsNotAPngOrTooLargeBeforeDecoding) {
          }(),
          "past the end"},
         {"PNG whose data inflates past its size", inflatingPng(8 << 20), "inflates past"},
+        {"PNG whose first data chunk is empty", emptyFirstDataPng(), "first picture data chunk is empty"},
         {"PNG cut after its header",
          [] {
              auto b = blankPng(8, 8);
@@ -116,6 +128,125 @@ TEST(PictureDecoding, TheLargestAllowedPictureDecodes) {
     EXPECT_EQ(img->width, platform::Image::kMaxSide);
     EXPECT_EQ(img->rgba.size(), static_cast<size_t>(platform::Image::kMaxSide) * 2 * 4);
     EXPECT_EQ(img->rgba[3], 255);
+}
+
+// A picture bigger than where it is drawn is kept at the drawn size: every kept pixel the mean
+// of the block it covers (colours by their alpha), rows still from the bottom.
+TEST(PictureDecoding, AFittedPictureIsAveragedDownToTheSizeAsked) {
+    // 8 by 4: the top half opaque red and green stripes, the bottom half clear but for one
+    // opaque blue pixel in the bottom-right 2-by-2 block.
+    const int w = 8, h = 4;
+    std::vector<uint8_t> rgba(w * h * 4, 0);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &rgba[(y * w + x) * 4];
+            p[x % 2 == 0 ? 0 : 1] = 255;
+            p[3] = 255;
+        }
+    rgba[(3 * w + 7) * 4 + 2] = 255, rgba[(3 * w + 7) * 4 + 3] = 255;
+    auto file = std::filesystem::temp_directory_path() / "picture-fitted.png";
+    ASSERT_TRUE(platform::writePng(file.string(), w, h, rgba));
+    auto bytes = platform::readFileBytes(file);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(bytes);
+
+    auto fitted = platform::Image::decodeFitting(*bytes, 4, 2);
+    ASSERT_TRUE(fitted);
+    ASSERT_EQ(fitted->width, 4);
+    ASSERT_EQ(fitted->height, 2);
+    ASSERT_EQ(fitted->pixels.size(), 8u);
+    const platform::Color top = fitted->at(0, 1), clear = fitted->at(0, 0), blue = fitted->at(3, 0);
+    EXPECT_NEAR(top.r, 0.5f, 1e-3);
+    EXPECT_NEAR(top.g, 0.5f, 1e-3);
+    EXPECT_NEAR(top.a, 1.0f, 1e-3);
+    EXPECT_NEAR(clear.a, 0.0f, 1e-3);
+    EXPECT_NEAR(blue.b, 1.0f, 1e-3) << "the clear pixels lend it no black";
+    EXPECT_NEAR(blue.a, 0.25f, 1e-3);
+
+    struct Case {
+        int maxW, maxH, w, h;
+    };
+    for (const Case& c : {Case{0, 0, 8, 4}, Case{100, 100, 8, 4}, Case{3, 0, 3, 4}, Case{0, 1, 8, 1}}) {
+        auto img = platform::Image::decodeFitting(*bytes, c.maxW, c.maxH);
+        ASSERT_TRUE(img);
+        EXPECT_EQ(img->width, c.w) << c.maxW << "x" << c.maxH;
+        EXPECT_EQ(img->height, c.h) << c.maxW << "x" << c.maxH;
+    }
+    auto whole = platform::Image::decode(*bytes);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->pixels, platform::Image::decodeFitting(*bytes, w, h)->pixels) << "a picture that fits is kept as is";
+}
+
+// A w-by-h 8-bit picture of `channels` 3 or 4, its rows filtered in turn with each of the five
+// filters, and optionally a palette chunk (allowed, and ignored, in a true-colour picture).
+std::vector<uint8_t> everyFilterPng(int w, int h, int channels, bool withPalette) {
+    std::vector<uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> ihdr;
+    be32(ihdr, w);
+    be32(ihdr, h);
+    ihdr.insert(ihdr.end(), {8, static_cast<uint8_t>(channels == 4 ? 6 : 2), 0, 0, 0});
+    chunk(png, "IHDR", ihdr);
+    if (withPalette) chunk(png, "PLTE", {255, 0, 0});
+    const size_t stride = size_t(w) * channels;
+    std::vector<uint8_t> raw, prior(stride, 0), row(stride);
+    for (int y = 0; y < h; ++y) {
+        for (size_t i = 0; i < stride; ++i) row[i] = static_cast<uint8_t>((i * 7 + y * 13 + (i * y) % 29) & 255);
+        const int f = y % 5;
+        raw.push_back(static_cast<uint8_t>(f));
+        for (size_t i = 0; i < stride; ++i) {
+            int left = i >= size_t(channels) ? row[i - channels] : 0, up = prior[i],
+                corner = i >= size_t(channels) ? prior[i - channels] : 0;
+            int p = left + up - corner, pa = std::abs(p - left), pb = std::abs(p - up), pc = std::abs(p - corner);
+            int predicted = f == 1 ? left : f == 2 ? up : f == 3 ? (left + up) / 2
+                          : f == 4 ? (pa <= pb && pa <= pc ? left : pb <= pc ? up : corner) : 0;
+            raw.push_back(static_cast<uint8_t>(row[i] - predicted));
+        }
+        prior = row;
+    }
+    uLongf len = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<uint8_t> z(len);
+    compress2(z.data(), &len, raw.data(), static_cast<uLong>(raw.size()), 6);
+    z.resize(len);
+    // In two data chunks, as encoders often split them.
+    chunk(png, "IDAT", std::vector<uint8_t>(z.begin(), z.begin() + static_cast<long>(z.size() / 2)));
+    chunk(png, "IDAT", std::vector<uint8_t>(z.begin() + static_cast<long>(z.size() / 2), z.end()));
+    chunk(png, "IEND", {});
+    return png;
+}
+
+// A plain true-colour picture is fitted a row at a time, never whole in memory; what it keeps
+// is exactly what fitting the whole decoded picture keeps (the palette chunk sends the same
+// pixels through the whole decoder).
+TEST(PictureDecoding, FittingRowByRowKeepsWhatFittingTheWholePictureKeeps) {
+    for (int channels : {3, 4}) {
+        SCOPED_TRACE(channels);
+        auto plain = everyFilterPng(37, 23, channels, false), whole = everyFilterPng(37, 23, channels, true);
+        auto a = platform::Image::decodeFitting(plain, 10, 7), b = platform::Image::decodeFitting(whole, 10, 7);
+        ASSERT_TRUE(a);
+        ASSERT_TRUE(b);
+        EXPECT_EQ(a->width, 10);
+        EXPECT_EQ(a->height, 7);
+        EXPECT_EQ(a->pixels, b->pixels);
+        EXPECT_EQ(platform::Image::decode(plain)->pixels, platform::Image::decode(whole)->pixels);
+        // Cut short, the row-by-row reader gives way to the whole decoder, which refuses it.
+        plain.resize(plain.size() - 40);
+        EXPECT_FALSE(platform::Image::decodeFitting(plain, 10, 7));
+    }
+    // A 2048-pixel picture fitted to 100 by 100 costs far less than its 16 MiB of pixels.
+    const int side = platform::Image::kMaxSide;
+    std::vector<uint8_t> rgba(size_t(side) * side * 4);
+    for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<uint8_t>(i * 31 % 251);
+    auto file = std::filesystem::temp_directory_path() / "picture-large.png";
+    ASSERT_TRUE(platform::writePng(file.string(), side, side, rgba));
+    rgba = {};
+    auto bytes = platform::readFileBytes(file);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(bytes);
+    long before = peakKiB();
+    auto fitted = platform::Image::decodeFitting(*bytes, 100, 100);
+    ASSERT_TRUE(fitted);
+    EXPECT_EQ(fitted->width, 100);
+    EXPECT_LT(peakKiB() - before, 8 * 1024);
 }
 
 TEST(PictureWriting, WhatIsWrittenReadsBackTheSame) {

@@ -1,9 +1,12 @@
 // SelfAdDialogsTest.cpp: the "own" provider and the three dialogs built from their real
 // templates: when they become visible, their buttons, the back key and the close message.
+#include <cmath>
 #include <map>
 
 #include "PromoFixture.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/ui/UiLayout.h"
 #include "engine/ui/Widgets.h"
 #include "sdk/ads/AdConfig.h"
 #include "sdk/ads/AdSdk.h"
@@ -186,6 +189,35 @@ TEST_F(SelfAdDialogsTest, APictureThatCannotBeLoadedStillShowsTheDialogWithoutAP
         EXPECT_EQ(d->uiAdImage->texture, nullptr);
         press(d->uiCloseBtn);
     }
+}
+
+// A catalogue's pictures may be far larger than the dialog draws them; each is kept at the
+// pixels it covers in the window, not at the file's size.
+TEST_F(SelfAdDialogsTest, BothDialogsKeepTheirPictureAtTheSizeItIsDrawn) {
+    engine::Screen screen;  // 540 by 960
+    services.provide<engine::Screen>(&screen);
+    canvas->AddComponent<engine::Canvas>();
+    const std::string big = (dataDir / "big.png").string();
+    std::ofstream(big, std::ios::binary) << pictureBytes(2048, 2048);
+    auto expectFitted = [&](engine::RawImage* image) {
+        ASSERT_NE(image->texture.get(), nullptr);
+        engine::Rect drawn = engine::UiLayout::PixelRect(*image->gameObject(), screen.size());
+        ASSERT_GT(drawn.w, 100);
+        EXPECT_LE(image->texture.get()->width, std::ceil(drawn.w));
+        EXPECT_LE(image->texture.get()->height, std::ceil(drawn.h));
+        EXPECT_GE(image->texture.get()->width, std::floor(drawn.w)) << "not smaller than drawn either";
+    };
+    auto w = wrapper();
+    w->ShowInterstitial(unit(big));
+    ASSERT_TRUE(runUntil([&] { return w->uiInterstitial && w->uiInterstitial->GetDialogActiveSelf(); }, "the ad"));
+    expectFitted(w->uiInterstitial->uiAdImage);
+
+    auto* quit = VelmorSDK::UIDialog::Create<SelfAdQuitDialog>(canvas, "UIAdQuit");
+    ASSERT_NE(quit, nullptr);
+    quit->SetAd(unit(big));
+    quit->ShowQuitDialog();
+    ASSERT_TRUE(runUntil([&] { return quit->GetDialogActiveSelf(); }, "the quit dialog"));
+    expectFitted(quit->uiAdImage);
 }
 
 TEST_F(SelfAdDialogsTest, PictureAddressesGainTheFileSchemeOnce) {

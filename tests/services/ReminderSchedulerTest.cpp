@@ -14,6 +14,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/StoredLocalNotifications.h"
 #include "platform/sdl/SystemdUserTimers.h"
+#include "platform/sdl/UserTimerQueue.h"
 #include "platform/sim/SimClock.h"
 
 namespace {
@@ -44,6 +45,18 @@ public:
                          << (dir_ / "calls").string() << "'\nexit " << exitCode << "\n";
         fs::permissions(p, fs::perms::owner_all);
     }
+    // A command that records its call only once the gate opens (for at most ten seconds), as
+    // a scheduler behind a slow user bus answers late.
+    void addGated(const std::string& program, int exitCode) {
+        fs::path p = dir_ / program;
+        std::ofstream(p) << "#!/bin/sh\ni=0\nwhile [ ! -e '" << (dir_ / "gate").string()
+                         << "' ] && [ $i -lt 200 ]; do /bin/sleep 0.05; i=$((i+1)); done\n"
+                            "{ printf '%s' \"${0##*/}\"; for a in \"$@\"; do printf '\\037%s' \"$a\"; done; "
+                            "printf '\\n'; } >> '"
+                         << (dir_ / "calls").string() << "'\nexit " << exitCode << "\n";
+        fs::permissions(p, fs::perms::owner_all);
+    }
+    void openGate() { std::ofstream(dir_ / "gate") << "open"; }
     Calls calls() const {
         Calls out;
         std::ifstream in(dir_ / "calls");
@@ -124,5 +137,45 @@ INSTANTIATE_TEST_SUITE_P(Reminders, ReminderScheduler,
                          ::testing::Values(Scheduler{"systemd", 0, true}, Scheduler{"refused", 1, false},
                                            Scheduler{"absent", -1, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Start-up asks for the reminder six times, and the user's scheduler may take seconds to
+// answer: the game hands each request over without waiting, the burst runs the commands
+// once, and a refusal that comes late still leaves the reminder to the game.
+TEST(ReminderQueue, TheGameNeverWaitsOnTheSchedulerAndABurstRunsTheCommandsOnce) {
+    for (int systemdRunExit : {0, 1}) {
+        SCOPED_TRACE(systemdRunExit);
+        FakeCommands fake("slow-" + std::to_string(systemdRunExit));
+        fake.addGated("systemd-run", systemdRunExit);
+        fake.addGated("systemctl", 0);
+        platform::MemoryPreferenceStore prefs;
+        platform::SimClock clock;
+        std::vector<std::string> shown;
+        platform::StoredLocalNotifications service(prefs, clock, [&](const platform::LocalNotification& n) {
+            shown.push_back(n.title);
+            return true;
+        });
+        platform::SystemdUserTimers timers("com-velmor-nonogram-reminder", {"notify-send", "--"});
+        platform::LocalNotification n;
+        n.id = 10003;
+        n.title = "Nonogram";
+        n.text = "come back";
+        platform::UserTimerQueue queue(timers);
+        service.setHandoff({[&](const platform::LocalNotification& r, double s) { return queue.Schedule(r, s); },
+                            [&](int id) { queue.Cancel(id); }, [&] { queue.CancelAll(); },
+                            [&] { return queue.TakeRefused(); }});
+        for (int round = 0; round < 6; ++round) service.Schedule(n, 86400);
+        // Only now can a command end: had a call above waited for one, it would have been cut off.
+        fake.openGate();
+        queue.WaitUntilIdle();
+        const std::string unit = "com-velmor-nonogram-reminder-10003";
+        const Calls once = {{"systemctl", "--user", "stop", "--", unit + ".timer"},
+                            {"systemd-run", "--user", "--quiet", "--collect", "--unit=" + unit, "--on-active=86400s",
+                             "--timer-property=AccuracySec=1s", "--", "notify-send", "--", "Nonogram", "come back"}};
+        EXPECT_EQ(fake.calls(), once);
+        clock.skipWallClock(86401);
+        service.Poll();
+        EXPECT_EQ(shown.size(), systemdRunExit == 0 ? 0u : 1u) << "shown by the game only when the scheduler refused";
+    }
+}
 
 }  // namespace

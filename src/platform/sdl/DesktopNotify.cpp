@@ -20,6 +20,7 @@
 #include "platform/sdl/InstallSdl.h"
 #include "platform/sdl/QuietSpawn.h"
 #include "platform/sdl/SystemdUserTimers.h"
+#include "platform/sdl/UserTimerQueue.h"
 
 namespace platform {
 
@@ -108,9 +109,12 @@ void installDesktopNotifications(engine::AppContext& c) {
         c.own(timers);
         if (!timers->available())
             Log::info("reminders: no user scheduler (systemd-run); a reminder is shown only while the game runs");
-        auto* t = timers.get();
-        service->setHandoff({[t](const LocalNotification& n, double s) { return t->Schedule(n, s); },
-                             [t](int id) { t->Cancel(id); }, [t] { t->CancelAll(); }});
+        // Owned after the timers, so it stops (running what is left) before they go.
+        auto queue = std::make_shared<UserTimerQueue>(*timers);
+        c.own(queue);
+        auto* q = queue.get();
+        service->setHandoff({[q](const LocalNotification& n, double s) { return q->Schedule(n, s); },
+                             [q](int id) { q->Cancel(id); }, [q] { q->CancelAll(); }, [q] { return q->TakeRefused(); }});
     }
     c.services.provide<LocalNotifications>(service.get());
     c.services.provide<StoredLocalNotifications>(service.get());

@@ -117,6 +117,8 @@ struct SdlRenderer::State : engine::TextMetrics {
     FontFiles fonts;
     std::vector<uint8_t> faceBytes[2];  // regular, bold: read once, every size opens from here
     std::map<std::pair<bool, int>, TTF_Font*> fontCache;
+    std::map<std::pair<bool, int>, TTF_Font*> standIns;  // sizes that failed: a face of fontCache
+    static constexpr int kCheckedPx = 24;
     std::unordered_map<std::string, CachedTexture> sprites;  // PNG sprites by name
     // The software renderer scales a tinted, blended picture through temporary surfaces made
     // and freed on every draw; it draws each sprite from a copy made once at the drawn size.
@@ -136,6 +138,10 @@ struct SdlRenderer::State : engine::TextMetrics {
         std::weak_ptr<const platform::Image> picture;
     };
     std::map<std::pair<const void*, int>, RawTexture> raws;
+    size_t rawBytes = 0;  // what the raws hold
+    // Pictures shown one after another (a catalogue's ads) would otherwise each keep their
+    // texture until the sweep; past this the longest unused go first.
+    static constexpr size_t kMaxRawBytes = size_t{32} << 20;
     CachedTexture placeholder, white;
     engine::DrawList last, next;
     engine::DrawListBuilder lists;  // keeps the list between frames, listing again what changed
@@ -167,21 +173,38 @@ struct SdlRenderer::State : engine::TextMetrics {
         return t;
     }
 
+    // The face at `px`, or nullptr when its file cannot be read or opened at that size.
+    TTF_Font* openFace(bool bold, int px) {
+        const std::filesystem::path& file = bold ? fonts.bold : fonts.regular;
+        std::vector<uint8_t>& bytes = faceBytes[bold ? 1 : 0];
+        if (bytes.empty())
+            if (auto read = readFileBytes(file)) bytes = std::move(*read);
+        if (bytes.empty()) return nullptr;
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        return rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
+    }
+
+    // Both faces open at the start-up size, or the failing file named: a damaged face must stop
+    // the launch, not the first frame that draws bold text.
+    void checkFonts() {
+        for (bool bold : {false, true}) {
+            TTF_Font* f = openFace(bold, kCheckedPx);
+            if (!f) throw std::runtime_error("font cannot be opened: " + (bold ? fonts.bold : fonts.regular).string());
+            fontCache[{bold, kCheckedPx}] = f;
+        }
+    }
+
+    // A face that opened at start-up but not at some other size draws at the start-up size
+    // rather than end the game in the middle of a frame.
     TTF_Font* font(bool bold, int px) {
         px = std::clamp(px, 2, 400);
         auto key = std::make_pair(bold, px);
         if (auto it = fontCache.find(key); it != fontCache.end()) return it->second;
-        const std::filesystem::path& file = bold ? fonts.bold : fonts.regular;
-        std::vector<uint8_t>& bytes = faceBytes[bold ? 1 : 0];
-        if (bytes.empty()) {
-            if (auto read = readFileBytes(file)) bytes = std::move(*read);
-            if (bytes.empty()) throw std::runtime_error("font cannot be opened: " + file.string());
-        }
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
-        if (!f) throw std::runtime_error("font cannot be opened: " + file.string());
-        fontCache[key] = f;
-        return f;
+        if (auto it = standIns.find(key); it != standIns.end()) return it->second;
+        if (TTF_Font* f = openFace(bold, px)) return fontCache[key] = f;
+        Log::warning("font cannot be opened at " + std::to_string(px) +
+                     " px: " + (bold ? fonts.bold : fonts.regular).string());
+        return standIns[key] = fontCache.at({bold, kCheckedPx});
     }
 
     // --- text sizes for the draw list -------------------------------------------------
@@ -322,17 +345,40 @@ struct SdlRenderer::State : engine::TextMetrics {
         if (!img || img != c.rawPixels || img->width <= 0 || img->height <= 0 ||
             img->pixels.size() < static_cast<size_t>(img->width) * img->height)
             return nullptr;
-        auto& t = raws[{img, c.version}];
+        const std::pair<const void*, int> key{img, c.version};
+        auto& t = raws[key];
         t.lastUsed = frame;
         if (t.tex && t.picture.lock().get() == img && t.w == img->width && t.h == img->height) return &t;
-        destroy(t);
+        dropRaw(t);
         t.picture = c.raw->texture.get();
         auto rgba = img->toRgba8TopFirst();
         // Pictures of a few pixels (puzzle solutions) stay crisp when enlarged.
         t.tex = fromRgba(img->width, img->height, rgba.data(), img->width > 64);
         t.w = img->width;
         t.h = img->height;
-        return &t;
+        rawBytes += rawSize(t);
+        trimRaws(key);
+        return &raws[key];
+    }
+
+    static size_t rawSize(const CachedTexture& t) { return t.tex ? size_t(t.w) * size_t(t.h) * 4 : 0; }
+    void dropRaw(CachedTexture& t) {
+        rawBytes -= std::min(rawBytes, rawSize(t));
+        destroy(t);
+    }
+    // The longest unused pictures go until the rest fit; `keep` (the one being drawn) and the
+    // others drawn in this frame stay.
+    void trimRaws(const std::pair<const void*, int>& keep) {
+        while (rawBytes > kMaxRawBytes) {
+            auto oldest = raws.end();
+            for (auto it = raws.begin(); it != raws.end(); ++it)
+                if (it->first != keep && it->second.lastUsed < frame &&
+                    (oldest == raws.end() || it->second.lastUsed < oldest->second.lastUsed))
+                    oldest = it;
+            if (oldest == raws.end()) return;
+            dropRaw(oldest->second);
+            raws.erase(oldest);
+        }
     }
 
     template <class M>
@@ -552,13 +598,15 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const Resources& resources, con
     : s_(std::make_unique<State>(renderer, resources, fonts)) {
     if (!TTF_WasInit() && TTF_Init() != 0)
         throw std::runtime_error(std::string("text rendering unavailable: ") + TTF_GetError());
-    s_->font(false, 24);  // fails now, with the path named, rather than mid-game
+    s_->checkFonts();
 }
 
 SdlRenderer::~SdlRenderer() = default;
 
 const engine::DrawList& SdlRenderer::lastList() const { return s_->last; }
 engine::TextMetrics* SdlRenderer::textMetrics() const { return s_.get(); }
+
+size_t SdlRenderer::pictureBytes() const { return s_->rawBytes; }
 
 engine::Damage SdlRenderer::Draw(engine::Scene& scene, Vec2 px, Redraw mode) {
     State& s = *s_;
@@ -584,7 +632,7 @@ engine::Damage SdlRenderer::Draw(engine::Scene& scene, Vec2 px, Redraw mode) {
     s.hasLast = true;
     for (auto it = s.raws.begin(); it != s.raws.end();) {
         if (it->second.picture.expired()) {
-            destroy(it->second);
+            s.dropRaw(it->second);
             it = s.raws.erase(it);
         } else {
             ++it;
@@ -594,6 +642,8 @@ engine::Damage SdlRenderer::Draw(engine::Scene& scene, Vec2 px, Redraw mode) {
         s.sweep(s.texts, 600);
         s.sweep(s.corners, 600);
         s.sweep(s.raws, 600);
+        s.rawBytes = 0;
+        for (auto& [k, t] : s.raws) s.rawBytes += State::rawSize(t);
     }
     // Sizes an animation passed through go soon; a sprite still shown keeps its size.
     if (s.frame % 30 == 0) s.sweep(s.sized, 60);

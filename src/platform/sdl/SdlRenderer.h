@@ -33,8 +33,8 @@ struct FontFiles {
 
 class SdlRenderer {
 public:
-    // The renderer must outlive this object. Throws std::runtime_error when a font cannot
-    // be opened.
+    // The renderer must outlive this object. Throws std::runtime_error naming the file when
+    // the regular or the bold font cannot be opened.
     SdlRenderer(SDL_Renderer* renderer, const Resources& resources, const FontFiles& fonts);
     ~SdlRenderer();
     SdlRenderer(const SdlRenderer&) = delete;
@@ -52,6 +52,8 @@ public:
     const engine::DrawList& lastList() const;
     // How lines of text measure when drawn.
     engine::TextMetrics* textMetrics() const;
+    // Bytes the textures of raw pictures hold now (tests).
+    size_t pictureBytes() const;
 
 private:
     struct State;

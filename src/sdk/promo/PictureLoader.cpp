@@ -2,14 +2,21 @@
 #include "sdk/promo/PictureLoader.h"
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <iterator>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Services.h"
+#include "engine/ui/UiLayout.h"
 
 namespace VelmorSDK {
 
 namespace {
 
-PictureLoader::Result load(const std::string& path) {
+PictureLoader::Result load(const std::string& path, PictureLoader::Fit fit) {
     PictureLoader::Result out;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -18,7 +25,7 @@ PictureLoader::Result load(const std::string& path) {
     }
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string why;
-    auto image = platform::Image::decode(bytes, &why);
+    auto image = platform::Image::decodeFitting(bytes, fit.width, fit.height, &why);
     if (!image) {
         out.error = "not a picture: " + path + (why.empty() ? "" : " (" + why + ")");
         return out;
@@ -38,8 +45,17 @@ std::string PictureLoader::PathOf(const std::string& address) {
     return std::string("/").append(firstNonSlash == std::string::npos ? std::string() : rest.substr(firstNonSlash));
 }
 
-PictureLoader::PictureLoader(const std::string& address)
-    : future_(std::async(std::launch::async, load, PathOf(address))) {}
+PictureLoader::Fit PictureLoader::DrawnSize(const engine::Component* widget) {
+    if (!widget || !widget->gameObject()) return {};
+    auto* screen = widget->services().find<engine::Screen>();
+    if (!screen) return {};
+    engine::Rect r = engine::UiLayout::PixelRect(*widget->gameObject(), screen->size());
+    if (!(r.w >= 1 && r.h >= 1)) return {};
+    return {static_cast<int>(std::ceil(r.w)), static_cast<int>(std::ceil(r.h))};
+}
+
+PictureLoader::PictureLoader(const std::string& address, Fit fit)
+    : future_(std::async(std::launch::async, load, PathOf(address), fit)) {}
 
 bool PictureLoader::isDone() const {
     return taken_ || future_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;

@@ -1,6 +1,7 @@
 // PictureLoader.h: loads a picture file by address ("file:///" + path, or a plain path) off
 // the main loop; the dialogs poll it once per frame. A file that is missing, truncated or no
-// picture ends with an error text and no image.
+// picture ends with an error text and no image. A picture larger than where it is drawn is
+// kept at the drawn size: a catalogue of 2048-pixel pictures must not cost 64 MiB each.
 #pragma once
 
 #include <future>
@@ -8,6 +9,10 @@
 #include <string>
 
 #include "platform/Image.h"
+
+namespace engine {
+class Component;
+}
 
 namespace VelmorSDK {
 
@@ -18,13 +23,20 @@ public:
         std::string error;
     };
 
-    explicit PictureLoader(const std::string& address);
+    // Pixels a side at most; 0 leaves the side as the file has it.
+    struct Fit {
+        int width, height;
+    };
+
+    explicit PictureLoader(const std::string& address, Fit fit = {0, 0});
     bool isDone() const;
     // Valid once isDone(); the error is empty when an image came back.
     const Result& result();
 
     // The file path an address names ("file:///tmp/a" and "/tmp/a" both give "/tmp/a").
     static std::string PathOf(const std::string& address);
+    // The pixels a widget covers in the window now (nothing to fit when it is on no canvas).
+    static Fit DrawnSize(const engine::Component* widget);
 
 private:
     std::future<Result> future_;

@@ -149,7 +149,8 @@ bool IsPictureFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return !bytes.empty() && platform::Image::decode(bytes).has_value();
+    // Decoded and kept at one pixel: whether it decodes is all that is asked.
+    return !bytes.empty() && platform::Image::decodeFitting(bytes, 1, 1).has_value();
 }
 
 SelfAdIconData::SelfAdIconData(const std::string& iconBaseUrl, const std::string& fileName, int p,

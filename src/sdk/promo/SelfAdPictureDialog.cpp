@@ -27,7 +27,7 @@ void SelfAdPictureDialog::ShowOncePictureIsIn() {
 
 engine::Routine SelfAdPictureDialog::DoSetTexture() {
     if (adUnit) {
-        PictureLoader loader(PictureAddress(adUnit->texture));
+        PictureLoader loader(PictureAddress(adUnit->texture), PictureLoader::DrawnSize(uiAdImage));
         std::shared_ptr<bool> alive = alive_;
         // The picture always lands in a later frame, however fast the reader thread was,
         // so the dialog appears at the same point of the frame loop on every machine.

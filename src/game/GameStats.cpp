@@ -77,6 +77,8 @@ void GameStats::Tick(bool boardOnShow) {
 
 void GameStats::Solved(int d, int level, long long dailyDay) {
     PlayStats::solveBoard(stats, d, level);
+    const auto& rec = GameUser::Instance.Record;
+    if (d == 0 && !rec.empty()) PlayStats::noteBaseTrack(stats, rec[0]);
     if (dailyDay >= 0) PlayStats::winDaily(stats, dailyDay);
     lastTick_ = -1;
     carryMs_ = 0;
@@ -86,7 +88,7 @@ void GameStats::Solved(int d, int level, long long dailyDay) {
 TrackProgress::Progress GameStats::Progress(int d) const {
     const auto& rec = GameUser::Instance.Record;
     const int stored = d >= 0 && d < static_cast<int>(rec.size()) ? rec[d] : (d == 2 ? 21 : 0);
-    return TrackProgress::of(d, stored, stats.solved[0]);
+    return TrackProgress::of(d, stored, stats.baseReached);
 }
 
 void GameStats::SetAutoCross(bool on) {

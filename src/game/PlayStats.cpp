@@ -18,6 +18,7 @@ PlayStatsSave fit(PlayStatsSave s) {
     s.totalMs.resize(3, 0);
     s.bestMs.resize(3, -1);
     for (int& v : s.solved) v = std::max(v, 0);
+    s.baseReached = std::clamp(s.baseReached, 0, 9);
     for (int i = 0; i < 3; ++i) {
         if (s.timed[i] <= 0 || s.totalMs[i] < 0) s.timed[i] = 0, s.totalMs[i] = 0;
         if (s.bestMs[i] < 0 || s.timed[i] == 0) s.bestMs[i] = -1;
@@ -60,6 +61,8 @@ void winDaily(PlayStatsSave& s, int64_t day) {
     auto at = std::lower_bound(s.dailyDays.begin(), s.dailyDays.end(), d);
     if (at == s.dailyDays.end() || *at != d) s.dailyDays.insert(at, d);
 }
+
+void noteBaseTrack(PlayStatsSave& s, int stored) { s.baseReached = std::clamp(std::max(s.baseReached, stored), 0, 9); }
 
 Streaks streaks(const std::vector<int>& days, int64_t today) {
     Streaks out;

@@ -27,9 +27,12 @@ struct PlayStatsSave {
     int boardDiff = -1;                      // the board being timed: track and level, -1 for none
     int boardLevel = 0;
     int64_t boardMs = 0;                     // its time on screen so far
+    // The furthest the Base track has reached: the record starts Base over after its ninth
+    // board and then no longer knows how many of the nine were solved.
+    int baseReached = 0;
 
     GAMESAVE_FIELDS_INTRUSIVE(PlayStatsSave, version, solved, timed, totalMs, bestMs, dailyDays, boardDiff,
-                              boardLevel, boardMs)
+                              boardLevel, boardMs, baseReached)
 };
 
 namespace PlayStats {
@@ -50,6 +53,8 @@ bool addTime(PlayStatsSave& s, int64_t ms);
 void solveBoard(PlayStatsSave& s, int difficulty, int level);
 // The daily puzzle of `day` (days since 1970-01-01) was won.
 void winDaily(PlayStatsSave& s, int64_t day);
+// The Base track's record entry after a solved Base board.
+void noteBaseTrack(PlayStatsSave& s, int stored);
 
 struct Streaks {
     int current = 0;  // consecutive won days ending today, or yesterday while today is open

@@ -32,7 +32,7 @@ int boardNumber(int d, int level) {
     return (level - first) / step + 1;
 }
 
-Progress of(int d, int stored, int baseSolves) {
+Progress of(int d, int stored, int baseReached) {
     Progress p;
     if (!isTrack(d)) return p;
     p.total = boardsIn(d);
@@ -40,7 +40,7 @@ Progress of(int d, int stored, int baseSolves) {
     const int first = firstLevel(d), step = BoardRules::levelStep(d);
     // Entries only grow by a step per solved board from the track's first puzzle.
     p.solved = stored <= first ? 0 : std::min(p.total, (stored - first) / step);
-    if (d == 0) p.solved = std::min(p.total, std::max(p.solved, baseSolves));
+    if (d == 0) p.solved = std::min(p.total, std::max(p.solved, baseReached));
     return p;
 }
 

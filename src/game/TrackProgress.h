@@ -23,8 +23,8 @@ int boardsIn(int difficulty);
 // wrapped-round puzzle 0 of Normal) is its first board.
 int boardNumber(int difficulty, int level);
 // Track d with the record's entry `stored`. Base starts over in the record after its ninth
-// board, so its count also takes `baseSolves`, the Base boards ever solved (statistics).
-Progress of(int difficulty, int stored, int baseSolves = 0);
+// board, so its count also takes `baseReached`, the furthest its entry ever got (statistics).
+Progress of(int difficulty, int stored, int baseReached = 0);
 
 // "Easy · 12 of 181": the next board's number and the track's size.
 std::string menuLine(const Progress& p);

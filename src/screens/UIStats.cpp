@@ -1,6 +1,7 @@
 // UIStats.cpp: the statistics popup's two columns.
 #include "screens/UIStats.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/GameObject.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/GameStats.h"
 #include "platform/Clock.h"
+#include "screens/DataDailyChallenge.h"
 #include "screens/ScreenButtons.h"
 
 namespace {
@@ -71,8 +73,19 @@ void UIStats::Refresh() {
         char key[32];
         std::snprintf(key, sizeof key, "%04d-%02d", y, m);
         auto it = medals.find(key);
+        int won = it == medals.end() ? 0 : it->second;
+        // The calendar's own record of a live month also holds wins from before statistics
+        // were kept.
+        if (DataDailyChallenge* daily = DataDailyChallenge::Instance()) {
+            const DataDailyChallengeSave& month = back == 0 ? daily->thisMonthSave : daily->lastMonthSave;
+            if (month.year == y && month.month == m) {
+                int shown = 0;
+                for (int day = 1; day <= platform::DateTime::daysInMonth(y, m); ++day) shown += month.DayRecord(day);
+                won = std::max(won, shown);
+            }
+        }
         left += std::string("   ") + kMonths[m - 1] + " " + std::to_string(y) + "\n";
-        right += std::to_string(it == medals.end() ? 0 : it->second) + "\n";
+        right += std::to_string(won) + "\n";
     }
     left += "\nTime of a board\n";
     right += "\nbest / mean\n";

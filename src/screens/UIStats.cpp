@@ -36,10 +36,8 @@ void UIStats::Awake() {
     screens::BindButton(btnBack_, this, [this] { btnBack(); });
 }
 
-void UIStats::OnEnable() {
-    screens::AskForBanner();
-    Refresh();
-}
+// A popup over a screen that has already asked for the banner, as the options popup is.
+void UIStats::OnEnable() { Refresh(); }
 
 UIStats* UIStats::Find(engine::Scene& scene) {
     engine::GameObject* o = scene.FindIncludingInactive("Canvas/UIStats");

@@ -16,6 +16,9 @@ void Blocks::Deserialize(engine::LayoutReader& r) {
     r.object("rightBlock", rightBlock);
     r.object("wrongBlock", wrongBlock);
     r.object("redBlock", redBlock);
+    r.object("teachLine", teachLine);
+    r.object("teachFill", teachFill);
+    r.object("teachCross", teachCross);
     spriteDeepBlue = r.getColor("spriteDeepBlue", spriteDeepBlue);
 }
 
@@ -55,8 +58,26 @@ void Blocks::init(int /*row*/, int /*col*/) {
         redBlock->localScale = Vec3::zero();
         redBlock->SetActive(false);
     }
+    if (wrongBlock) {
+        engine::tween::KillAll(wrongBlock);
+        wrongBlock->localScale = Vec3::one();
+    }
+    showTeach(false, 0);
     ChangeType(0);
     solution = 0;
+}
+
+void Blocks::autoCross(float delay) {
+    ChangeType(1);
+    if (!wrongBlock) return;
+    wrongBlock->localScale = Vec3::zero();
+    engine::tween::ScaleTo(wrongBlock, Vec3::one(), 0.22f).SetDelay(delay).SetEase(engine::Ease::OutBack);
+}
+
+void Blocks::showTeach(bool onLine, int follows) {
+    if (teachLine) teachLine->SetActive(onLine);
+    if (teachFill) teachFill->SetActive(follows == 2);
+    if (teachCross) teachCross->SetActive(follows == 1);
 }
 
 void Blocks::ChangeType(int ty) {
@@ -134,4 +155,8 @@ void Blocks::killTweens() {
     engine::tween::KillAll(gameObject());
     if (rightBlock) engine::tween::KillAll(rightBlock);
     if (redBlock) engine::tween::KillAll(redBlock);
+    if (wrongBlock) {
+        engine::tween::KillAll(wrongBlock);
+        wrongBlock->localScale = Vec3::one();
+    }
 }

@@ -18,6 +18,11 @@ public:
     engine::GameObject* rightBlock = nullptr;  // fill mark
     engine::GameObject* wrongBlock = nullptr;  // cross mark
     engine::GameObject* redBlock = nullptr;    // wrong-move overlay
+    // The teaching hint's soft overlays: the line it picked, and a cell that follows from it
+    // as filled or as empty.
+    engine::GameObject* teachLine = nullptr;
+    engine::GameObject* teachFill = nullptr;
+    engine::GameObject* teachCross = nullptr;
     int rowIndex = 0, colIndex = 0;
     int solution = 0;  // 1 empty, 2 filled
     GameControl* gameControl = nullptr;
@@ -44,6 +49,11 @@ public:
     void colorEnd();
     void hidden();
     void onDispoe();
+    // Marks the cell empty as auto-cross does: its cross grows in after `delay` seconds.
+    void autoCross(float delay);
+    // The teaching hint's overlays: on the picked line or not, and what follows for the cell
+    // (2 filled, 1 empty, 0 nothing).
+    void showTeach(bool onLine, int follows);
     // Stops every tween of the cell and of its marks (tear-down).
     void killTweens();
 

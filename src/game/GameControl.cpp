@@ -21,9 +21,12 @@
 #include "engine/SnapshotRegistry.h"
 #include "engine/Tween.h"
 #include "engine/ui/Widgets.h"
+#include "game/AutoCross.h"
 #include "game/Blocks.h"
 #include "game/BoardRules.h"
+#include "game/GameStats.h"
 #include "game/GameUser.h"
+#include "game/TeachHint.h"
 #include "game/Tip.h"
 #include "game/TipNorth.h"
 #include "game/UIManage.h"
@@ -103,6 +106,7 @@ void GameControl::Awake() {
     if (auto* host = services().find<platform::Host>()) editor = host->platform() == platform::PlatformKind::Editor;
     touchBase.Bind(services().find<engine::Input>(), editor);
     touchBase.RegistTouchFunc([this](int index, TouchBase::TouchBaseType type, Vec3 p) { OnTouched(index, type, p); });
+    GameStats::Instance();
     registerSnapshot();
 }
 
@@ -111,6 +115,7 @@ void GameControl::OnDestroy() {
         if (auto* snap = services().find<engine::SnapshotRegistry>()) {
             snap->remove("board");
             snap->remove("clues");
+            snap->remove("teachHint");
         }
     snapshotRegistered_ = false;
 }
@@ -367,7 +372,10 @@ void GameControl::StartTouch(Vec2 p) {
             firstTap();
             promptNumber -= 1;
             Full(row, col);
-            if (isFinish()) finishSequence(b, false);
+            if (isFinish())
+                finishSequence(b, false);
+            else
+                autoCrossLines();
             return;
         }
     }
@@ -380,10 +388,12 @@ void GameControl::StartTouch(Vec2 p) {
     b->ChangeType(b->solution);
     playEffect("se_blockup.mp3");
     firstTap();
-    if (isFinish())
+    if (isFinish()) {
         finishSequence(b, true);
-    else
+    } else {
         Full(row, col);
+        autoCrossLines();
+    }
 }
 
 void GameControl::HoldTouch(Vec2 p) {
@@ -410,13 +420,16 @@ void GameControl::HoldTouch(Vec2 p) {
     }
     b->ChangeType(b->solution);
     seBlock = b;
-    if (isFinish())
+    if (isFinish()) {
         finishSequence(b, true);
-    else
+    } else {
         Full(row, col);
+        autoCrossLines();
+    }
 }
 
 void GameControl::EndTouch(Vec2 /*p*/) {
+    refreshTeach();
     hand = NONE;
     seBlock = nullptr;
     setHintText(promptNumber);
@@ -441,6 +454,81 @@ void GameControl::prompt() {
         return;
     }
     canTip = true;
+}
+
+std::vector<int> GameControl::grid(bool types) const {
+    std::vector<int> out;
+    for (const auto& line : pieces)
+        for (const Blocks* b : line) out.push_back(types ? b->type : b->solution);
+    return out;
+}
+
+void GameControl::autoCrossLines() {
+    GameStats* stats = GameStats::Instance();
+    if (!stats || !stats->AutoCross() || !built_ || starFade) return;
+    const auto cells = AutoCross::cellsToCross(rowIndex, grid(false), grid(true));
+    float delay = 0;
+    for (auto [r, c] : cells)
+        if (Blocks* b = GetPiece(r, c, "autoCross")) {
+            b->autoCross(delay);
+            delay += 0.025f;
+        }
+    if (!cells.empty()) refreshTeach();
+}
+
+GameControl::TeachResult GameControl::teachPrompt() {
+    if (promptNumber <= 0 || !built_) {
+        prompt();
+        return TeachResult::NoHints;
+    }
+    const TeachHint::Hint hint = TeachHint::find(rowIndex, grid(false), grid(true));
+    if (!hint.found) {
+        prompt();
+        return TeachResult::Fallback;
+    }
+    clearTeach();
+    canTip = false;
+    promptNumber -= 1;
+    setHintText(promptNumber);
+    playEffect("ui_click.mp3");
+    teachShown_ = true;
+    teachRow_ = hint.row;
+    teachIndex_ = hint.index;
+    teachCells_ = hint.cells;
+    teachValues_ = hint.values;
+    Log::info(std::string("Teaching hint: ") + (hint.row ? "row " : "column ") + std::to_string(hint.index) + ", " +
+              std::to_string(hint.cells.size()) + " cells");
+    refreshTeach();
+    return TeachResult::Shown;
+}
+
+void GameControl::refreshTeach() {
+    if (!teachShown_) return;
+    bool open = false;
+    for (size_t i = 0; i < teachCells_.size(); ++i)
+        if (const Blocks* b = GetPiece(teachCells_[i].first, teachCells_[i].second, "teach"); b && b->type == 0)
+            open = true;
+    if (!open) {
+        clearTeach();
+        return;
+    }
+    const int n = rowIndex;
+    for (int k = 0; k < n; ++k)
+        if (Blocks* b = teachRow_ ? GetPiece(teachIndex_, k, "teach") : GetPiece(k, teachIndex_, "teach")) {
+            int follows = 0;
+            for (size_t i = 0; i < teachCells_.size(); ++i)
+                if (teachCells_[i] == std::pair{b->rowIndex, b->colIndex} && b->type == 0) follows = teachValues_[i];
+            b->showTeach(true, follows);
+        }
+}
+
+void GameControl::clearTeach() {
+    if (teachShown_)
+        for (auto& line : pieces)
+            for (Blocks* b : line) b->showTeach(false, 0);
+    teachShown_ = false;
+    teachCells_.clear();
+    teachValues_.clear();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -485,6 +573,7 @@ void GameControl::CentertainTotal(int difficult) {
     }
     CreateBoard(difficult, level);
     if (!built_) return;
+    if (GameStats* stats = GameStats::Instance()) stats->BeginBoard(difficult, level);
     GameUser::Instance.LastLevel = level;
     sendProgression(GAEvent::levelStart, difficult, level);
     progress = 0;
@@ -500,6 +589,7 @@ void GameControl::LstCentertainTotal(int difficult, int lv) {
     level = lv;
     CreateBoard(difficult, lv);
     if (!built_) return;
+    if (GameStats* stats = GameStats::Instance()) stats->BeginBoard(difficult, lv);
     sendProgression(GAEvent::levelStart, difficult, lv);
     progress = 0;
     ContinueGame();
@@ -507,6 +597,7 @@ void GameControl::LstCentertainTotal(int difficult, int lv) {
 
 void GameControl::CreateBoard(int difficult, int le) {
     built_ = false;
+    clearTeach();
     Crepixel(difficult, le);
     const size_t cells = static_cast<size_t>(rowIndex) * static_cast<size_t>(colIndex);
     bool ok = textureList.size() == cells && textureCols.size() == cells;
@@ -661,6 +752,7 @@ void GameControl::Next() {
 }
 
 void GameControl::CleabBoard() {
+    clearTeach();
     starFade = false;
     for (auto& line : pieces)
         for (Blocks* b : line) {
@@ -709,6 +801,7 @@ std::optional<Vec3> GameControl::cellWorldPosition(int r, int c) const {
 // Per frame
 
 void GameControl::Update() {
+    if (GameStats* stats = GameStats::Instance()) stats->Tick(built_ && !starFade);
     touchBase.InvokeUpdate(static_cast<float>(scene().deltaTime()));
     auto* input = services().find<engine::Input>();
     if (input && input->GetKeyDown(engine::Key::Space) && built_ && !starFade) {
@@ -738,6 +831,21 @@ void GameControl::revealPicture() {
     }
 }
 
+namespace {
+// Days since 1970 of the live month's day whose day of the year is `dayOfYear`.
+long long dayOfLiveMonths(const DataDailyChallenge& daily, int dayOfYear) {
+    for (const DataDailyChallengeSave* month : {&daily.thisMonthSave, &daily.lastMonthSave}) {
+        if (month->month < 1 || month->month > 12) continue;
+        const int days = platform::DateTime::daysInMonth(month->year, month->month);
+        for (int d = 1; d <= days; ++d) {
+            const long long day = PlayStats::dayNumber(month->year, month->month, d);
+            if (platform::DateTime::fromUnix(day * 86400).dayOfYear == dayOfYear) return day;
+        }
+    }
+    return -1;
+}
+}  // namespace
+
 // The reveal that follows is only a show: a kill or a quit during it must not lose the board,
 // so the track, the daily medal and the end of the saved board are stored in this frame.
 void GameControl::recordWin() {
@@ -746,13 +854,18 @@ void GameControl::recordWin() {
     if (Diff >= 0 && Diff < static_cast<int>(rec.size())) rec[Diff] += BoardRules::levelStep(Diff);
     user.LastData = false;
     UIManage* m = registry();
+    long long dailyDay = -1;
     if (m && m->inDaily && Diff == 4) {
         // The medal goes to the day whose puzzle this is, whatever the calendar shows now.
         DataDailyChallenge* daily = DataDailyChallenge::Instance();
         if (!daily || !daily->SetWinDayOfYear(level))
             Log::info("No live month has day " + std::to_string(level) + " of the year; the daily win is not kept");
+        else
+            dailyDay = dayOfLiveMonths(*daily, level);
         if (NotificationSender* sender = NotificationSender::Instance()) sender->CancelAll();
     }
+    if (GameStats* stats = GameStats::Instance()) stats->Solved(Diff, level, dailyDay);
+    clearTeach();
     GameUser::Save();
 }
 
@@ -791,5 +904,12 @@ void GameControl::registerSnapshot() {
         for (Tip* clue : crosslist) columns.push_back(clue->valueList);
         for (TipNorth* clue : tipnorth) rows.push_back(clue->valueList);
         return nlohmann::json{{"columns", columns}, {"rows", rows}};
+    });
+    snap->add("teachHint", [this] {
+        if (!teachShown_) return nlohmann::json(nullptr);
+        nlohmann::json cells = nlohmann::json::array();
+        for (size_t i = 0; i < teachCells_.size(); ++i)
+            cells.push_back({teachCells_[i].first, teachCells_[i].second, teachValues_[i]});
+        return nlohmann::json{{"line", teachRow_ ? "row" : "column"}, {"index", teachIndex_}, {"cells", cells}};
     });
 }

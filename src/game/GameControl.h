@@ -115,6 +115,11 @@ public:
     void btnright();
     void btnwrong();
     void prompt();
+    // The hint that teaches (see TeachHint): Shown costs one hint and lights the line and the
+    // cells that follow; Fallback arms the ordinary hint because no single line gives a cell;
+    // NoHints opened the out-of-hints dialog as prompt() does.
+    enum class TeachResult { Shown, Fallback, NoHints };
+    TeachResult teachPrompt();
     void Pause() { status = PAUSE; }
     void Continue() { status = RUN; }
 
@@ -160,6 +165,19 @@ private:
     void catchUpClues();
     void attach(engine::GameObject* obj);
     void registerSnapshot();
+    // Crosses the blank cells of finished lines when the option is on.
+    void autoCrossLines();
+    // Puts out the teaching overlay of cells the player has marked since; all of it once
+    // every cell it named is marked.
+    void refreshTeach();
+    void clearTeach();
+    std::vector<int> grid(bool types) const;
+    // The line and cells of the teaching hint on show (row, index, cells, values).
+    bool teachShown_ = false;
+    bool teachRow_ = true;
+    int teachIndex_ = 0;
+    std::vector<std::pair<int, int>> teachCells_;
+    std::vector<int> teachValues_;
 
     std::vector<engine::GameObject*> lineRefs_;  // bound from the layout, copied into Line
     bool built_ = false;                         // cells and clues of a board are on show

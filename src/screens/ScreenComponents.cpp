@@ -21,6 +21,7 @@
 #include "screens/UILoading.h"
 #include "screens/UIMenu.h"
 #include "screens/UIOptions.h"
+#include "screens/UIStats.h"
 #include "screens/UIRate.h"
 #include "screens/UIStatusController.h"
 #include "screens/UIWindow.h"
@@ -44,6 +45,7 @@ void registerScreenComponents(engine::ComponentRegistry& reg) {
     reg.add<UILoading>("UILoading");
     reg.add<UIMenu>("UIMenu");
     reg.add<UIOptions>("UIOptions");
+    reg.add<UIStats>("UIStats");
     reg.add<UIRate>("UIRate");
     reg.add<UIStatusController>("UIStatusController");
     reg.add<UIWindow>("UIWindow");

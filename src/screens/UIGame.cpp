@@ -27,6 +27,7 @@ void UIGame::Deserialize(engine::LayoutReader& r) {
     r.component("fillButton", fillButton_);
     r.component("crossButton", crossButton_);
     r.component("hintButton", hintButton_);
+    r.component("teachButton", teachButton_);
     r.component("optionButton", optionButton_);
     r.component("homeButton", homeButton_);
 }
@@ -38,6 +39,7 @@ void UIGame::Awake() {
     if (fillButton_) fillButton_->AddListener([this] { btnRight(); });
     if (crossButton_) crossButton_->AddListener([this] { btnClose(); });
     if (hintButton_) hintButton_->AddListener([this] { btnPromot(); });
+    if (teachButton_) teachButton_->AddListener([this] { btnTeach(); });
     screens::BindButton(optionButton_, this, [this] { btnOption(); });
     screens::BindButton(homeButton_, this, [this] { backMenue(); });
     if (toggle) toggle->onValueChanged.push_back([this](bool on) { GetState(on); });
@@ -118,6 +120,19 @@ void UIGame::btnPromot() {
     click();
     showOnly(btnTip);
     gameControl->prompt();
+}
+
+void UIGame::btnTeach() {
+    if (boardPaused()) return;
+    click();
+    switch (gameControl->teachPrompt()) {
+        case GameControl::TeachResult::Shown:
+            // The overlay shows what to mark; the player marks it in the mode of their choice.
+            if (!(btnoff && btnoff->activeSelf())) showOnly(btnOn);
+            break;
+        case GameControl::TeachResult::Fallback: showOnly(btnTip); break;
+        case GameControl::TeachResult::NoHints: btnHidenPromot(); break;
+    }
 }
 
 void UIGame::GetState(bool /*boo*/) {

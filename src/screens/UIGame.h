@@ -50,6 +50,8 @@ public:
     void btnRight();
     void btnClose();
     void btnPromot();
+    // The hint that teaches (layout "teachButton").
+    void btnTeach();
     void btnOption();
     void backMenue();
     void GetState(bool boo);
@@ -65,6 +67,7 @@ private:
     engine::Button* fillButton_ = nullptr;
     engine::Button* crossButton_ = nullptr;
     engine::Button* hintButton_ = nullptr;
+    engine::Button* teachButton_ = nullptr;
     engine::Button* optionButton_ = nullptr;
     engine::Button* homeButton_ = nullptr;
 };

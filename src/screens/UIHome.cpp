@@ -20,6 +20,7 @@
 #include "screens/DataDailyChallenge.h"
 #include "screens/SavingNotice.h"
 #include "screens/ScreenButtons.h"
+#include "screens/UIStats.h"
 #include "screens/UIDailyChallenge.h"
 #include "screens/UIGame.h"
 #include "screens/UIMenu.h"
@@ -119,6 +120,7 @@ void UIHome::Deserialize(engine::LayoutReader& r) {
     r.component("btnDaily", btnDaily_);
     r.component("btnPlayDaily", btnPlayDaily_);
     r.component("btnOPtion", btnOPtion_);
+    r.component("btnStats", btnStats_);
     r.component("btnStarEsay", btnStarEsay_);
     starEsayDifficult_ = r.getInt("starEsayDifficult", starEsayDifficult_);
 }
@@ -132,6 +134,10 @@ void UIHome::Awake() {
     screens::BindButton(btnDaily_, this, [this] { btnDaily(); });
     screens::BindButton(btnPlayDaily_, this, [this] { playDilay(); });
     screens::BindButton(btnOPtion_, this, [this] { btnOPtion(); });
+    screens::BindButton(btnStats_, this, [this] {
+        screens::PlayClick();
+        if (UIStats* s = UIStats::Find(scene())) s->Show(true);
+    });
     screens::BindButton(btnStarEsay_, this, [this] { btnStarEsay(starEsayDifficult_); });
 }
 

@@ -93,6 +93,7 @@ private:
     engine::Button* btnDaily_ = nullptr;
     engine::Button* btnPlayDaily_ = nullptr;
     engine::Button* btnOPtion_ = nullptr;
+    engine::Button* btnStats_ = nullptr;  // layout "btnStats": the statistics popup
     engine::Button* btnStarEsay_ = nullptr;
     int starEsayDifficult_ = 0;
     bool cameraSet_ = false;

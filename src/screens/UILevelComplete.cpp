@@ -8,6 +8,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/GameControl.h"
 #include "game/GameUser.h"
+#include "game/TrackProgress.h"
 #include "game/UIManage.h"
 #include "game/UIblcok.h"
 #include "platform/Log.h"
@@ -28,6 +29,7 @@ void UILevelComplete::Deserialize(engine::LayoutReader& r) {
     r.object("btnHome", btnHome);
     r.component("ImageName", ImageName);
     r.component("baseText", baseText);
+    r.component("boardText", boardText);
     r.component("gameControl", gameControl);
     r.component("nextButton", nextButton_);
     r.component("homeButton", homeButton_);
@@ -51,6 +53,7 @@ void UILevelComplete::OnEnable() {
     if (auto* pool = AudioSourcePool::Instance()) pool->PlaySound("won_new_cat_fireworks.mp3");
     UIManage* m = UIManage::selfInstance;
     if (ImageName && m) ImageName->text = m->imageName;
+    if (boardText && gameControl) boardText->text = TrackProgress::boardLine(gameControl->Diff, gameControl->level);
     // The board controller stored the win, the daily's medal included, when the board was
     // solved; what is left here is what the screen shows.
     if (m && m->inDaily) {
@@ -106,6 +109,7 @@ void UILevelComplete::backMenue() {
 void UILevelComplete::describe(nlohmann::json& out) const {
     out["ImageName"] = ImageName ? ImageName->text.get() : "";
     out["baseText"] = baseText ? baseText->text.get() : "";
+    out["boardText"] = boardText ? boardText->text.get() : "";
     out["btnplay"] = btnplay && btnplay->activeSelf();
     out["btnHome"] = btnHome && btnHome->activeSelf();
     out["btnComplete"] = btnComplete && btnComplete->activeSelf();

@@ -34,7 +34,8 @@ public:
     engine::GameObject* btnComplete = nullptr;
     engine::GameObject* btnHome = nullptr;
     engine::Text* ImageName = nullptr;
-    engine::Text* baseText = nullptr;  // "(Base 5X5)", "(Base 10X10)" or "(Base 15X15)"
+    engine::Text* baseText = nullptr;
+    engine::Text* boardText = nullptr;  // layout "boardText": "Easy · 12 of 181"  // "(Base 5X5)", "(Base 10X10)" or "(Base 15X15)"
     int w = 0;
     UIblcok* ss = nullptr;
     bool need = false;

@@ -7,6 +7,8 @@
 #include "engine/Scene.h"
 #include "engine/ui/Widgets.h"
 #include "game/GameControl.h"
+#include "game/GameStats.h"
+#include "game/TrackProgress.h"
 #include "game/UIManage.h"
 #include "screens/BoardStart.h"
 #include "screens/ScreenButtons.h"
@@ -39,6 +41,7 @@ void UIMenu::Deserialize(engine::LayoutReader& r) {
     r.components("tracks", tracks_);
     r.component("btnCancel", btnCancel_);
     r.component("shade", shade_);
+    r.components("progress", progress_);
 }
 
 void UIMenu::Awake() {
@@ -47,6 +50,15 @@ void UIMenu::Awake() {
         screens::BindButton(tracks_[i], this, [this, d = static_cast<int>(i)] { btnStarGame(d); });
     screens::BindButton(btnCancel_, this, [this] { btnCancel(); });
     screens::BindButton(shade_, this, [this] { btnCancel(); });
+}
+
+void UIMenu::OnEnable() {
+    GameStats* stats = GameStats::Instance();
+    for (size_t d = 0; d < progress_.size(); ++d)
+        if (progress_[d] && stats) {
+            const TrackProgress::Progress p = stats->Progress(static_cast<int>(d));
+            progress_[d]->text = TrackProgress::menuLine(p) + " \xC2\xB7 " + TrackProgress::solvedLine(p);
+        }
 }
 
 void UIMenu::btnStarGame(int d) {

@@ -1,7 +1,7 @@
 // UIMenu.h: the difficulty menu over the home screen: one button per track (Base, Easy,
 // Normal, Hard) and a cancel button.
 // Layout settings: "gameControl", "tracks" (four button objects, difficulty 0 to 3 in
-// order), "btnCancel".
+// order), "btnCancel"; "progress" (a text per track that shows how far the player has come).
 #pragma once
 
 #include <vector>
@@ -10,6 +10,7 @@
 
 namespace engine {
 class Button;
+class Text;
 class Scene;
 }  // namespace engine
 
@@ -29,9 +30,11 @@ public:
 
     void btnStarGame(int difficult);
     void btnCancel();
+    void OnEnable() override;
 
 private:
     std::vector<engine::Button*> tracks_;
     engine::Button* btnCancel_ = nullptr;
     engine::Button* shade_ = nullptr;  // a tap beside the panel cancels too
+    std::vector<engine::Text*> progress_;
 };

@@ -4,13 +4,17 @@
 #include "engine/Layout.h"
 #include "engine/ui/Widgets.h"
 #include "game/DataSetting.h"
+#include "game/GameStats.h"
 #include "screens/ScreenButtons.h"
+#include "screens/UIStats.h"
 
 void UIOptions::Deserialize(engine::LayoutReader& r) {
     UIDialog::Deserialize(r);
     r.component("sound_Tog", sound_Tog);
     r.component("music_Tog", music_Tog_);
     r.component("btnBack", btnBack_);
+    r.component("autoCross_Tog", autoCross_Tog_);
+    r.component("btnStats", btnStats_);
 }
 
 void UIOptions::Awake() {
@@ -18,6 +22,8 @@ void UIOptions::Awake() {
     if (sound_Tog) sound_Tog->onValueChanged.push_back([this](bool on) { SettingSound(on); });
     if (music_Tog_) music_Tog_->onValueChanged.push_back([this](bool on) { SettingMusic(on); });
     screens::BindButton(btnBack_, this, [this] { btnBack(); });
+    if (autoCross_Tog_) autoCross_Tog_->onValueChanged.push_back([this](bool on) { SettingAutoCross(on); });
+    screens::BindButton(btnStats_, this, [this] { btnStats(); });
 }
 
 void UIOptions::OnEnable() {
@@ -26,6 +32,16 @@ void UIOptions::OnEnable() {
     if (!setting) return;
     if (sound_Tog) sound_Tog->SetIsOn(setting->GetGameSound(), false);
     if (music_Tog_) music_Tog_->SetIsOn(setting->GetMusic(), false);
+    if (GameStats* stats = GameStats::Instance(); stats && autoCross_Tog_) autoCross_Tog_->SetIsOn(stats->AutoCross(), false);
+}
+
+void UIOptions::SettingAutoCross(bool isOn) {
+    if (GameStats* stats = GameStats::Instance()) stats->SetAutoCross(isOn);
+}
+
+void UIOptions::btnStats() {
+    screens::PlayClick();
+    if (UIStats* s = UIStats::Find(scene())) s->Show(true);
 }
 
 void UIOptions::SettingSound(bool isOn) {
@@ -44,4 +60,5 @@ void UIOptions::btnBack() {
 void UIOptions::describe(nlohmann::json& out) const {
     out["sound"] = sound_Tog ? sound_Tog->isOn() : false;
     out["music"] = music_Tog_ ? music_Tog_->isOn() : false;
+    out["autoCross"] = autoCross_Tog_ ? autoCross_Tog_->isOn() : false;
 }

@@ -256,3 +256,26 @@ TEST_F(ScreenFlows, ATapDuringAnOpeningWaitsForItAndATapBesideTheMenuClosesIt) {
 }
 
 }  // namespace
+
+TEST_F(ScreenFlows, ThePlayerAdditionsAreReachedThroughTheirButtons) {
+    ASSERT_EQ(run({"wait 400", "press BtnStats", "wait 40", "dump stats", "press Canvas/UIStats/Panel/BtnBack", "wait 40",
+                   "press BtnOPtion", "wait 40", "press Canvas/UIOptions/Panel/AutoCross", "wait 5", "dump options",
+                   "press Canvas/UIOptions/Panel/BtnStats", "wait 40", "dump statsFromOptions",
+                   "press Canvas/UIStats/Panel/BtnBack", "wait 40", "press Canvas/UIOptions/Panel/BtnBack", "wait 40",
+                   "press BtnNewGame", "wait 60", "dump menu", "press Track1", "wait 90", "press BtnTeach", "wait 5",
+                   "dump teach"}),
+              0)
+        << output();
+    json stats = dump("stats"), options = dump("options"), fromOptions = dump("statsFromOptions");
+    json menu = dump("menu"), teach = dump("teach");
+    EXPECT_TRUE(shows(stats, "UIStats"));
+    EXPECT_TRUE(shows(fromOptions, "UIStats"));
+    EXPECT_EQ(stats["stats"]["solved"], json({0, 0, 0, 0, 0}));
+    EXPECT_EQ(stats["autoCross"], false);
+    EXPECT_EQ(options["autoCross"], true);
+    EXPECT_EQ(options["prefs"]["PlayOptionsSave"], R"({"autoCross":true})");
+    EXPECT_EQ(menu["progress"][1], json({{"track", 1}, {"next", 1}, {"solved", 0}, {"total", 181}}));
+    EXPECT_FALSE(teach["teachHint"].is_null());
+    EXPECT_EQ(teach["board"]["promptNumber"], 2);
+    EXPECT_EQ(teach["board"]["life"], 3);
+}

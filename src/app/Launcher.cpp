@@ -162,6 +162,10 @@ int Launcher::Run(const LaunchOptions& o) {
     std::filesystem::create_directories(data, ec);
     if (!std::filesystem::is_directory(data, ec)) return startupError("data folder cannot be made: " + data.string());
 
+    if (o.pace == "window" && !o.headless) return startupError("--pace window is for headless runs (a window paces itself)");
+    if (!o.pace.empty() && o.pace != "fixed" && o.pace != "window")
+        return startupError("unknown pace '" + o.pace + "' (fixed or window)");
+
     std::string scriptText;
     if (!o.script.empty()) {
         if (!std::filesystem::exists(o.script, ec)) return startupError("script file not found: " + o.script);
@@ -300,11 +304,21 @@ int Launcher::Run(const LaunchOptions& o) {
             if (display && display->frontEnd && !o.headless) display->frontEnd->PaceFrame();
         };
 
+        std::optional<ScriptRunner> runner;
         if (!o.script.empty()) {
-            ScriptRunner runner({app, capture, dump, &commands});
-            bool ok = runner.Load(scriptText);
+            auto* simClock = o.headless ? dynamic_cast<platform::SimClock*>(clock.get()) : nullptr;
+            runner.emplace(ScriptRunner::Environment{app, capture, dump, &commands, simClock, frame});
+            if (o.pace == "window") runner->setPace(ScriptRunner::Pace::Window);
+            snapshot.add("stalled", [&runner]() -> nlohmann::json {
+                if (!runner || runner->stalled().empty()) return nullptr;
+                double wake = runner->stalledNextWake();
+                return {{"waited", runner->stalled()},
+                        {"frame", runner->stalledAtFrame()},
+                        {"nextWakeIn", wake < 0 ? nlohmann::json() : nlohmann::json(wake)}};
+            });
+            bool ok = runner->Load(scriptText);
             while (ok && !app.quitting()) {
-                auto step = runner.Next();
+                auto step = runner->Next();
                 if (step == ScriptRunner::Step::Done) break;
                 if (step == ScriptRunner::Step::Failed)
                     ok = false;
@@ -312,7 +326,7 @@ int Launcher::Run(const LaunchOptions& o) {
                     frame();
             }
             if (!ok) {
-                std::fprintf(stderr, "%s\n", runner.error().c_str());
+                std::fprintf(stderr, "%s\n", runner->error().c_str());
                 rc = 1;
             }
         }
@@ -339,6 +353,7 @@ int Launcher::Run(const LaunchOptions& o) {
         }
         snapshot.remove("frame");
         snapshot.remove("dialogs");
+        snapshot.remove("stalled");
     }
     return rc;
 }

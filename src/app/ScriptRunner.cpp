@@ -3,12 +3,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "engine/App.h"
 #include "engine/GameObject.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/Widgets.h"
+#include "platform/Http.h"
+#include "platform/sim/SimClock.h"
 
 namespace app {
 namespace {
@@ -54,6 +57,7 @@ constexpr Syntax kBuiltIn[] = {
     {"drag", -2, "drag R1 C1 R2 C2 [R C ...]"},
     {"press", -1, "press NAME"},
     {"key", 1, "key NAME"},
+    {"pace", 1, "pace fixed|window"},
     {"screenshot", -1, "screenshot FILE"},
     {"dump", -1, "dump FILE"},
 };
@@ -85,12 +89,14 @@ bool ScriptRunner::Load(const std::string& text) {
                 int iv;
                 float fv;
                 ok = line.words[0] == "tap" ? toFloat(line.words[i], fv)
-                                            : line.words[0] == "key" || toInt(line.words[i], iv);
+                                            : line.words[0] == "key" || line.words[0] == "pace" ||
+                                                  toInt(line.words[i], iv);
             }
             if (ok && line.words[0] == "key") {
                 engine::Key k;
                 ok = engine::parseKey(line.words[1], k);
             }
+            if (ok && line.words[0] == "pace") ok = line.words[1] == "fixed" || line.words[1] == "window";
             if (ok && line.words[0] == "wait") {
                 int v = 0;
                 ok = toInt(line.words[1], v) && v >= 0;
@@ -105,20 +111,104 @@ bool ScriptRunner::Load(const std::string& text) {
     return true;
 }
 
-ScriptRunner::Step ScriptRunner::Next() {
-    while (frames_.empty()) {
-        if (next_ >= lines_.size()) return Step::Done;
-        const Line& line = lines_[next_++];
-        std::string err;
-        if (!execute(line, err)) {
-            error_ = "script line " + std::to_string(line.number) + ": " + err;
-            return Step::Failed;
-        }
+namespace {
+// What a frame leaves to pending requests in window pacing: the real time a window's frame
+// lasts. The answer ends the wait early, so a quick network costs nothing.
+constexpr int kNetworkFrameMs = 16;
+constexpr double kFrameSeconds = 1.0 / 60.0;
+}  // namespace
+
+bool ScriptRunner::setPace(Pace pace) {
+    if (pace == Pace::Window && !env_.clock) return false;
+    pace_ = pace;
+    return true;
+}
+
+void ScriptRunner::giveNetworkItsFrame() {
+    if (pace_ != Pace::Window) return;
+    auto* http = env_.app.scene().services().find<platform::Http>();
+    if (http && http->pending() > 0) http->Wait(kNetworkFrameMs);
+}
+
+bool ScriptRunner::sleepLikeTheWindow(double longest, double& slept) {
+    slept = 0;
+    const engine::App::Idle& idle = env_.app.idle();
+    if (pace_ != Pace::Window || env_.app.framesRun() == 0 || !idle.sleeps) return true;
+    if (idle.wakeIn < 0 || idle.wakeIn >= longest) {
+        if (!std::isfinite(longest)) return idle.wakeIn >= 0;
+        if (longest > 0) env_.clock->Sleep(longest);
+        slept = longest;
+        return idle.wakeIn >= 0;
     }
-    Frames& front = frames_.front();
-    for (const InputEvent& e : front.input) env_.app.Inject(e);
-    if (--front.count <= 0) frames_.pop_front();
-    return Step::Frame;
+    env_.clock->Sleep(idle.wakeIn);
+    slept = idle.wakeIn;
+    return true;
+}
+
+ScriptRunner::Step ScriptRunner::Next() {
+    for (;;) {
+        while (frames_.empty()) {
+            if (next_ >= lines_.size()) return Step::Done;
+            const Line& line = lines_[next_++];
+            currentLine_ = line.number;
+            std::string err;
+            if (!execute(line, err)) {
+                error_ = "script line " + std::to_string(line.number) + ": " + err;
+                return Step::Failed;
+            }
+        }
+        Frames& front = frames_.front();
+        if (front.wait && pace_ == Pace::Window) {
+            if (front.until < 0) front.until = env_.clock->wallSeconds() + static_cast<double>(front.count) * kFrameSeconds;
+            double left = front.until - env_.clock->wallSeconds();
+            if (left <= 1e-9) {  // ran to its end with the game going on
+                stalled_.clear();
+                frames_.pop_front();
+                continue;
+            }
+            double slept = 0;
+            const double wakeIn = env_.app.idle().wakeIn;
+            sleepLikeTheWindow(left, slept);
+            if (slept >= left) {
+                // Nothing wakes the loop before the wait's end (the next scripted input, which
+                // comes then, is all a window would wake for): the game stands still.
+                stalled_ = "wait " + std::to_string(front.count) + " (script line " + std::to_string(front.line) + ")";
+                stalledFrame_ = env_.app.framesRun();
+                stalledWake_ = wakeIn;
+                frames_.pop_front();
+                continue;
+            }
+            giveNetworkItsFrame();
+            return Step::Frame;
+        }
+        for (const InputEvent& e : front.input) env_.app.Inject(e);
+        if (--front.count <= 0) {
+            if (front.wait) stalled_.clear();
+            frames_.pop_front();
+        }
+        giveNetworkItsFrame();
+        return Step::Frame;
+    }
+}
+
+bool ScriptRunner::stepFrame() {
+    double slept = 0;
+    if (pace_ == Pace::Window) {
+        auto* http = env_.app.scene().services().find<platform::Http>();
+        const engine::App::Idle& idle = env_.app.idle();
+        // With nothing to wake the loop (and no answer on its way) it has stalled.
+        if (env_.app.framesRun() > 0 && idle.sleeps && idle.wakeIn < 0 && !(http && http->pending() > 0))
+            return false;
+        sleepLikeTheWindow(std::numeric_limits<double>::infinity(), slept);
+        giveNetworkItsFrame();
+    } else if (auto* http = env_.app.scene().services().find<platform::Http>(); http && http->pending() > 0) {
+        http->Wait(kNetworkFrameMs);
+    }
+    if (env_.frame)
+        env_.frame();
+    else
+        env_.app.Frame();
+    return true;
 }
 
 engine::Vec2 ScriptRunner::toEngine(engine::Vec2 p) const { return {p.x, env_.app.screen().height - p.y}; }
@@ -143,7 +233,7 @@ void ScriptRunner::pressKey(engine::Key key) {
 }
 
 void ScriptRunner::waitFrames(int frames) {
-    if (frames > 0) frames_.push_back({{}, frames});
+    if (frames > 0) frames_.push_back({{}, frames, true, currentLine_});
 }
 
 bool ScriptRunner::execute(const Line& line, std::string& error) {
@@ -217,6 +307,11 @@ bool ScriptRunner::execute(const Line& line, std::string& error) {
             return false;
         }
         tapPixel({c.x, px.y - c.y});
+    } else if (cmd == "pace") {
+        if (!setPace(w[1] == "window" ? Pace::Window : Pace::Fixed)) {
+            error = "pace window needs a headless run (a window paces itself)";
+            return false;
+        }
     } else if (cmd == "key") {
         engine::Key k;
         engine::parseKey(w[1], k);

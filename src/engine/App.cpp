@@ -50,18 +50,28 @@ void App::Frame() {
     input_.SetPressOverUi(events_.pressOverUi());
     scene_->Frame();
     // What this frame saved is durable before the next one starts: one commit per frame.
-    if (auto* prefs = services_.find<platform::PreferenceStore>()) prefs->Save();
+    bool wrote = false;
+    if (auto* prefs = services_.find<platform::PreferenceStore>()) {
+        wrote = prefs->writes() != prefsWrites_;
+        prefsWrites_ = prefs->writes();
+        prefs->Save();
+    }
     if (frontEnd_) frontEnd_->Render(*scene_);
     ++frames_;
+
+    bool active = !events.empty() || wrote || scene_->needsFrames() || input_.wantsNextFrame() ||
+                  !injected_.empty() || (frontEnd_ && frontEnd_->lastFrameChanged());
+    idle_.sleeps = !active;
+    idle_.wakeIn = active ? -1 : scene_->secondsUntilWake();
+    idle_.settled = !active && !scene_->busy();
 }
 
 void App::Run(int frames, bool idleWhenPossible) {
     while (!quit_ && (frames <= 0 || frames_ < frames)) {
         Frame();
         if (!frontEnd_ || quit_) continue;
-        if (idleWhenPossible && !scene_->needsFrames() && !frontEnd_->lastFrameChanged() && !input_.wantsNextFrame() &&
-            injected_.empty())
-            frontEnd_->WaitForEvents(scene_->secondsUntilWake(), !scene_->busy());
+        if (idleWhenPossible && idle_.sleeps)
+            frontEnd_->WaitForEvents(idle_.wakeIn, idle_.settled);
         else if (!input_.eventsWaiting())  // a release held back for its press comes at once
             frontEnd_->PaceFrame();
     }

@@ -100,6 +100,7 @@ void GameControl::Awake() {
     bool editor = false;
     if (auto* host = services().find<platform::Host>()) editor = host->platform() == platform::PlatformKind::Editor;
     touchBase.Bind(services().find<engine::Input>(), editor);
+    developerKeys_ = editor;  // a stray Space on a player's keyboard must not end the board
     touchBase.RegistTouchFunc([this](int index, TouchBase::TouchBaseType type, Vec3 p) { OnTouched(index, type, p); });
     registerSnapshot();
 }
@@ -685,7 +686,7 @@ std::optional<Vec3> GameControl::cellWorldPosition(int r, int c) const {
 void GameControl::Update() {
     touchBase.InvokeUpdate(static_cast<float>(scene().deltaTime()));
     auto* input = services().find<engine::Input>();
-    if (input && input->GetKeyDown(engine::Key::Space) && built_ && !starFade) {
+    if (developerKeys_ && input && input->GetKeyDown(engine::Key::Space) && built_ && !starFade) {
         greyUnfinishedClues();
         status = PAUSE;
         starColor(col, row);

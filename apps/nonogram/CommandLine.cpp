@@ -20,8 +20,8 @@ int parseCommandLine(int argc, char** argv, app::LaunchOptions& o) {
     cli.add_option("--renderer", o.renderer, "auto (software unless a GPU is present), software or hardware");
     cli.add_option("--scene", o.scene, "scene layout to load (default scenes/main)");
     cli.add_option("--pace", o.pace,
-                   "headless script pacing: fixed (a frame every 1/60 s) or window (the frames a window runs, "
-                   "sleeps skipped)")
+                   "script pacing: fixed (a frame every 1/60 s) or window (only the frames a window runs; "
+                   "headless, its sleeps are skipped in virtual time)")
         ->check(CLI::IsMember({"fixed", "window"}));
     cli.add_flag("--log", o.log, "keep the diagnostic log on");
     cli.add_option("--start-board", o.startBoard,

@@ -2,6 +2,7 @@
 // is written at exit.
 #include "app/Launcher.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -162,7 +163,6 @@ int Launcher::Run(const LaunchOptions& o) {
     std::filesystem::create_directories(data, ec);
     if (!std::filesystem::is_directory(data, ec)) return startupError("data folder cannot be made: " + data.string());
 
-    if (o.pace == "window" && !o.headless) return startupError("--pace window is for headless runs (a window paces itself)");
     if (!o.pace.empty() && o.pace != "fixed" && o.pace != "window")
         return startupError("unknown pace '" + o.pace + "' (fixed or window)");
 
@@ -265,6 +265,23 @@ int Launcher::Run(const LaunchOptions& o) {
             return rec ? nlohmann::json(rec->effects) : nlohmann::json::array();
         });
         snapshot.add("log", [] { return platform::Log::recent(); });
+        // Where each board cell's centre is in the window, [r][c] as "board" orders them, in
+        // pixels from the top left: what a driver from outside (real clicks) taps.
+        snapshot.add("cellPixels", [&app] {
+            nlohmann::json rows = nlohmann::json::array();
+            std::string error;
+            for (int r = 0; r < 64; ++r) {
+                nlohmann::json row = nlohmann::json::array();
+                for (int c = 0; c < 64; ++c) {
+                    auto p = engine::ScriptCommands::cellPixel(app.scene(), app.screen().size(), r, c, error);
+                    if (!p) break;
+                    row.push_back({std::lround(p->x), std::lround(p->y)});
+                }
+                if (row.empty()) break;
+                rows.push_back(row);
+            }
+            return rows;
+        });
 
         auto* keeper = app.scene().CreateObject("AppLifecycle");
         keeper->AddComponent<PreferenceFlusher>();
@@ -307,7 +324,10 @@ int Launcher::Run(const LaunchOptions& o) {
         std::optional<ScriptRunner> runner;
         if (!o.script.empty()) {
             auto* simClock = o.headless ? dynamic_cast<platform::SimClock*>(clock.get()) : nullptr;
-            runner.emplace(ScriptRunner::Environment{app, capture, dump, &commands, simClock, frame});
+            std::function<void(double, bool)> sleep = nullptr;
+            if (!o.headless && display && display->frontEnd)
+                sleep = [fe = display->frontEnd](double seconds, bool settled) { fe->WaitForEvents(seconds, settled); };
+            runner.emplace(ScriptRunner::Environment{app, capture, dump, &commands, simClock, frame, sleep});
             if (o.pace == "window") runner->setPace(ScriptRunner::Pace::Window);
             snapshot.add("stalled", [&runner]() -> nlohmann::json {
                 if (!runner || runner->stalled().empty()) return nullptr;
@@ -354,6 +374,7 @@ int Launcher::Run(const LaunchOptions& o) {
         snapshot.remove("frame");
         snapshot.remove("dialogs");
         snapshot.remove("stalled");
+        snapshot.remove("cellPixels");
     }
     return rc;
 }

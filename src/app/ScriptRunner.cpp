@@ -2,6 +2,7 @@
 #include "app/ScriptRunner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -119,7 +120,7 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 }  // namespace
 
 bool ScriptRunner::setPace(Pace pace) {
-    if (pace == Pace::Window && !env_.clock) return false;
+    if (pace == Pace::Window && !env_.clock && !env_.sleep) return false;
     pace_ = pace;
     return true;
 }
@@ -158,6 +159,21 @@ ScriptRunner::Step ScriptRunner::Next() {
             }
         }
         Frames& front = frames_.front();
+        if (front.wait && pace_ == Pace::Window && !env_.clock) {
+            // A real window: the wait sleeps where the loop would, and the window's own input
+            // (another program's clicks) wakes it.
+            const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+            if (front.until < 0) front.until = now + static_cast<double>(front.count) * kFrameSeconds;
+            const double left = front.until - now;
+            if (left <= 0) {
+                frames_.pop_front();
+                continue;
+            }
+            const engine::App::Idle& idle = env_.app.idle();
+            if (env_.app.framesRun() > 0 && idle.sleeps)
+                env_.sleep(idle.wakeIn < 0 ? left : std::min(idle.wakeIn, left), idle.settled);
+            return Step::Frame;
+        }
         if (front.wait && pace_ == Pace::Window) {
             if (front.until < 0) front.until = env_.clock->wallSeconds() + static_cast<double>(front.count) * kFrameSeconds;
             double left = front.until - env_.clock->wallSeconds();
@@ -309,7 +325,7 @@ bool ScriptRunner::execute(const Line& line, std::string& error) {
         tapPixel({c.x, px.y - c.y});
     } else if (cmd == "pace") {
         if (!setPace(w[1] == "window" ? Pace::Window : Pace::Fixed)) {
-            error = "pace window needs a headless run (a window paces itself)";
+            error = "pace window needs a headless run or a window";
             return false;
         }
     } else if (cmd == "key") {

@@ -11,6 +11,8 @@
 // jumps to the next wake-up (a routine's time, a WakeAt, the wait's end, after which the next
 // scripted input comes). A wait that meets a sleeping loop with no wake-up before the wait's
 // end ends there and is named in stalled(): a game that stops until the player acts shows it.
+// In a real window, `window` pacing makes a wait sleep as the idle loop does, so input from
+// outside (a test's synthetic clicks) is what wakes it.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +43,9 @@ public:
         platform::SimClock* clock = nullptr;
         // Runs one frame as the run does (null: the app's Frame).
         std::function<void()> frame = nullptr;
+        // A window's idle wait (until input or at most the seconds), for `window` pacing in a
+        // real window; null when there is none.
+        std::function<void(double maxSeconds, bool settled)> sleep = nullptr;
     };
     enum class Pace { Fixed, Window };
     explicit ScriptRunner(Environment env) : env_(std::move(env)) {}
@@ -55,7 +60,8 @@ public:
     Step Next();
     const std::string& error() const { return error_; }
 
-    // Window pacing needs the virtual clock; false (pace unchanged) without one.
+    // Window pacing needs the virtual clock or a window to sleep in; false (pace unchanged)
+    // without either.
     bool setPace(Pace pace);
     Pace pace() const { return pace_; }
     // The last wait, when it ended early on a stalled loop: "wait 300 (script line 12)";

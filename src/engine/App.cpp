@@ -1,6 +1,8 @@
 // App.cpp: the frame loop.
 #include "engine/App.h"
 
+#include <algorithm>
+
 #include "platform/Clock.h"
 #include "platform/PreferenceStore.h"
 
@@ -59,7 +61,12 @@ void App::Frame() {
     if (frontEnd_) frontEnd_->Render(*scene_);
     ++frames_;
 
-    bool active = !events.empty() || wrote || scene_->needsFrames() || input_.wantsNextFrame() ||
+    // Input arrived: a press, a release (also one held back for the next frame), a key, the
+    // window's own events. A pointer moving with nothing pressed reaches nothing in the game.
+    bool touched = !input_.pointerChanges().empty() ||
+                   std::any_of(events.begin(), events.end(),
+                               [](const InputEvent& e) { return e.type != InputEvent::Type::PointerMove; });
+    bool active = touched || wrote || scene_->needsFrames() || input_.wantsNextFrame() ||
                   !injected_.empty() || (frontEnd_ && frontEnd_->lastFrameChanged());
     idle_.sleeps = !active;
     idle_.wakeIn = active ? -1 : scene_->secondsUntilWake();

@@ -128,8 +128,9 @@ TEST_F(GameRun, ScriptDrivesTheBoardAndTheDumpReflectsTheTaps) {
                   "\n"
                   "key space\n"
                   "wait 3\n");
-    auto r = run({"--headless", "--start-board", "1", "--script", (dir / "play.txt").string(), "--frames", "4",
-                  "--dump", (dir / "end.json").string()});
+    // The reveal key is a developer key: the development editor's.
+    auto r = run({"--headless", "--platform", "editor", "--start-board", "1", "--script", (dir / "play.txt").string(),
+                  "--frames", "4", "--dump", (dir / "end.json").string()});
     ASSERT_EQ(r.exitCode, 0) << r.out;
 
     auto mid = nlohmann::json::parse(readText(dir / "mid.json"));

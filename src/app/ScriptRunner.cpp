@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <limits>
 #include <sstream>
 
 #include "engine/App.h"
@@ -131,21 +130,6 @@ void ScriptRunner::giveNetworkItsFrame() {
     if (http && http->pending() > 0) http->Wait(kNetworkFrameMs);
 }
 
-bool ScriptRunner::sleepLikeTheWindow(double longest, double& slept) {
-    slept = 0;
-    const engine::App::Idle& idle = env_.app.idle();
-    if (pace_ != Pace::Window || env_.app.framesRun() == 0 || !idle.sleeps) return true;
-    if (idle.wakeIn < 0 || idle.wakeIn >= longest) {
-        if (!std::isfinite(longest)) return idle.wakeIn >= 0;
-        if (longest > 0) env_.clock->Sleep(longest);
-        slept = longest;
-        return idle.wakeIn >= 0;
-    }
-    env_.clock->Sleep(idle.wakeIn);
-    slept = idle.wakeIn;
-    return true;
-}
-
 ScriptRunner::Step ScriptRunner::Next() {
     for (;;) {
         while (frames_.empty()) {
@@ -175,24 +159,30 @@ ScriptRunner::Step ScriptRunner::Next() {
             return Step::Frame;
         }
         if (front.wait && pace_ == Pace::Window) {
-            if (front.until < 0) front.until = env_.clock->wallSeconds() + static_cast<double>(front.count) * kFrameSeconds;
-            double left = front.until - env_.clock->wallSeconds();
-            if (left <= 1e-9) {  // ran to its end with the game going on
+            platform::SimClock& clock = *env_.clock;
+            // The wait covers the frames that begin before its end, as many as fixed stepping
+            // runs while the game is busy throughout.
+            if (front.until < 0)
+                front.until = clock.nextFrameWallSeconds() + static_cast<double>(front.count) * kFrameSeconds;
+            if (clock.nextFrameWallSeconds() >= front.until - 1e-9) {  // ran to its end, the game going on
                 stalled_.clear();
                 frames_.pop_front();
                 continue;
             }
-            double slept = 0;
-            const double wakeIn = env_.app.idle().wakeIn;
-            sleepLikeTheWindow(left, slept);
-            if (slept >= left) {
-                // Nothing wakes the loop before the wait's end (the next scripted input, which
-                // comes then, is all a window would wake for): the game stands still.
-                stalled_ = "wait " + std::to_string(front.count) + " (script line " + std::to_string(front.line) + ")";
-                stalledFrame_ = env_.app.framesRun();
-                stalledWake_ = wakeIn;
-                frames_.pop_front();
-                continue;
+            const engine::App::Idle& idle = env_.app.idle();
+            if (env_.app.framesRun() > 0 && idle.sleeps) {
+                const double now = clock.wallSeconds();
+                if (idle.wakeIn < 0 || now + idle.wakeIn >= front.until) {
+                    // Nothing wakes the loop before the wait's end (the next scripted input,
+                    // which comes then, is all a window would wake for): the game stands still.
+                    clock.Sleep(front.until - now);
+                    stalled_ = "wait " + std::to_string(front.count) + " (script line " + std::to_string(front.line) + ")";
+                    stalledFrame_ = env_.app.framesRun();
+                    stalledWake_ = idle.wakeIn;
+                    frames_.pop_front();
+                    continue;
+                }
+                clock.Sleep(idle.wakeIn);
             }
             giveNetworkItsFrame();
             return Step::Frame;
@@ -208,14 +198,14 @@ ScriptRunner::Step ScriptRunner::Next() {
 }
 
 bool ScriptRunner::stepFrame() {
-    double slept = 0;
-    if (pace_ == Pace::Window) {
+    if (pace_ == Pace::Window && env_.clock) {
         auto* http = env_.app.scene().services().find<platform::Http>();
         const engine::App::Idle& idle = env_.app.idle();
         // With nothing to wake the loop (and no answer on its way) it has stalled.
-        if (env_.app.framesRun() > 0 && idle.sleeps && idle.wakeIn < 0 && !(http && http->pending() > 0))
-            return false;
-        sleepLikeTheWindow(std::numeric_limits<double>::infinity(), slept);
+        if (env_.app.framesRun() > 0 && idle.sleeps) {
+            if (idle.wakeIn < 0 && !(http && http->pending() > 0)) return false;
+            if (idle.wakeIn > 0) env_.clock->Sleep(idle.wakeIn);
+        }
         giveNetworkItsFrame();
     } else if (auto* http = env_.app.scene().services().find<platform::Http>(); http && http->pending() > 0) {
         http->Wait(kNetworkFrameMs);

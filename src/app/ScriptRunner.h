@@ -84,9 +84,6 @@ private:
     void pressKey(engine::Key key) override;
     void waitFrames(int frames) override;
     bool stepFrame() override;
-    // Before a frame in window pacing: the virtual clock sleeps where the window would; false
-    // when the loop would sleep with nothing pending and no wake-up at all.
-    bool sleepLikeTheWindow(double longest, double& slept);
     void giveNetworkItsFrame();
     engine::Vec2 toEngine(engine::Vec2 topLeft) const;
 

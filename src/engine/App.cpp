@@ -48,6 +48,7 @@ void App::Frame() {
     if (beforeFrame) beforeFrame(*this);
     std::vector<std::pair<Vec2, bool>> changes;
     for (auto& c : input_.pointerChanges()) changes.emplace_back(c.position, c.down);
+    const uint64_t clicks = events_.clicks();
     events_.Process(*scene_, changes, screen_.size());
     input_.SetPressOverUi(events_.pressOverUi());
     scene_->Frame();
@@ -61,11 +62,17 @@ void App::Frame() {
     if (frontEnd_) frontEnd_->Render(*scene_);
     ++frames_;
 
-    // Input arrived: a press, a release (also one held back for the next frame), a key, the
-    // window's own events. A pointer moving with nothing pressed reaches nothing in the game.
-    bool touched = !input_.pointerChanges().empty() ||
-                   std::any_of(events.begin(), events.end(),
-                               [](const InputEvent& e) { return e.type != InputEvent::Type::PointerMove; });
+    // Input arrived that something took: a click handed to a button, a key, the window's own
+    // events. Clicks run before the frame's updates and the board reads its touches in its
+    // own Update, so what they set is read in this very frame; the frame after is for what
+    // its handlers set going. A press or release that reached nothing (the margin under the
+    // board) and a pointer moving with nothing pressed leave nothing to read, and what a
+    // touch changes on the board shows in the picture, which asks for its own next frame.
+    bool touched = events_.clicks() != clicks ||
+                   std::any_of(events.begin(), events.end(), [](const InputEvent& e) {
+                       return e.type != InputEvent::Type::PointerMove && e.type != InputEvent::Type::PointerDown &&
+                              e.type != InputEvent::Type::PointerUp;
+                   });
     bool active = touched || wrote || scene_->needsFrames() || input_.wantsNextFrame() ||
                   !injected_.empty() || (frontEnd_ && frontEnd_->lastFrameChanged());
     idle_.sleeps = !active;

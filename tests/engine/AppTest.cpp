@@ -200,7 +200,7 @@ TEST(IdleLoop, SleepsWithoutATimerOnlyAfterAFrameThatChangedNothing) {
         {"a changed frame is followed by one more", {1, 2, 3}, -1, {}, 2, 3},
         {"a wake-up asked for bounds the sleep", {}, 30, {}, 5, 0},
         // What input sets going may be read by the next frame's updates: one more frame.
-        {"a tap: its release comes in the next frame, at once, one more, then sleep", {}, -1, {{0, {down, up}}}, 3, 1},
+        {"a tap on nothing: its release comes in the next frame, at once, then sleep", {}, -1, {{0, {down, up}}}, 4, 0},
         {"a held press keeps the frames coming", {}, -1, {{0, {down}}}, 0, 5},
         {"a key press: one more frame, then sleep", {}, -1, {{0, {key}}}, 4, 1},
     };

@@ -22,7 +22,7 @@ public:
     // Each frame advances time by one step, except the very first, which starts at 0.
     void beginFrame() override {
         if (frames_ > 0) {
-            if (sleep_ > 0) {
+            if (sleep_ > step_) {
                 // As the system clock counts it: the frame after a sleep is as long as the
                 // sleep, but never longer than a quarter second; the wall clock moves on in full.
                 delta_ = std::clamp(sleep_, step_, kLongestFrame);
@@ -32,6 +32,7 @@ public:
             } else {
                 delta_ = step_;
                 ++ticks_;
+                sleep_ = 0;  // shorter than a frame: the frame's own pause covers it
             }
         }
         ++frames_;
@@ -42,6 +43,10 @@ public:
     }
     // Seconds of wall-clock time since start, sleeps included.
     double wallSeconds() const { return time() + extraUtc_ + sleep_; }
+    // The wall-clock second at which the next frame begins.
+    double nextFrameWallSeconds() const {
+        return time() + extraUtc_ + (sleep_ > step_ ? sleep_ : frames_ > 0 ? step_ : 0.0);
+    }
     static constexpr double kLongestFrame = 0.25;
 
     void setStep(double seconds) {

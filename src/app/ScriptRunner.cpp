@@ -116,6 +116,8 @@ namespace {
 // lasts. The answer ends the wait early, so a quick network costs nothing.
 constexpr int kNetworkFrameMs = 16;
 constexpr double kFrameSeconds = 1.0 / 60.0;
+// The longest a command waits for a condition (engine::waitSeconds).
+constexpr double kLongestConditionWait = 120;
 }  // namespace
 
 bool ScriptRunner::setPace(Pace pace) {
@@ -201,9 +203,10 @@ bool ScriptRunner::stepFrame() {
     if (pace_ == Pace::Window && env_.clock) {
         auto* http = env_.app.scene().services().find<platform::Http>();
         const engine::App::Idle& idle = env_.app.idle();
-        // With nothing to wake the loop (and no answer on its way) it has stalled.
+        // With nothing to wake the loop (and no answer on its way) it has stalled; so it has
+        // when the next wake-up (tomorrow's reminder) lies beyond what any script waits for.
         if (env_.app.framesRun() > 0 && idle.sleeps) {
-            if (idle.wakeIn < 0 && !(http && http->pending() > 0)) return false;
+            if ((idle.wakeIn < 0 || idle.wakeIn > kLongestConditionWait) && !(http && http->pending() > 0)) return false;
             if (idle.wakeIn > 0) env_.clock->Sleep(idle.wakeIn);
         }
         giveNetworkItsFrame();

@@ -170,6 +170,24 @@ TEST_F(ScriptRun, AWindowPacedWaitRunsOnlyTheFramesAWindowWouldAndNamesAStall) {
         EXPECT_EQ(r.stalled(), c.stalls ? "wait 60 (script line 2)" : "") << c.name;
         EXPECT_NEAR(caseClock.wallSeconds(), 1.0, 1.0 / 60 + 1e-6) << c.name << ": the next input comes at the wait's end";
     }
+    // A wait for a condition on a loop that would sleep with nothing to wake it fails at once
+    // instead of spending its seconds; fixed stepping spends them, in game time.
+    for (bool window : {true, false}) {
+        platform::SimClock caseClock;
+        engine::Services s;
+        s.provide<platform::Clock>(&caseClock);
+        engine::App a(s, nullptr);
+        engine::ScriptCommands commands;
+        commands.add("never", [](engine::ScriptActions& act, const std::vector<std::string>&, std::string& error) {
+            return engine::stepFramesUntil(act, [] { return false; }, 2, "never", error);
+        });
+        app::ScriptRunner r({a, nullptr, nullptr, &commands, &caseClock});
+        ASSERT_TRUE(r.Load(std::string(window ? "pace window\n" : "") + "wait 1\nnever\n"));
+        while (r.Next() == app::ScriptRunner::Step::Frame) a.Frame();
+        EXPECT_EQ(r.error(), window ? "script line 3: never: the game stalled at frame 1"
+                                    : "script line 2: never: not reached within 2 s");
+        EXPECT_EQ(a.framesRun(), window ? 1 : 122);
+    }
     // Fixed stepping runs every frame of the wait whatever happens.
     app::ScriptRunner fixed = runner();
     ASSERT_TRUE(fixed.Load("wait 60\n"));

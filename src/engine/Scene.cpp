@@ -388,7 +388,6 @@ void Scene::LatePhase() {
 
 void Scene::Frame() {
     frameRequested_ = false;  // asked for again by whatever still needs frames
-    active_ = false;
     const uint64_t hierarchy = hierarchyVersion_;
     const uint64_t resumes = routines_->resumes();
     StartPhase();
@@ -400,6 +399,10 @@ void Scene::Frame() {
     // What the engine itself saw run; the bus, the dialogs and the stores add theirs through
     // noteActivity.
     if (hierarchyVersion_ != hierarchy || routines_->resumes() != resumes) noteActivity();
+    // Notes made since the last frame ended (a click's handlers run before this frame's
+    // phases) count for this frame; those made from here on count for the next.
+    frameWasActive_ = active_;
+    active_ = false;
 }
 
 void Scene::ApplicationPause(bool paused) {
@@ -441,7 +444,7 @@ double Scene::secondsUntilWake() {
 bool Scene::busy() const { return needsFrames() || routines_->anyWaiting(); }
 
 bool Scene::needsFrames() const {
-    if (frameRequested_ || active_) return true;
+    if (frameRequested_ || frameWasActive_ || active_) return true;
     if (tweens_->any() || routines_->wantsEveryFrame()) return true;
     for (Animator* a : animators_)
         if (a && a->isActiveAndEnabled() && (a->normalizedTime() < 1.0f)) return true;

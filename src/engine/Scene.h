@@ -117,8 +117,6 @@ public:
     // engine notes its own phases; the message bus and the dialog machines call this, so a
     // component that polls in Update never has to ask for frames.
     void noteActivity() { active_ = true; }
-    // Whether the frame that ran last (or the one running) noted activity.
-    bool wasActive() const { return active_; }
     // Something that must run at a time while nothing else happens (a due reminder) asks for
     // a frame then; the idle loop sleeps until input or the soonest such time (scene seconds).
     void WakeAt(double sceneTime);
@@ -200,7 +198,8 @@ private:
     int suspendLifecycle_ = 0;
     double wakeAt_ = -1;
     bool frameRequested_ = false;
-    bool active_ = false;
+    bool active_ = false;          // noted since the last frame ended
+    bool frameWasActive_ = false;  // noted during the last frame
 };
 
 }  // namespace engine

@@ -20,6 +20,10 @@ int parseCommandLine(int argc, char** argv, app::LaunchOptions& o) {
     cli.add_option("--window", o.window, "window size WxH, e.g. 540x960");
     cli.add_option("--renderer", o.renderer, "auto (software unless a GPU is present), software or hardware");
     cli.add_option("--scene", o.scene, "scene layout to load (default scenes/main)");
+    cli.add_option("--pace", o.pace,
+                   "script pacing: fixed (a frame every 1/60 s) or window (only the frames a window runs; "
+                   "headless, its sleeps are skipped in virtual time)")
+        ->check(CLI::IsMember({"fixed", "window"}));
     cli.add_flag("--log", o.log, "keep the diagnostic log on");
     cli.add_option("--start-board", o.startBoard,
                    "start a new board of difficulty D (0 Base .. 4 Daily) after start-up")

@@ -18,6 +18,7 @@ struct LaunchOptions {
     std::string window;      // "WxH"; empty: the setting
     std::string renderer;    // auto | software | hardware; empty: the setting
     std::string scene = "scenes/main";
+    std::string pace;  // script pacing: fixed (a frame every 1/60 s) or window; empty: fixed
     bool log = false;
     int startBoard = -1;  // >= 0: start a new board of this difficulty after start-up
 };

@@ -2,6 +2,7 @@
 // is written at exit.
 #include "app/Launcher.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -168,6 +169,9 @@ int Launcher::Run(const LaunchOptions& o) {
     std::filesystem::create_directories(data, ec);
     if (!std::filesystem::is_directory(data, ec)) return startupError("data folder cannot be made: " + data.string());
 
+    if (!o.pace.empty() && o.pace != "fixed" && o.pace != "window")
+        return startupError("unknown pace '" + o.pace + "' (fixed or window)");
+
     std::string scriptText;
     if (!o.script.empty()) {
         if (!std::filesystem::exists(o.script, ec)) return startupError("script file not found: " + o.script);
@@ -268,6 +272,23 @@ int Launcher::Run(const LaunchOptions& o) {
         });
         snapshot.add("log", [] { return platform::Log::recent(); });
         registerScreenSnapshot(snapshot, app, display ? display->textMetrics : nullptr);
+        // Where each board cell's centre is in the window, [r][c] as "board" orders them, in
+        // pixels from the top left: what a driver from outside (real clicks) taps.
+        snapshot.add("cellPixels", [&app] {
+            nlohmann::json rows = nlohmann::json::array();
+            std::string error;
+            for (int r = 0; r < 64; ++r) {
+                nlohmann::json row = nlohmann::json::array();
+                for (int c = 0; c < 64; ++c) {
+                    auto p = engine::ScriptCommands::cellPixel(app.scene(), app.screen().size(), r, c, error);
+                    if (!p) break;
+                    row.push_back({std::lround(p->x), std::lround(p->y)});
+                }
+                if (row.empty()) break;
+                rows.push_back(row);
+            }
+            return rows;
+        });
 
         auto* keeper = app.scene().CreateObject("AppLifecycle");
         keeper->AddComponent<PreferenceFlusher>();
@@ -312,11 +333,24 @@ int Launcher::Run(const LaunchOptions& o) {
             if (display && display->frontEnd && !o.headless) display->frontEnd->PaceFrame();
         };
 
+        std::optional<ScriptRunner> runner;
         if (!o.script.empty()) {
-            ScriptRunner runner({app, capture, dump, &commands});
-            bool ok = runner.Load(scriptText);
+            auto* simClock = o.headless ? dynamic_cast<platform::SimClock*>(clock.get()) : nullptr;
+            std::function<void(double, bool)> sleep = nullptr;
+            if (!o.headless && display && display->frontEnd)
+                sleep = [fe = display->frontEnd](double seconds, bool settled) { fe->WaitForEvents(seconds, settled); };
+            runner.emplace(ScriptRunner::Environment{app, capture, dump, &commands, simClock, frame, sleep});
+            if (o.pace == "window") runner->setPace(ScriptRunner::Pace::Window);
+            snapshot.add("stalled", [&runner]() -> nlohmann::json {
+                if (!runner || runner->stalled().empty()) return nullptr;
+                double wake = runner->stalledNextWake();
+                return {{"waited", runner->stalled()},
+                        {"frame", runner->stalledAtFrame()},
+                        {"nextWakeIn", wake < 0 ? nlohmann::json() : nlohmann::json(wake)}};
+            });
+            bool ok = runner->Load(scriptText);
             while (ok && !app.quitting()) {
-                auto step = runner.Next();
+                auto step = runner->Next();
                 if (step == ScriptRunner::Step::Done) break;
                 if (step == ScriptRunner::Step::Failed)
                     ok = false;
@@ -324,7 +358,7 @@ int Launcher::Run(const LaunchOptions& o) {
                     frame();
             }
             if (!ok) {
-                std::fprintf(stderr, "%s\n", runner.error().c_str());
+                std::fprintf(stderr, "%s\n", runner->error().c_str());
                 rc = 1;
             }
         }
@@ -351,6 +385,8 @@ int Launcher::Run(const LaunchOptions& o) {
         }
         snapshot.remove("frame");
         snapshot.remove("dialogs");
+        snapshot.remove("stalled");
+        snapshot.remove("cellPixels");
     }
     return rc;
 }

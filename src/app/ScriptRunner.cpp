@@ -2,6 +2,7 @@
 #include "app/ScriptRunner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <sstream>
@@ -10,6 +11,8 @@
 #include "engine/GameObject.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/Widgets.h"
+#include "platform/Http.h"
+#include "platform/sim/SimClock.h"
 
 namespace app {
 namespace {
@@ -57,6 +60,7 @@ constexpr Syntax kBuiltIn[] = {
     {"wheel", 3, "wheel X Y NOTCHES"},
     {"press", -1, "press NAME"},
     {"key", 1, "key NAME"},
+    {"pace", 1, "pace fixed|window"},
     {"screenshot", -1, "screenshot FILE"},
     {"dump", -1, "dump FILE"},
 };
@@ -89,12 +93,13 @@ bool ScriptRunner::Load(const std::string& text) {
                 float fv;
                 const bool pixels = line.words[0] == "tap" || line.words[0] == "swipe" || line.words[0] == "wheel";
                 ok = pixels ? toFloat(line.words[i], fv)
-                                            : line.words[0] == "key" || toInt(line.words[i], iv);
+                            : line.words[0] == "key" || line.words[0] == "pace" || toInt(line.words[i], iv);
             }
             if (ok && line.words[0] == "key") {
                 engine::Key k;
                 ok = engine::parseKey(line.words[1], k);
             }
+            if (ok && line.words[0] == "pace") ok = line.words[1] == "fixed" || line.words[1] == "window";
             if (ok && line.words[0] == "wait") {
                 int v = 0;
                 ok = toInt(line.words[1], v) && v >= 0;
@@ -109,21 +114,114 @@ bool ScriptRunner::Load(const std::string& text) {
     return true;
 }
 
+namespace {
+// What a frame leaves to pending requests in window pacing: the real time a window's frame
+// lasts. The answer ends the wait early, so a quick network costs nothing.
+constexpr int kNetworkFrameMs = 16;
+constexpr double kFrameSeconds = 1.0 / 60.0;
+// The longest a command waits for a condition (engine::waitSeconds).
+constexpr double kLongestConditionWait = 120;
+}  // namespace
+
+bool ScriptRunner::setPace(Pace pace) {
+    if (pace == Pace::Window && !env_.clock && !env_.sleep) return false;
+    pace_ = pace;
+    return true;
+}
+
+void ScriptRunner::giveNetworkItsFrame() {
+    if (pace_ != Pace::Window) return;
+    auto* http = env_.app.scene().services().find<platform::Http>();
+    if (http && http->pending() > 0) http->Wait(kNetworkFrameMs);
+}
+
 ScriptRunner::Step ScriptRunner::Next() {
-    while (frames_.empty()) {
-        if (next_ >= lines_.size()) return Step::Done;
-        const Line& line = lines_[next_++];
-        std::string err;
-        if (!execute(line, err)) {
-            error_ = "script line " + std::to_string(line.number) + ": " + err;
-            return Step::Failed;
+    for (;;) {
+        while (frames_.empty()) {
+            if (next_ >= lines_.size()) return Step::Done;
+            const Line& line = lines_[next_++];
+            currentLine_ = line.number;
+            std::string err;
+            if (!execute(line, err)) {
+                error_ = "script line " + std::to_string(line.number) + ": " + err;
+                return Step::Failed;
+            }
         }
+        Frames& front = frames_.front();
+        if (front.wait && pace_ == Pace::Window && !env_.clock) {
+            // A real window: the wait sleeps where the loop would, and the window's own input
+            // (another program's clicks) wakes it.
+            const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+            if (front.until < 0) front.until = now + static_cast<double>(front.count) * kFrameSeconds;
+            const double left = front.until - now;
+            if (left <= 0) {
+                frames_.pop_front();
+                continue;
+            }
+            const engine::App::Idle& idle = env_.app.idle();
+            if (env_.app.framesRun() > 0 && idle.sleeps)
+                env_.sleep(idle.wakeIn < 0 ? left : std::min(idle.wakeIn, left), idle.settled);
+            return Step::Frame;
+        }
+        if (front.wait && pace_ == Pace::Window) {
+            platform::SimClock& clock = *env_.clock;
+            // The wait covers the frames that begin before its end, as many as fixed stepping
+            // runs while the game is busy throughout.
+            if (front.until < 0)
+                front.until = clock.nextFrameWallSeconds() + static_cast<double>(front.count) * kFrameSeconds;
+            if (clock.nextFrameWallSeconds() >= front.until - 1e-9) {  // ran to its end, the game going on
+                stalled_.clear();
+                frames_.pop_front();
+                continue;
+            }
+            const engine::App::Idle& idle = env_.app.idle();
+            if (env_.app.framesRun() > 0 && idle.sleeps) {
+                const double now = clock.wallSeconds();
+                if (idle.wakeIn < 0 || now + idle.wakeIn >= front.until) {
+                    // Nothing wakes the loop before the wait's end (the next scripted input,
+                    // which comes then, is all a window would wake for): the game stands still.
+                    clock.Sleep(front.until - now);
+                    stalled_ = "wait " + std::to_string(front.count) + " (script line " + std::to_string(front.line) + ")";
+                    stalledFrame_ = env_.app.framesRun();
+                    stalledWake_ = idle.wakeIn;
+                    frames_.pop_front();
+                    continue;
+                }
+                clock.Sleep(idle.wakeIn);
+            }
+            giveNetworkItsFrame();
+            return Step::Frame;
+        }
+        if (front.prepare) front.prepare(front.input);
+        for (const InputEvent& e : front.input) env_.app.Inject(e);
+        if (--front.count <= 0) {
+            if (front.wait) stalled_.clear();
+            frames_.pop_front();
+        }
+        giveNetworkItsFrame();
+        return Step::Frame;
     }
-    Frames& front = frames_.front();
-    if (front.prepare) front.prepare(front.input);
-    for (const InputEvent& e : front.input) env_.app.Inject(e);
-    if (--front.count <= 0) frames_.pop_front();
-    return Step::Frame;
+}
+
+bool ScriptRunner::stepFrame() {
+    if (pace_ == Pace::Window && env_.clock) {
+        auto* http = env_.app.scene().services().find<platform::Http>();
+        const engine::App::Idle& idle = env_.app.idle();
+        // With nothing to wake the loop (and no answer on its way) it has stalled; so it has
+        // when the next wake-up (tomorrow's reminder) lies beyond what any script waits for.
+        if (env_.app.framesRun() > 0 && idle.sleeps) {
+            if ((idle.wakeIn < 0 || idle.wakeIn > kLongestConditionWait) && !(http && http->pending() > 0)) return false;
+            if (idle.wakeIn > 0) env_.clock->Sleep(idle.wakeIn);
+        }
+        giveNetworkItsFrame();
+    } else if (auto* http = env_.app.scene().services().find<platform::Http>(); http && http->pending() > 0) {
+        http->Wait(kNetworkFrameMs);
+    }
+    if (env_.frame)
+        env_.frame();
+    else
+        env_.app.Frame();
+    return true;
 }
 
 engine::Vec2 ScriptRunner::toEngine(engine::Vec2 p) const { return {p.x, env_.app.screen().height - p.y}; }
@@ -166,7 +264,7 @@ void ScriptRunner::pressKey(engine::Key key) {
 }
 
 void ScriptRunner::waitFrames(int frames) {
-    if (frames > 0) frames_.push_back({{}, frames});
+    if (frames > 0) frames_.push_back({{}, frames, true, currentLine_});
 }
 
 bool ScriptRunner::execute(const Line& line, std::string& error) {
@@ -262,6 +360,11 @@ bool ScriptRunner::execute(const Line& line, std::string& error) {
             return false;
         }
         tapPixel({c.x, px.y - c.y});
+    } else if (cmd == "pace") {
+        if (!setPace(w[1] == "window" ? Pace::Window : Pace::Fixed)) {
+            error = "pace window needs a headless run or a window";
+            return false;
+        }
     } else if (cmd == "key") {
         engine::Key k;
         engine::parseKey(w[1], k);
@@ -274,7 +377,11 @@ bool ScriptRunner::execute(const Line& line, std::string& error) {
         }
         return fn(rest(w), error);
     } else if (const engine::ScriptCommands::Command* custom = env_.commands ? env_.commands->find(cmd) : nullptr) {
-        return (*custom)(*this, {w.begin() + 1, w.end()}, error);
+        // A registered command acts on the game from outside a frame (starts a board, asks for
+        // an ad), as a player's tap would: the loop must run the frame that follows it.
+        const bool ok = (*custom)(*this, {w.begin() + 1, w.end()}, error);
+        if (ok) env_.app.scene().noteActivity();
+        return ok;
     } else {
         error = "unknown command '" + cmd + "'";
         return false;

@@ -1,6 +1,8 @@
 // App.cpp: the frame loop.
 #include "engine/App.h"
 
+#include <algorithm>
+
 #include "platform/Clock.h"
 #include "platform/PreferenceStore.h"
 
@@ -46,22 +48,49 @@ void App::Frame() {
     if (beforeFrame) beforeFrame(*this);
     std::vector<std::pair<Vec2, bool>> changes;
     for (auto& c : input_.pointerChanges()) changes.emplace_back(c.position, c.down);
+    const uint64_t clicks = events_.clicks();
     events_.Process(*scene_, changes, screen_.size());
     input_.SetPressOverUi(events_.pressOverUi());
     scene_->Frame();
     // What this frame saved is durable before the next one starts: one commit per frame.
-    if (auto* prefs = services_.find<platform::PreferenceStore>()) prefs->Save();
+    bool wrote = false;
+    if (auto* prefs = services_.find<platform::PreferenceStore>()) {
+        wrote = prefs->writes() != prefsWrites_;
+        prefsWrites_ = prefs->writes();
+        prefs->Save();
+    }
     if (frontEnd_) frontEnd_->Render(*scene_);
     ++frames_;
+
+    // Input arrived that something took: a click handed to a button, a key, the window's own
+    // events. Clicks run before the frame's updates and the board reads its touches in its
+    // own Update, so what they set is read in this very frame; the frame after is for what
+    // its handlers set going. A press or release that reached nothing (the margin under the
+    // board) and a pointer moving with nothing pressed leave nothing to read, and what a
+    // touch changes on the board shows in the picture, which asks for its own next frame.
+    bool touched = events_.clicks() != clicks ||
+                   std::any_of(events.begin(), events.end(), [](const InputEvent& e) {
+                       return e.type != InputEvent::Type::PointerMove && e.type != InputEvent::Type::PointerDown &&
+                              e.type != InputEvent::Type::PointerUp;
+                   });
+    bool active = touched || wrote || scene_->needsFrames() || input_.wantsNextFrame() ||
+                  !injected_.empty() || (frontEnd_ && frontEnd_->lastFrameChanged());
+    idle_.sleeps = !active;
+    idle_.wakeIn = active ? -1 : scene_->secondsUntilWake();
+    idle_.settled = !active && !scene_->busy();
+}
+
+App::Idle App::idle() const {
+    if (idle_.sleeps && scene_->needsFrames()) return Idle{};
+    return idle_;
 }
 
 void App::Run(int frames, bool idleWhenPossible) {
     while (!quit_ && (frames <= 0 || frames_ < frames)) {
         Frame();
         if (!frontEnd_ || quit_) continue;
-        if (idleWhenPossible && !scene_->needsFrames() && !frontEnd_->lastFrameChanged() && !input_.wantsNextFrame() &&
-            injected_.empty())
-            frontEnd_->WaitForEvents(scene_->secondsUntilWake(), !scene_->busy());
+        if (const Idle now = idle(); idleWhenPossible && now.sleeps)
+            frontEnd_->WaitForEvents(now.wakeIn, now.settled);
         else if (!input_.eventsWaiting())  // a release held back for its press comes at once
             frontEnd_->PaceFrame();
     }

@@ -1,6 +1,13 @@
 // App.h: the frame loop. Each frame: clock, events, input snapshot, UI taps, then the scene's
 // phases (start, per-frame, routines, tweens and animation players, late, destroys), then
 // drawing. A headless run steps the same loop on virtual time.
+//
+// The loop's one rule for sleeping: after a frame in which anything ran that a later Update
+// could read (input arrived, a tween or animation stepped, a routine resumed, a message went
+// out, a dialog or the UI-action queue moved, the hierarchy or the preference store changed,
+// the picture changed), at least one more frame runs. Only after a frame with none of that,
+// and with nothing animating or waiting frame by frame, may the loop sleep until input or
+// the next wake-up. Components that poll state in Update never ask for frames themselves.
 #pragma once
 
 #include <functional>
@@ -37,6 +44,18 @@ public:
     bool quitting() const { return quit_; }
     int64_t framesRun() const { return frames_; }
 
+    // How the windowed loop goes on after the frame that ran last: at the frame rate, or
+    // asleep until input or `wakeIn` seconds (negative: input alone). `settled`: nothing
+    // waits at all, the picture stands. Headless runs paced like the window read this too.
+    struct Idle {
+        bool sleeps = false;
+        double wakeIn = -1;
+        bool settled = false;
+    };
+    // As the last frame left it, unless something has been noted since (a script command run
+    // between frames starts a board or asks for an ad): then the next frame is due at once.
+    Idle idle() const;
+
     // Called before every frame's scene phases (scripts hook in here).
     std::function<void(App&)> beforeFrame;
 
@@ -51,6 +70,8 @@ private:
     bool quit_ = false;
     bool paused_ = false;
     int64_t frames_ = 0;
+    uint64_t prefsWrites_ = 0;
+    Idle idle_;
 };
 
 }  // namespace engine

@@ -57,8 +57,8 @@ public:
     bool multiTouchEnabled = true;
     bool quitRequested() const { return quit_; }
     // Whether the next frame must come without waiting for input: a press is held (what follows
-    // a finger may read it every frame) or an event waits for the next frame. A release or a
-    // key press was handled in its own frame; what it set going asks for frames itself.
+    // a finger may read it every frame) or an event waits for the next frame. (After a frame
+    // with a release or a key press the app runs one more frame itself.)
     bool wantsNextFrame() const { return mouseHeld_ || (fingerDown_ && !fingerEnded_) || !carried_.empty(); }
     // Whether events already wait for the next frame (a release that came with its press):
     // that frame need not wait for its turn.

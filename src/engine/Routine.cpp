@@ -64,6 +64,7 @@ RoutineHandle RoutineScheduler::start(Component* owner, Routine routine) {
 }
 
 void RoutineScheduler::resumeEntry(size_t index) {
+    ++resumes_;
     RoutineHandle outer = resumingId_;
     resumingId_ = entries_[index].id;
     resumingStack_.push_back(resumingId_);

@@ -112,6 +112,8 @@ public:
     // One routine phase: resumes every routine whose wait is over. `fixedTicks` is how many
     // fixed steps elapsed this frame.
     void step(int fixedTicks);
+    // Routines resumed so far (counts every resume, in a phase or started outside one).
+    uint64_t resumes() const { return resumes_; }
     // Whether some routine waits on time or a condition.
     bool anyWaiting() const { return count() > 0; }
     // Whether some routine must be looked at in every frame: it waits for the next frame, a
@@ -124,6 +126,7 @@ public:
     double now() const { return now_(); }
 
 private:
+    uint64_t resumes_ = 0;
     struct Entry {
         RoutineHandle id;
         Component* owner;

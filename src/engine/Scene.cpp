@@ -332,6 +332,7 @@ void Scene::forLiveStarted(bool Component::*runs, Fn fn) {
 
 void Scene::StartPhase() {
     if (startQueue_.empty()) return;
+    noteActivity();  // a Start sets up what the updates after it read
     // In execution order, as if every live component were asked. One enabled by another's
     // Start still starts in this phase when it existed before the phase and comes later in
     // that order; the others wait in the queue for the next phase.
@@ -378,11 +379,16 @@ void Scene::RoutinePhase() {
 }
 
 void Scene::TweenPhase() {
+    // A tween that steps may be at its end and run its completion, which sets what the next
+    // frame's updates poll; the frame after its last step must come even if nothing is left.
+    if (tweens_->any()) noteActivity();
     tweens_->step(deltaTime(), clock_.frameCount());
     size_t n = animators_.size();
     for (size_t i = 0; i < n; ++i) {
         Animator* a = animators_[i];
-        if (a && a->isActiveAndEnabled()) guarded(a, "animation", [&] { a->Advance(deltaTime()); });
+        if (!a || !a->isActiveAndEnabled()) continue;
+        if (a->normalizedTime() < 1.0f) noteActivity();
+        guarded(a, "animation", [&] { a->Advance(deltaTime()); });
     }
 }
 
@@ -393,12 +399,21 @@ void Scene::LatePhase() {
 
 void Scene::Frame() {
     frameRequested_ = false;  // asked for again by whatever still needs frames
+    const uint64_t hierarchy = hierarchyVersion_;
+    const uint64_t resumes = routines_->resumes();
     StartPhase();
     UpdatePhase();
     RoutinePhase();
     TweenPhase();
     LatePhase();
     DestroyPhase();
+    // What the engine itself saw run; the bus, the dialogs and the stores add theirs through
+    // noteActivity.
+    if (hierarchyVersion_ != hierarchy || routines_->resumes() != resumes) noteActivity();
+    // Notes made since the last frame ended (a click's handlers run before this frame's
+    // phases) count for this frame; those made from here on count for the next.
+    frameWasActive_ = active_;
+    active_ = false;
 }
 
 void Scene::ApplicationPause(bool paused) {
@@ -440,7 +455,7 @@ double Scene::secondsUntilWake() {
 bool Scene::busy() const { return needsFrames() || routines_->anyWaiting(); }
 
 bool Scene::needsFrames() const {
-    if (frameRequested_) return true;
+    if (frameRequested_ || frameWasActive_ || active_) return true;
     if (tweens_->any() || routines_->wantsEveryFrame()) return true;
     for (Animator* a : animators_)
         if (a && a->isActiveAndEnabled() && (a->normalizedTime() < 1.0f)) return true;

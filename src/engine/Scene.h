@@ -111,6 +111,12 @@ public:
     // loading bar, a dialog's state machine: asked every frame) and for changes whose effects
     // the next frame's updates carry on. Drawing still draws only what changed.
     void markDirty() { frameRequested_ = true; }
+    // Something ran in this frame that a later Update may read (a tween stepped or completed,
+    // a routine resumed, a message went out, a dialog or the UI-action queue moved, the
+    // hierarchy changed): the loop runs at least one more frame before it may sleep. The
+    // engine notes its own phases; the message bus and the dialog machines call this, so a
+    // component that polls in Update never has to ask for frames.
+    void noteActivity() { active_ = true; }
     // Something that must run at a time while nothing else happens (a due reminder) asks for
     // a frame then; the idle loop sleeps until input or the soonest such time (scene seconds).
     void WakeAt(double sceneTime);
@@ -197,6 +203,8 @@ private:
     int suspendLifecycle_ = 0;
     double wakeAt_ = -1;
     bool frameRequested_ = false;
+    bool active_ = false;          // noted since the last frame ended
+    bool frameWasActive_ = false;  // noted during the last frame
 };
 
 }  // namespace engine

@@ -1,16 +1,14 @@
 // ScriptCommands.cpp: the command registry and the cell lookup.
 #include "engine/ScriptCommands.h"
 
-#include <chrono>
 #include <exception>
-#include <thread>
 
 #include "engine/App.h"
 #include "engine/BoardCells.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/ui/Widgets.h"
-#include "platform/Http.h"
+#include "platform/Clock.h"
 
 namespace engine {
 namespace {
@@ -77,19 +75,19 @@ bool waitSeconds(const std::vector<std::string>& args, size_t at, const std::str
 
 bool stepFramesUntil(ScriptActions& a, const std::function<bool()>& done, double seconds, const std::string& label,
                      std::string& error) {
-    auto* http = a.app().scene().services().find<platform::Http>();
-    auto start = std::chrono::steady_clock::now();
+    const platform::Clock& clock = a.app().scene().services().get<platform::Clock>();
+    const double start = clock.time();
     while (!done()) {
-        if (std::chrono::steady_clock::now() - start > std::chrono::duration<double>(seconds)) {
+        if (clock.time() - start > seconds) {
             error = label;
             error += ": not reached within " + std::to_string(static_cast<int>(seconds)) + " s";
             return false;
         }
-        a.app().Frame();
-        if (http)
-            http->Wait(2);
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (!a.stepFrame()) {
+            error = label;
+            error += ": the game stalled at frame " + std::to_string(a.app().framesRun());
+            return false;
+        }
     }
     return true;
 }

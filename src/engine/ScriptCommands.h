@@ -30,6 +30,10 @@ public:
     virtual bool tapCell(int row, int column, std::string& error) = 0;
     virtual void pressKey(engine::Key key) = 0;
     virtual void waitFrames(int frames) = 0;
+    // Runs one frame now, paced as the run is (a window-paced run first sleeps where the
+    // window would); false, with no frame run, when the loop would sleep with nothing
+    // pending and no wake-up: waiting on would wait for ever.
+    virtual bool stepFrame() = 0;
 };
 
 class ScriptCommands {
@@ -56,9 +60,11 @@ private:
 bool waitSeconds(const std::vector<std::string>& args, size_t at, const std::string& command, double& seconds,
                  std::string& error);
 
-// Steps frames until done() holds. Network answers take real time while headless frames take
-// none, so the network gets a moment between frames; false with "<label>: not reached within
-// N s" once `seconds` of real time have gone by.
+// Steps frames until done() holds; false with "<label>: not reached within N s" once `seconds`
+// of game time have gone by, or "<label>: the game stalled at frame F" when the loop would
+// sleep with nothing to wake it. The bound is game time, not wall time, so a slow or busy
+// machine runs the same frames; each frame gives pending network requests a frame's worth of
+// real time (stepFrame), so answers come after as many frames as in a window.
 bool stepFramesUntil(ScriptActions& a, const std::function<bool()>& done, double seconds, const std::string& label,
                      std::string& error);
 

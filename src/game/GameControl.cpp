@@ -105,6 +105,7 @@ void GameControl::Awake() {
     bool editor = false;
     if (auto* host = services().find<platform::Host>()) editor = host->platform() == platform::PlatformKind::Editor;
     touchBase.Bind(services().find<engine::Input>(), editor);
+    developerKeys_ = editor;  // a stray Space on a player's keyboard must not end the board
     touchBase.RegistTouchFunc([this](int index, TouchBase::TouchBaseType type, Vec3 p) { OnTouched(index, type, p); });
     GameStats::Instance();
     registerSnapshot();
@@ -804,7 +805,7 @@ void GameControl::Update() {
     if (GameStats* stats = GameStats::Instance()) stats->Tick(built_ && !starFade);
     touchBase.InvokeUpdate(static_cast<float>(scene().deltaTime()));
     auto* input = services().find<engine::Input>();
-    if (input && input->GetKeyDown(engine::Key::Space) && built_ && !starFade) {
+    if (developerKeys_ && input && input->GetKeyDown(engine::Key::Space) && built_ && !starFade) {
         greyUnfinishedClues();
         status = PAUSE;
         recordWin();

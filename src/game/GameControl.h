@@ -181,5 +181,6 @@ private:
 
     std::vector<engine::GameObject*> lineRefs_;  // bound from the layout, copied into Line
     bool built_ = false;                         // cells and clues of a board are on show
+    bool developerKeys_ = false;                 // Space reveals the picture: the development editor only
     bool snapshotRegistered_ = false;
 };

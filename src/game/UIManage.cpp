@@ -7,6 +7,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/GameUser.h"
 #include "game/InitScript.h"
+#include "platform/Host.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "screens/UIDialog.h"
@@ -90,6 +91,9 @@ void UIManage::OnEnable() {
 }
 
 void UIManage::Update() {
+    // A developer key: only the development editor has it; a player's A renames nothing.
+    auto* host = services().find<platform::Host>();
+    if (!host || host->platform() != platform::PlatformKind::Editor) return;
     auto* input = services().find<engine::Input>();
     if (!input || !input->GetKeyDown(engine::Key::A)) return;
     Log::info(std::to_string(ssss));

@@ -23,16 +23,19 @@ float MemoryPreferenceStore::GetFloat(const std::string& key, float def) const {
 }
 
 void MemoryPreferenceStore::SetString(const std::string& key, const std::string& value) {
+    noteWrite();
     values_[key] = {Kind::Text, value};
 }
 
 void MemoryPreferenceStore::SetInt(const std::string& key, int value) {
+    noteWrite();
     values_[key] = {Kind::Int, std::to_string(value)};
 }
 
 void MemoryPreferenceStore::SetFloat(const std::string& key, float value) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(value));
+    noteWrite();
     values_[key] = {Kind::Float, buf};
 }
 

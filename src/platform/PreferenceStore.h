@@ -1,6 +1,7 @@
 // PreferenceStore.h: the key-value preference store (text, int and float values by key).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -42,14 +43,30 @@ public:
     // reads it back); a file of that name already there is left as it is. The file's path, or
     // empty when it could not be written or the store has no file.
     virtual std::filesystem::path KeepBeside(const std::string& /*name*/, const std::string& /*text*/) { return {}; }
+
+    // Writes (sets and deletes) made so far: the frame loop runs another frame after one that
+    // wrote, since what was written is often read by a later Update.
+    uint64_t writes() const { return writes_; }
+
+protected:
+    void noteWrite() { ++writes_; }
+
+private:
+    uint64_t writes_ = 0;
 };
 
 // A store that lives in memory only (tests, and the fallback when no file can be opened).
 class MemoryPreferenceStore : public PreferenceStore {
 public:
     bool HasKey(const std::string& key) const override { return values_.count(key) > 0; }
-    void DeleteKey(const std::string& key) override { values_.erase(key); }
-    void DeleteAll() override { values_.clear(); }
+    void DeleteKey(const std::string& key) override {
+        noteWrite();
+        values_.erase(key);
+    }
+    void DeleteAll() override {
+        noteWrite();
+        values_.clear();
+    }
     std::string GetString(const std::string& key, const std::string& def = "") const override;
     int GetInt(const std::string& key, int def = 0) const override;
     float GetFloat(const std::string& key, float def = 0) const override;

@@ -87,6 +87,7 @@ void UIActionManager::ChangeReadyState(ReadyState st, bool isUpdate) {
     platform::Log::info(std::string("UIActionManager:") + ReadyStateName(st));
     if (st == state_) return;
     state_ = st;
+    if (gameObject()) scene().noteActivity();  // the queue's next step is polled in a later frame
     if (isUpdate) UpdateState();
 }
 

@@ -51,6 +51,7 @@ void UIDialog::ChangeReadyState(ReadyState st, bool isUpdate) {
 void UIDialog::enter(ReadyState st) { ChangeReadyState(st, true); }
 
 void UIDialog::UpdateState() {
+    if (gameObject()) scene().noteActivity();  // the next state is often entered from a later frame
     switch (state_) {
         case ReadyState::IDLE: break;
         case ReadyState::READY:

@@ -21,7 +21,10 @@ protected:
     int run(const std::string& host, std::string script, const std::vector<std::string>& extra = {}) {
         for (size_t at; (at = script.find("@DIR@")) != std::string::npos;) script.replace(at, 5, dir.path.string());
         frontend_test::writeText(dir / "script.txt", script);
+        // Paced like the window (only the frames it would run), so a stall fails here too.
         std::vector<std::string> args{"--headless",
+                                      "--pace",
+                                      "window",
                                       "--assets",
                                       NONOGRAM_ASSETS_DIR,
                                       "--data-dir",

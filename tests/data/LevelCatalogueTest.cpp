@@ -107,6 +107,7 @@ TEST_F(LevelCatalogueTest, TamperedRecordStartsLikeAFirstRun) {
 }
 
 TEST_F(LevelCatalogueTest, DeveloperKeyLoadsTheNextTenByTenPair) {
+    host.kind = platform::PlatformKind::Editor;  // the development editor's key alone
     UIManage* m = createRegistry();
     input.BeginFrame({{engine::InputEvent::Type::KeyDown, 0, {}, engine::Key::A, false}});
     frames(1);

@@ -193,3 +193,49 @@ TEST_F(BoardGames, DragLockedToItsRowFollowsTheFingerAcrossOtherRows) {
 }
 
 }  // namespace
+
+namespace {
+
+// The developer keys (Space reveals the picture, A names the picture after another list's
+// line) belong to the development editor: on a player's desktop or phone a stray key press
+// neither ends the board nor renames its picture.
+TEST_F(BoardGames, DeveloperKeysWorkOnlyInTheEditor) {
+    struct Case {
+        const char* platform;
+        bool keys;
+    } cases[] = {{"android", false}, {"desktop", false}, {"editor", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.platform);
+        const std::string platform = std::string("--platform ") + c.platform + " --start-board 3";
+        ASSERT_EQ(run(platform, "wait 2\nkey Space\nwait 120\ndump " + path("space") + "\n"), 0) << output();
+        json space = dump("space");
+        EXPECT_EQ(hasDialog(space, "UILevelComplete"), c.keys);
+        EXPECT_EQ(space["player"]["Record"][3], c.keys ? 2 : 0) << "the editor's reveal ends the board as won";
+        if (!c.keys) {
+            EXPECT_EQ(space["board"]["status"], 0);
+            EXPECT_FALSE(space["board"]["starFade"]);
+            EXPECT_TRUE(hasDialog(space, "UIGame"));
+        }
+        fs::remove_all(dir / "data");
+        fs::create_directories(dir / "data");
+    }
+    // The name the level-complete screen shows after a Base board, with and without A pressed.
+    auto nameAfter = [&](const char* platform, const std::string& keys) {
+        fs::remove_all(dir / "data");
+        fs::create_directories(dir / "data");
+        EXPECT_EQ(run(std::string("--platform ") + platform + " --start-board 0",
+                      "wait 2\n" + keys + "solve\nwait 120\ndump " + path("named") + "\n"),
+                  0)
+            << output();
+        json named = dump("named");
+        EXPECT_TRUE(hasDialog(named, "UILevelComplete")) << platform;
+        return named["screens"]["UILevelComplete"]["ImageName"].get<std::string>();
+    };
+    const std::string plain = nameAfter("desktop", "");
+    EXPECT_FALSE(plain.empty());
+    EXPECT_EQ(nameAfter("desktop", "key A\nwait 2\nkey A\nwait 2\n"), plain);
+    EXPECT_EQ(nameAfter("android", "key A\nwait 2\n"), plain);
+    EXPECT_NE(nameAfter("editor", "key A\nwait 2\n"), plain);
+}
+
+}  // namespace

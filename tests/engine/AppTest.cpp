@@ -6,6 +6,8 @@
 
 #include "engine/App.h"
 #include "engine/Routine.h"
+#include "engine/Tween.h"
+#include "platform/PreferenceStore.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/Widgets.h"
 #include "platform/sim/SimClock.h"
@@ -197,9 +199,10 @@ TEST(IdleLoop, SleepsWithoutATimerOnlyAfterAFrameThatChangedNothing) {
         {"nothing changes: every frame sleeps, untimed", {}, -1, {}, 5, 0},
         {"a changed frame is followed by one more", {1, 2, 3}, -1, {}, 2, 3},
         {"a wake-up asked for bounds the sleep", {}, 30, {}, 5, 0},
-        {"a tap: its release comes in the next frame, at once, then sleep", {}, -1, {{0, {down, up}}}, 4, 0},
+        // What input sets going may be read by the next frame's updates: one more frame.
+        {"a tap on nothing: its release comes in the next frame, at once, then sleep", {}, -1, {{0, {down, up}}}, 4, 0},
         {"a held press keeps the frames coming", {}, -1, {{0, {down}}}, 0, 5},
-        {"a key press is handled in its own frame", {}, -1, {{0, {key}}}, 5, 0},
+        {"a key press: one more frame, then sleep", {}, -1, {{0, {key}}}, 4, 1},
     };
     for (const Case& c : cases) {
         platform::SimClock clock;
@@ -247,15 +250,15 @@ TEST(IdleLoop, ARoutineWaitingOnTimeSleepsTowardsItsTimeInsteadOfTicking) {
         app.Run(8, true);
         EXPECT_EQ(resumedAt, 6) << timed;  // the frame at 0.5 s
         if (timed) {
-            EXPECT_EQ(fe.paced, 0);
-            ASSERT_EQ(fe.waits.size(), 8u);
+            EXPECT_EQ(fe.paced, 1);  // the frame after the one that resumed it
+            ASSERT_EQ(fe.waits.size(), 7u);
             for (size_t i = 0; i < 5; ++i) {
                 EXPECT_GT(fe.waits[i], 0) << i;
                 EXPECT_LE(fe.waits[i], 0.2) << i;
             }
             EXPECT_LT(fe.waits.back(), 0);  // nothing left to wake for
         } else {
-            EXPECT_EQ(fe.paced, 5);
+            EXPECT_EQ(fe.paced, 6);
         }
     }
 }
@@ -270,6 +273,90 @@ TEST(IdleLoop, AQuitEndsTheLoopWithoutSleepingFirst) {
     app.Run(0, true);
     EXPECT_TRUE(fe.waits.empty());
     EXPECT_EQ(app.framesRun(), 1);
+}
+
+
+// Polls in Update for what something else sets, the way the board waits for its colour
+// reveal's last tween: nothing asks the loop for a frame.
+struct Poller : engine::Component {
+    std::function<bool()> ready;
+    int64_t seenAt = 0;
+    void Update() override {
+        if (!seenAt && ready()) seenAt = scene().services().get<platform::Clock>().frameCount();
+    }
+};
+// Writes the preference store in its late phase, once, in the first frame at or after a time
+// (a frame that nothing else makes busy: the loop woke for a WakeAt).
+struct LateWriter : engine::Component {
+    double at = 0;
+    bool done = false;
+    void LateUpdate() override {
+        if (done || scene().time() < at) return;
+        done = true;
+        scene().services().get<platform::PreferenceStore>().SetInt("written", 1);
+    }
+};
+engine::Routine setAfter(double seconds, bool& flag) {
+    co_await engine::WaitSeconds{seconds};
+    flag = true;
+}
+
+// A window that blocks for good on a sleep without a timer until input comes: the first such
+// sleep ends the run, as a player who waits for the game would see it.
+struct BlockingFrontEnd : WaitingFrontEnd {
+    engine::App* app = nullptr;
+    void WaitForEvents(double maxSeconds, bool settled) override {
+        WaitingFrontEnd::WaitForEvents(maxSeconds, settled);
+        if (maxSeconds < 0) app->RequestQuit();
+    }
+};
+
+TEST(IdleLoop, WhatAFrameSetsIsReadByTheNextFrameBeforeTheLoopSleeps) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::App&, engine::GameObject*, bool&)> setUp;
+    } cases[] = {
+        {"a tween's completion",
+         [](engine::App&, engine::GameObject* o, bool& flag) {
+             auto value = std::make_shared<float>(0);
+             engine::tween::Value(
+                 o, [value] { return *value; }, [value](float v) { *value = v; }, 1, 0.1f)
+                 .OnComplete([&flag] { flag = true; });
+         }},
+        {"a routine's step after a wait on time",
+         [](engine::App&, engine::GameObject* o, bool& flag) {
+             auto* owner = o->AddComponent<Poller>();
+             owner->ready = [] { return false; };
+             owner->StartCoroutine(setAfter(0.1, flag));
+         }},
+        {"a preference written in a late phase",
+         [](engine::App& app, engine::GameObject* o, bool&) {
+             o->AddComponent<LateWriter>()->at = 0.3;
+             app.scene().WakeAt(0.3);
+             auto* prefs = &app.scene().services().get<platform::PreferenceStore>();
+             o->AddComponent<Poller>()->ready = [prefs] { return prefs->HasKey("written"); };
+         }},
+    };
+    for (const Case& c : cases) {
+        platform::SimClock clock;
+        platform::MemoryPreferenceStore prefs;
+        engine::Services services;
+        services.provide<platform::Clock>(&clock);
+        services.provide<platform::PreferenceStore>(&prefs);
+        BlockingFrontEnd fe;
+        engine::App app(services, &fe);
+        fe.app = &app;
+        auto* o = app.scene().CreateObject("O");
+        bool flag = false;
+        auto* poller = o->AddComponent<Poller>();
+        poller->ready = [&flag] { return flag; };
+        c.setUp(app, o, flag);
+        app.Run(120, true);
+        bool seen = false;
+        for (auto* p : o->GetComponents<Poller>()) seen = seen || p->seenAt > 0;
+        EXPECT_TRUE(seen) << c.name << ": the loop slept for good before an Update read it";
+        EXPECT_LT(app.framesRun(), 120) << c.name << ": and then it sleeps";
+    }
 }
 
 }  // namespace

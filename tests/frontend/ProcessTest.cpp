@@ -130,8 +130,10 @@ TEST_F(GameRun, ScriptDrivesTheBoardAndTheDumpReflectsTheTaps) {
                   "\n"
                   "key space\n"
                   "wait 3\n");
-    auto r = run({"--headless", "--start-board", "1", "--script", (dir / "play.txt").string(), "--frames", "4",
-                  "--dump", (dir / "end.json").string()});
+    // The reveal key is a developer key: the development editor's. Fixed stepping (the
+    // default): this run counts the frames each command takes, which window pacing would skip.
+    auto r = run({"--headless", "--platform", "editor", "--start-board", "1", "--script", (dir / "play.txt").string(),
+                  "--frames", "4", "--dump", (dir / "end.json").string()});
     ASSERT_EQ(r.exitCode, 0) << r.out;
 
     auto mid = nlohmann::json::parse(readText(dir / "mid.json"));
@@ -252,6 +254,7 @@ TEST_F(GameRun, MissingRequiredFilesGiveOneErrorLineNamingThePath) {
         {{"--headless", "--no-such-flag"}, "The following argument was not expected: --no-such-flag"},
         {{"--headless", "--start-board", "9"}, "--start-board"},
         {{"--headless", "--frames"}, "--frames"},
+        {{"--headless", "--pace", "sometimes"}, "--pace"},
     };
     for (const Case& c : cases) {
         auto args = c.args;

@@ -7,6 +7,7 @@
 
 #include "app/ScriptRunner.h"
 #include "engine/App.h"
+#include "engine/Tween.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Resources.h"
 #include "platform/sim/SimClock.h"
@@ -121,6 +122,83 @@ TEST_F(ScriptRun, CommandsThatCannotBeCarriedOutFailWhenReached) {
         EXPECT_EQ(play(r, &error).size(), static_cast<size_t>(c.framesBefore)) << c.script;
         EXPECT_EQ(error, c.message) << c.script;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Paced like the window, a wait runs the frames a window would: every frame while something
+// goes on, a jump of virtual time where the window would sleep, and an early end, named in
+// stalled(), where it would sleep with nothing to wake it before the wait's end.
+TEST_F(ScriptRun, AWindowPacedWaitRunsOnlyTheFramesAWindowWouldAndNamesAStall) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::App&)> setUp;
+        int minFrames, maxFrames;
+        bool stalls;
+    };
+    const Case cases[] = {
+        {"nothing going on: one frame, then the wait stalls", [](engine::App&) {}, 1, 1, true},
+        {"a wake-up at 0.5 s: a few frames on the way, not 30",
+         [](engine::App& a) { a.scene().WakeAt(0.5); }, 2, 6, true},
+        {"a tween of 0.5 s: a frame each 1/60 s until its end and one more",
+         [](engine::App& a) {
+             auto* o = a.scene().CreateObject("T");
+             engine::tween::Value(
+                 o, [] { return 0.0f; }, [](float) {}, 1, 0.5f);
+         },
+         31, 33, true},
+        {"a wait shorter than what goes on ends on time", [](engine::App& a) {
+             auto* o = a.scene().CreateObject("T");
+             engine::tween::Value(
+                 o, [] { return 0.0f; }, [](float) {}, 1, 5.0f);
+         },
+         60, 60, false},
+    };
+    for (const Case& c : cases) {
+        platform::SimClock caseClock;
+        engine::Services s;
+        s.provide<platform::Clock>(&caseClock);
+        engine::App a(s, nullptr);
+        c.setUp(a);
+        app::ScriptRunner r({a, nullptr, nullptr, nullptr, &caseClock});
+        ASSERT_TRUE(r.Load("pace window\nwait 60\n"));
+        while (r.Next() == app::ScriptRunner::Step::Frame) a.Frame();
+        EXPECT_GE(a.framesRun(), c.minFrames) << c.name;
+        EXPECT_LE(a.framesRun(), c.maxFrames) << c.name;
+        EXPECT_EQ(r.stalled(), c.stalls ? "wait 60 (script line 2)" : "") << c.name;
+        EXPECT_NEAR(caseClock.wallSeconds(), 1.0, 1.0 / 60 + 1e-6) << c.name << ": the next input comes at the wait's end";
+    }
+    // A wait for a condition on a loop that would sleep with nothing to wake it fails at once
+    // instead of spending its seconds; fixed stepping spends them, in game time.
+    for (bool window : {true, false}) {
+        platform::SimClock caseClock;
+        engine::Services s;
+        s.provide<platform::Clock>(&caseClock);
+        engine::App a(s, nullptr);
+        engine::ScriptCommands commands;
+        commands.add("never", [](engine::ScriptActions& act, const std::vector<std::string>&, std::string& error) {
+            return engine::stepFramesUntil(act, [] { return false; }, 2, "never", error);
+        });
+        app::ScriptRunner r({a, nullptr, nullptr, &commands, &caseClock});
+        ASSERT_TRUE(r.Load(std::string(window ? "pace window\n" : "") + "wait 1\nnever\n"));
+        while (r.Next() == app::ScriptRunner::Step::Frame) a.Frame();
+        EXPECT_EQ(r.error(), window ? "script line 3: never: the game stalled at frame 1"
+                                    : "script line 2: never: not reached within 2 s");
+        EXPECT_EQ(a.framesRun(), window ? 1 : 122);
+    }
+    // Fixed stepping runs every frame of the wait whatever happens.
+    app::ScriptRunner fixed = runner();
+    ASSERT_TRUE(fixed.Load("wait 60\n"));
+    EXPECT_EQ(play(fixed).size(), 60u);
+    EXPECT_EQ(fixed.stalled(), "");
+    // Window pacing needs virtual time or a window.
+    app::ScriptRunner plain = runner();
+    ASSERT_TRUE(plain.Load("pace window\n"));
+    std::string error;
+    play(plain, &error);
+    EXPECT_EQ(error, "script line 1: pace window needs a headless run or a window");
 }
 
 }  // namespace

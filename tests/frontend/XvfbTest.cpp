@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "FrontendFixture.h"
+#include "support/GameRun.h"
 #include "engine/GameObject.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/Widgets.h"
@@ -134,6 +135,137 @@ TEST(Window, OpensUnderAVirtualDisplayAClickReachesTheButtonAndADragTheBoard) {
         << dump["dialogs"];
     auto top = dump["board"]["type"].back();  // rows bottom first; 1 is a cross
     EXPECT_TRUE(top[0] == 1 && top[1] == 1 && top[2] == 1 && top[3] == 0) << top;
+}
+
+// A game in a real window, set up by a script that ends in a long wait paced like the window
+// (so the loop sleeps as a player's would), then played with real clicks alone.
+class WindowGame {
+public:
+    WindowGame(const TempDir& dir, const VirtualDisplay& x, std::vector<std::string> extra, const std::string& setup)
+        : dir_(dir), display_(x.env()) {
+        writeText(dir / "window-script.txt", setup + "dump " + (dir / "board.json").string() + "\nwait 1000000000\n");
+        std::vector<std::string> args{NONOGRAM_EXE,  "--log",   "--assets",     NONOGRAM_ASSETS_DIR,
+                                      "--data-dir",  (dir / "data").string(),   "--host",
+                                      "http://127.0.0.1:9",     "--pace",       "window",
+                                      "--script",    (dir / "window-script.txt").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        pid_ = spawn(args, dir / "game.txt", {display_, "SDL_AUDIODRIVER=dummy"});
+        pid_t search =
+            spawn({"xdotool", "search", "--sync", "--onlyvisible", "--name", "Nonogram"}, dir / "window.txt", {display_});
+        if (waitFor(search) != 0) return;
+        window_ = readText(dir / "window.txt");
+        window_ = window_.substr(0, window_.find('\n'));
+        // The script's dump: the board and where its cells are in the window.
+        while (!board_.is_object()) {
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                pid_ = -1;
+                return;
+            }
+            board_ = nlohmann::json::parse(readText(dir / "board.json"), nullptr, false);
+            if (!board_.is_object()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    ~WindowGame() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitFor(pid_);
+    }
+    bool ok() const { return pid_ > 0 && !window_.empty() && board_.is_object(); }
+    const nlohmann::json& board() const { return board_; }
+    std::string output() const { return readText(dir_ / "game.txt"); }
+
+    // Clicks at window pixels, one after another as a quick player would.
+    bool click(const std::vector<std::pair<int, int>>& points) {
+        std::vector<std::string> args{"xdotool"};
+        for (auto [x, y] : points)
+            args.insert(args.end(), {"mousemove", "--sync", "--window", window_, std::to_string(x), std::to_string(y),
+                                     "click", "1", "sleep", "0.05"});
+        return waitFor(spawn(args, dir_ / "click.txt", {display_})) == 0;
+    }
+    // Whether the game's output shows `text` within `seconds` (the game gets no input meanwhile).
+    bool shows(const std::string& text, double seconds) const {
+        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < until) {
+            if (output().find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return output().find(text) != std::string::npos;
+    }
+
+private:
+    const TempDir& dir_;
+    std::string display_;
+    pid_t pid_ = -1;
+    std::string window_;
+    nlohmann::json board_;
+};
+
+// The first tutorial, played headless on the folder's data, so that the next start opens home.
+std::string tutorialScript() {
+    std::string s = "wait 200\npress Start\nwait 130\npress BtnRight\nwait 40\n";
+    auto cells = [&](std::vector<int> list, int after) {
+        for (int i : list)
+            s += "press Canvas/UIGuide/Board/Row" + std::to_string(i / 5) + "/Cell" + std::to_string(i % 5) + "\nwait 2\n";
+        s += "wait " + std::to_string(after) + "\n";
+    };
+    cells({0, 1, 2, 3, 4}, 100);
+    cells({6, 7, 8}, 100);
+    cells({10, 11, 13, 14}, 100);
+    cells({15, 17, 18, 19}, 60);
+    s += "press BtnWrong\nwait 30\n";
+    cells({9, 12, 16, 20, 21, 23, 24}, 60);
+    s += "press BtnRight\nwait 40\n";
+    cells({22}, 40);
+    return s + "press GotIt\nwait 20\npress btnComplete\nwait 60\n";
+}
+
+// A solved board's level-complete screen opens by itself: after the last tap the player gives
+// no further input. The screen's opening is told by the rating check it runs once open.
+TEST(Window, ASolvedBoardOpensTheLevelCompleteScreenWithoutFurtherInput) {
+    if (!fs::exists("/usr/bin/Xvfb") || !fs::exists("/usr/bin/xdotool"))
+        GTEST_SKIP() << "Xvfb or xdotool not installed";
+    // The hint button's place on a board screen, from the layout.
+    SceneHarness h(540, 960);
+    h.scene->LoadScene("scenes/main");
+    ASSERT_TRUE(BoardStarter::StartNewBoard(*h.scene, 0));
+    h.frame();
+    engine::Vec2 hint = engine::UiLayout::PixelRect(*h.scene->Find("BtnPromot"), h.screen.size()).center();
+    const std::pair<int, int> hintButton{static_cast<int>(hint.x), static_cast<int>(960 - hint.y)};
+
+    struct Case {
+        const char* name;
+        bool fromHome;       // a player past the tutorial, who opens today's daily from home
+        bool lastByHint;     // the last cell is revealed by the hint
+    } cases[] = {{"a 5x5 board", false, false}, {"today's daily", true, false}, {"a hint as the last move", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        if (c.fromHome) {
+            writeText(dir / "tutorial.txt", tutorialScript());
+            auto r = runGame({"--headless", "--pace", "window", "--assets", NONOGRAM_ASSETS_DIR, "--data-dir",
+                              (dir / "data").string(), "--host", "http://127.0.0.1:9", "--script",
+                              (dir / "tutorial.txt").string()},
+                             dir / "tutorial-out.txt");
+            ASSERT_EQ(r.exitCode, 0) << r.out;
+        }
+        VirtualDisplay x(dir);
+        ASSERT_FALSE(x.number.empty()) << readText(dir / "xvfb.txt");
+        WindowGame game(dir, x, c.fromHome ? std::vector<std::string>{} : std::vector<std::string>{"--start-board", "0"},
+                        c.fromHome ? "wait 200\npress Canvas/UIHome/DailyBtnPlay\nwait 60\n" : "wait 30\n");
+        ASSERT_TRUE(game.ok()) << game.output();
+        const nlohmann::json& d = game.board();
+        EXPECT_EQ(d["board"]["Diff"], c.fromHome ? 4 : 0);
+        std::vector<std::pair<int, int>> taps;
+        for (auto [r, col] : gamerun::openCells(d["board"], 2))
+            taps.push_back({d["cellPixels"][r][col][0].get<int>(), d["cellPixels"][r][col][1].get<int>()});
+        ASSERT_FALSE(taps.empty());
+        if (c.lastByHint) taps.insert(taps.end() - 1, hintButton);
+        ASSERT_FALSE(game.shows("RateController", 0)) << "no level-complete screen before the board is solved";
+        ASSERT_TRUE(game.click(taps));
+        EXPECT_TRUE(game.shows("RateController", 3.0)) << "the level-complete screen did not open within 3 s of the "
+                                                          "last tap\n"
+                                                       << game.output();
+    }
 }
 
 // The window's pixels as the display holds them, read over a connection of our own.

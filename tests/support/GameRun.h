@@ -58,11 +58,14 @@ protected:
     // Writes the script to `scriptName` in the folder and runs the game headless on it and on
     // the data folder, with `extra` (already quoted) after the usual words; its output and
     // error output go to out.txt. The exit code, or -1 when it did not exit.
+    // Paced like the window: only the frames a window would run, so a game that stands still
+    // until the player acts stands still here too (a script that counts frames exactly says
+    // `pace fixed` itself, and why).
     int runGame(const std::string& scriptName, const std::string& script, const std::string& extra) const {
         std::ofstream(dir / scriptName) << script;
         std::string cmd = "'";
         cmd.append(NONOGRAM_EXE)
-            .append("' --headless --assets '")
+            .append("' --headless --pace window --assets '")
             .append(NONOGRAM_ASSETS_DIR)
             .append("' --data-dir '")
             .append((dir / "data").string())

@@ -161,6 +161,7 @@ bool EventSystem::Process(Scene& scene, const std::vector<std::pair<Vec2, bool>>
                         interactable = false;
                 if (interactable) {
                     auto* owner = dynamic_cast<Component*>(h);
+                    ++clicks_;
                     scene.guarded(owner, "click", [h] { h->OnPointerClick(); });
                 }
             }

@@ -52,8 +52,11 @@ public:
     bool Process(Scene& scene, const std::vector<std::pair<Vec2, bool>>& changes, Vec2 windowPixels);
     // Whether the current press began over UI (the board ignores such touches).
     bool pressOverUi() const { return pressOverUi_; }
+    // Clicks handed to a handler so far.
+    uint64_t clicks() const { return clicks_; }
 
 private:
+    uint64_t clicks_ = 0;
     GameObject* pressed_ = nullptr;
     PointerClickHandler* pressedHandler_ = nullptr;
     bool pressOverUi_ = false;

@@ -282,16 +282,19 @@ bool SqlitePreferenceStore::moveAside(const std::string& reason) {
 }
 
 void SqlitePreferenceStore::put(const std::string& key, int kind, const std::string& text) {
+    noteWrite();
     cache_[key] = Value{kind, text};
     dirty_[key] = Value{kind, text};
 }
 
 void SqlitePreferenceStore::DeleteKey(const std::string& key) {
+    noteWrite();
     cache_.erase(key);
     dirty_[key] = std::nullopt;
 }
 
 void SqlitePreferenceStore::DeleteAll() {
+    noteWrite();
     cache_.clear();
     dirty_.clear();
     clearAll_ = true;

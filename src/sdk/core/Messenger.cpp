@@ -99,7 +99,10 @@ void Messenger::OnListenerRemoved(std::string_view eventType) {
     if (it != table.end() && it->second.listeners.empty()) table.erase(it);
 }
 
-void Messenger::OnBroadcasting(std::string_view /*eventType*/) {}
+void Messenger::OnBroadcasting(std::string_view /*eventType*/) {
+    // Listeners often only set what an Update reads later: the loop must come round again.
+    if (engine::Scene* scene = engine::Scene::current()) scene->noteActivity();
+}
 
 Messenger::BroadcastException Messenger::CreateBroadcastSignatureException(std::string_view eventType) {
     return BroadcastException("Broadcasting message \"" + std::string(eventType) +

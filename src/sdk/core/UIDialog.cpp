@@ -88,6 +88,7 @@ void UIDialog::ChangeReadyState(ReadyState newState, bool update) {
 }
 
 void UIDialog::UpdateState() {
+    if (gameObject()) scene().noteActivity();  // the next state is often entered from a later frame
     switch (state) {
         case ReadyState::READY:
             if (beforeShowCallback) beforeShowCallback();

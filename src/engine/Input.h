@@ -18,16 +18,19 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { Space, A, Escape, Return, Backspace, Other };
+enum class Key { Space, A, Escape, Return, Backspace, Up, Down, Left, Right, X, Tab, Other };
 bool parseKey(const std::string& name, Key& out);
 
 // Raw events, as the front end or a script delivers them between frames.
 struct InputEvent {
-    enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, Quit, Pause, Resume } type;
+    enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, Quit, Pause, Resume, KeyUp } type;
     int pointerId = 0;  // 0 = mouse or first finger
     Vec2 position;
     Key key = Key::Other;
     bool fromMouse = true;
+    // PointerDown: the press crosses cells whatever the board's mode (the right mouse button,
+    // or the left one with Shift held).
+    bool crosses = false;
 };
 
 class Input {
@@ -43,6 +46,13 @@ public:
     bool GetMouseButtonUp(int b) const { return b == 0 && mouseUp_ && !pointerOverUi; }
     Vec2 mousePosition() const { return mousePos_; }
     bool GetKeyDown(Key k) const { return keysDown_.count(k) > 0; }
+    // Whether the key is held now (pressed in this frame or before, not yet released).
+    bool GetKey(Key k) const { return keysHeld_.count(k) > 0; }
+    // Takes one key press of this frame away from later readers (the reader that acted on it
+    // keeps it to itself).
+    void TakeKey(Key k) { keysDown_.erase(k); }
+    // Whether the current (or last) press crosses cells whatever the board's mode.
+    bool pressCrosses() const { return pressCrosses_; }
     // Takes this frame's key presses away from every later reader (something modal on top,
     // such as a full-screen ad, swallows them).
     void ClearKeys() { keysDown_.clear(); }
@@ -80,6 +90,8 @@ private:
     bool mouseDown_ = false, mouseHeld_ = false, mouseUp_ = false;
     Vec2 mousePos_;
     std::set<Key> keysDown_;
+    std::set<Key> keysHeld_;
+    bool pressCrosses_ = false;
     bool mouseAsTouch_ = true;
     bool quit_ = false;
     std::vector<PointerChange> pointerChanges_;

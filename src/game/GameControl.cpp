@@ -102,6 +102,7 @@ void GameControl::Awake() {
     bool editor = false;
     if (auto* host = services().find<platform::Host>()) editor = host->platform() == platform::PlatformKind::Editor;
     touchBase.Bind(services().find<engine::Input>(), editor);
+    keys.spaceMarks = !editor;
     touchBase.RegistTouchFunc([this](int index, TouchBase::TouchBaseType type, Vec3 p) { OnTouched(index, type, p); });
     registerSnapshot();
 }
@@ -272,6 +273,8 @@ void GameControl::changeColor(int r, int c, int t) {
 
 void GameControl::OnTouched(int /*index*/, TouchBase::TouchBaseType touchType, Vec3 touchPos) {
     if (!canTouch || status == PAUSE) return;
+    if (touchType == TouchBase::TouchBegan)
+        if (auto* input = services().find<engine::Input>()) strokeMode = input->pressCrosses() ? State[1] : -1;
     engine::Camera* cam = mainCamera;
     if (!cam)
         if (UIManage* m = registry()) cam = m->bgCamera;
@@ -294,7 +297,7 @@ void GameControl::OnTouched(int /*index*/, TouchBase::TouchBaseType touchType, V
 }
 
 bool GameControl::moveIsWrong(const Blocks* b) const {
-    return BoardRules::moveIsWrong(b->solution, b->type, GameState);
+    return BoardRules::moveIsWrong(b->solution, b->type, strokeState());
 }
 
 void GameControl::firstTap() {
@@ -711,6 +714,7 @@ std::optional<Vec3> GameControl::cellWorldPosition(int r, int c) const {
 void GameControl::Update() {
     touchBase.InvokeUpdate(static_cast<float>(scene().deltaTime()));
     auto* input = services().find<engine::Input>();
+    if (input) keys.Update(*this, *input);
     if (input && input->GetKeyDown(engine::Key::Space) && built_ && !starFade) {
         greyUnfinishedClues();
         status = PAUSE;

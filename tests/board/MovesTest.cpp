@@ -235,6 +235,7 @@ TEST_F(BoardFixture, FirstEasyPuzzleReportsItsFirstTapAndEveryProgressStepOnce) 
 }
 
 TEST_F(BoardFixture, SpaceKeyRevealsThePictureWithoutSolvingAndAdvancesTheTrack) {
+    host.kind = platform::PlatformKind::Editor;  // elsewhere Space marks the keyboard cursor's cell
     load();
     useBasePicture(kBase, std::vector<std::string>(5, "bbbbb"));
     ASSERT_TRUE(start(0));

@@ -64,7 +64,7 @@ TEST_F(PromoGame, CataloguePicturesQuitPromptAndRatingThenARunWithoutTheServers)
         const std::string script =
             "ad wait config 20\npromo wait catalogue 30\npromo wait board 10\ndump " + at("loaded") +
             // A first launch opens the tutorial; the quit prompt belongs to the home screen.
-            "\nopendialog UIHome\nwait 30\nkey escape\npromo wait dialog UIAdQuit 10\ndump " + at("quit") +
+            "\nclosedialog UIGuide\nopendialog UIHome\nwait 30\nkey escape\npromo wait dialog UIAdQuit 10\ndump " + at("quit") +
             "\npress More\nwait 2\ndump " + at("stayed") + "\nstartboard 0\nwait 30\nsolve\nwait 400\ndump " +
             at("first") + "\nstartboard 0\nwait 30\nsolve\nwait 400\npromo wait dialog UITipRate 5\ndump " +
             at("second") +
@@ -98,10 +98,11 @@ TEST_F(PromoGame, CataloguePicturesQuitPromptAndRatingThenARunWithoutTheServers)
               std::string::npos);
 
     // Second run, the servers gone: the pictures stay cached, yet nothing is promoted, since the
-    // catalogue itself is never cached; the back key gives the plain prompt.
+    // catalogue itself is never cached; the back key gives the plain prompt (on home, once the
+    // loading screen and the tutorial are gone from over it).
     auto before = fs::directory_iterator(dir / "data");
     size_t files = std::distance(before, fs::directory_iterator());
-    ASSERT_EQ(run(host, "wait 60\nopendialog UIHome\nwait 30\nkey escape\npromo wait dialog UIQuitWindow 5\ndump " +
+    ASSERT_EQ(run(host, "wait 320\nclosedialog UIGuide\nopendialog UIHome\nwait 30\nkey escape\npromo wait dialog UIQuitWindow 5\ndump " +
                             at("offline") + "\n"),
               0)
         << output();

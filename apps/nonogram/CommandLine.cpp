@@ -20,7 +20,7 @@ int parseCommandLine(int argc, char** argv, app::LaunchOptions& o) {
     cli.add_option("--window", o.window, "window size WxH, e.g. 540x960");
     cli.add_option("--renderer", o.renderer, "auto (software unless a GPU is present), software or hardware");
     cli.add_option("--scene", o.scene, "scene layout to load (default scenes/main)");
-    cli.add_flag("--log", o.log, "keep the diagnostic log on");
+    cli.add_flag("--log", o.log, "information lines too in the log on standard error");
     cli.add_option("--start-board", o.startBoard,
                    "start a new board of difficulty D (0 Base .. 4 Daily) after start-up")
         ->check(CLI::Range(0, 4));

@@ -97,6 +97,16 @@ std::filesystem::path defaultDataDir() {
     return "nonogram-data";
 }
 
+// Downloads: beside the data when a data folder is named (a test's run stays in its folder),
+// else the user's cache folder.
+std::filesystem::path cacheDirFor(const LaunchOptions& o) {
+    if (!o.dataDir.empty()) return std::filesystem::path(o.dataDir) / "cache";
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "nonogram";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".cache" / "nonogram";
+    return "nonogram-cache";
+}
+
 bool writeText(const std::string& file, const std::string& text, std::string& error) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << text;
@@ -159,6 +169,7 @@ int Launcher::Run(const LaunchOptions& o) {
     std::filesystem::path data = o.dataDir.empty() ? defaultDataDir() : std::filesystem::path(o.dataDir);
     std::filesystem::create_directories(data, ec);
     if (!std::filesystem::is_directory(data, ec)) return startupError("data folder cannot be made: " + data.string());
+    const std::filesystem::path cache = cacheDirFor(o);
 
     std::string scriptText;
     if (!o.script.empty()) {
@@ -194,7 +205,7 @@ int Launcher::Run(const LaunchOptions& o) {
 
     // 2. Platform back ends: where the store, HTTP, the window, the sound and the host are made.
     std::unique_ptr<engine::AppContext> ctx(
-        new engine::AppContext{services, settings, assets, data, kind, o.headless, {}});
+        new engine::AppContext{services, settings, assets, data, cache, kind, o.headless, {}});
     platform::installCrypto();
     try {
         platform::installSqlitePreferences(*ctx);  // <data>/prefs.sqlite

@@ -24,6 +24,7 @@ struct AppContext {
     platform::Settings& settings;
     std::filesystem::path assetsDir;
     std::filesystem::path dataDir;
+    std::filesystem::path cacheDir;  // downloads that may be fetched again
     platform::PlatformKind platform = platform::PlatformKind::Android;
     bool headless = false;
 

@@ -113,6 +113,7 @@ TEST_F(AssetDownloaderTest, NotModifiedCountsAsSuccess) {
 TEST_F(AssetDownloaderTest, FileModeWritesTheCacheFileNamedByTheAddressDigest) {
     Backend backend;
     useBackend(backend);
+    host.cacheDir = dataDir / "cache";  // the host's cache folder, made on the first download
     const std::string url = backend.url("/remote_config/pic/blocks_1.png");
     EXPECT_EQ(downloader().GetCachedAssetFilePath(url), "");
     EXPECT_FALSE(downloader().IsAssetCached(url));
@@ -120,7 +121,7 @@ TEST_F(AssetDownloaderTest, FileModeWritesTheCacheFileNamedByTheAddressDigest) {
     downloader().DownloadFile(url, 0.2f, 1, [&](const std::string& p) { path = p; });
     runUntil([&] { return !path.empty(); }, "the picture download");
 
-    const std::string prefix = dataDir.string() + "/";
+    const std::string prefix = (dataDir / "cache").string() + "/";
     ASSERT_EQ(path.rfind(prefix, 0), 0u) << path;
     const std::string name = path.substr(prefix.size());
     EXPECT_EQ(name.size(), 32u) << path;

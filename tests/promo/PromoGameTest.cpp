@@ -78,8 +78,8 @@ TEST_F(PromoGame, CataloguePicturesQuitPromptAndRatingThenARunWithoutTheServers)
     for (auto& icon : loaded["selfAd"]["icons"]) {
         EXPECT_TRUE(icon["isLoaded"].get<bool>()) << icon;
         std::string address = host + "/remote_config/icon/" + icon["icon"].get<std::string>();
-        EXPECT_EQ(icon["iconUrl"], (dir / "data" / VelmorSDK::Utils::Md5Sum(address)).string())
-            << "cached under the MD5 name";
+        EXPECT_EQ(icon["iconUrl"], (dir / "data" / "cache" / VelmorSDK::Utils::Md5Sum(address)).string())
+            << "cached under the MD5 name, in the cache folder under the data folder named";
         EXPECT_TRUE(fs::exists(icon["iconUrl"].get<std::string>()));
     }
     for (auto& unit : loaded["selfAd"]["units"])
@@ -100,7 +100,7 @@ TEST_F(PromoGame, CataloguePicturesQuitPromptAndRatingThenARunWithoutTheServers)
     // Second run, the servers gone: the pictures stay cached, yet nothing is promoted, since the
     // catalogue itself is never cached; the back key gives the plain prompt (on home, once the
     // loading screen and the tutorial are gone from over it).
-    auto before = fs::directory_iterator(dir / "data");
+    auto before = fs::directory_iterator(dir / "data" / "cache");
     size_t files = std::distance(before, fs::directory_iterator());
     ASSERT_EQ(run(host, "wait 320\nclosedialog UIGuide\nopendialog UIHome\nwait 30\nkey escape\npromo wait dialog UIQuitWindow 5\ndump " +
                             at("offline") + "\n"),
@@ -111,7 +111,7 @@ TEST_F(PromoGame, CataloguePicturesQuitPromptAndRatingThenARunWithoutTheServers)
     EXPECT_TRUE(has(offline["dialogs"], "UIQuitWindow"));
     EXPECT_FALSE(has(offline["dialogs"], "UIAdQuit"));
     EXPECT_EQ(offline["rate"]["isRated"], true) << "rated stays rated across runs";
-    EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(dir / "data"), fs::directory_iterator())),
+    EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(dir / "data" / "cache"), fs::directory_iterator())),
               files);
 }
 

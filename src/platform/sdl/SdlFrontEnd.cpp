@@ -431,6 +431,12 @@ void SdlFrontEnd::Resize(int width, int height) {
 
 void SdlFrontEnd::Minimise() { SDL_MinimizeWindow(s_->window); }
 
+void SdlFrontEnd::RequestQuit() {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+}
+
 bool SdlFrontEnd::lastFrameDrawn() const { return s_->lastDrawn; }
 const engine::Damage& SdlFrontEnd::lastDamage() const { return s_->lastDamage; }
 size_t SdlFrontEnd::lastCommandCount() const { return s_->drawer->lastList().commands.size(); }

@@ -48,7 +48,7 @@ bool AssetDownloader::IsTaskExisted(const std::string& hashKey) const {
 }
 
 std::string AssetDownloader::CachePath(const std::string& url) const {
-    return services().get<platform::Host>().persistentDataPath().string() + "/" + Utils::Md5Sum(url);
+    return services().get<platform::Host>().cachePath().string() + "/" + Utils::Md5Sum(url);
 }
 
 bool AssetDownloader::IsAssetCached(const std::string& url) const {
@@ -101,8 +101,7 @@ void AssetDownloader::OnDownlaodCompleted(const platform::HttpRequest& request,
                 CallEveryone(response.bodyText());
                 RemoveCurrentTask();
             } else {
-                std::string path = services().get<platform::Host>().persistentDataPath().string() + "/" +
-                                   Utils::Md5Sum(response.url.empty() ? request.url : response.url);
+                std::string path = CachePath(response.url.empty() ? request.url : response.url);
                 bool written = false;
                 try {
                     Utils::CreateFile(path, response.body);

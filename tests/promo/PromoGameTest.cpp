@@ -52,6 +52,33 @@ protected:
     static bool has(const json& list, const std::string& name) { return gamerun::listed(list, name); }
 };
 
+// A player's own run, with no data folder named: the pictures go to the user's cache folder,
+// the record to the data folder, each named by its XDG variable.
+TEST_F(PromoGame, PicturesGoToTheCacheFolderAndTheRecordToTheDataFolderOfTheUser) {
+    SKIP_UNLESS_SITE_SERVABLE();
+    Backend backend;
+    ASSERT_TRUE(backend.ok()) << backend.error();
+    std::ofstream(dir / "script.txt") << "ad wait config 20\npromo wait catalogue 30\npromo wait board 10\n";
+    const std::string cmd = "XDG_DATA_HOME='" + (dir / "xdg-data").string() + "' XDG_CACHE_HOME='" +
+                            (dir / "xdg-cache").string() + "' '" NONOGRAM_EXE "' --headless --assets '" +
+                            NONOGRAM_ASSETS_DIR + "' --script '" + (dir / "script.txt").string() + "' --host " +
+                            backend.url() + " > '" + (dir / "out.txt").string() + "' 2>&1";
+    const int rc = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << output();
+    auto digestNamed = [](const fs::path& folder) {
+        size_t n = 0;
+        std::error_code ec;
+        for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); ++it) {
+            const std::string name = it->path().filename().string();
+            n += name.size() == 32 && name.find_first_not_of("0123456789abcdef") == std::string::npos;
+        }
+        return n;
+    };
+    EXPECT_TRUE(fs::exists(dir / "xdg-data" / "nonogram" / "prefs.sqlite"));
+    EXPECT_GE(digestNamed(dir / "xdg-cache" / "nonogram"), 3u) << output();
+    EXPECT_EQ(digestNamed(dir / "xdg-data" / "nonogram"), 0u);
+}
+
 // One player's two runs: the first with the maker's servers up (catalogue, quit prompt with a
 // promoted app, the rating prompt after the second solved board), the second without them.
 TEST_F(PromoGame, CataloguePicturesQuitPromptAndRatingThenARunWithoutTheServers) {

@@ -4,7 +4,8 @@
 // the same strokes as a touch, so the drag lock, lives and hints rule them alike.
 //
 // The cursor shows from the first board key (that press only shows it) and hides when the
-// pointer presses, when a board is torn down or while the board does not take input.
+// pointer presses, when a board is torn down, while the board does not take input and while a
+// popup is over the in-game screen.
 #pragma once
 
 #include <optional>

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "BoardFixture.h"
+#include "screens/UIDialog.h"
 
 namespace boardtest {
 namespace {
@@ -149,12 +150,25 @@ TEST_F(InputKindsTest, TheKeyboardCursorIsDrawnOnItsCellAndAPointerPressHidesIt)
     EXPECT_FALSE(drawn->activeSelf());
 }
 
-TEST_F(InputKindsTest, KeysDoNothingWhileADialogHoldsTheBoard) {
+TEST_F(InputKindsTest, KeysDoNothingWhileADialogHoldsTheBoardOrAPopupIsOverIt) {
     press(Key::Up);
     board->Pause();
     press(Key::Return);
     press(Key::Right);
     EXPECT_EQ(countType(2) + countType(1), 0);
+    EXPECT_FALSE(board->keys.cursorShown());
+
+    board->Continue();
+    press(Key::Up);
+    ASSERT_TRUE(board->keys.cursorShown());
+    // The options leave the board running, yet the keys are theirs.
+    scene->FindIncludingInactive("Canvas/UIOptions")->GetComponent<UIDialog>()->Show(false);
+    frames(1);
+    ASSERT_EQ(board->status, GameControl::RUN);
+    press(Key::X);
+    press(Key::Right);
+    EXPECT_EQ(countType(2) + countType(1), 0);
+    EXPECT_EQ(board->life, 3);  // no cross on the filled cell under the cursor
     EXPECT_FALSE(board->keys.cursorShown());
 }
 

@@ -1,25 +1,43 @@
 # The two commands a newcomer needs:
-#   make play   installs what is missing, builds, and opens the game in a window
-#   make test   installs what is missing, builds, and runs every test
+#   make play   installs the missing build and run packages, builds the game and the maker's
+#               servers, and opens the game in a window
+#   make test   installs the missing build, run and test packages, builds, and runs every test
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # WERROR=ON makes warnings in our own code fail the build (CI sets it).
 WERROR ?= OFF
 
-.PHONY: play test test-sanitize configure build deps deb bench fuzz clean
+.PHONY: play test test-sanitize configure build deps deps-test deps-play deb bench fuzz clean
 
+# Every kind of package: building, running, testing, packaging and the content tools.
 deps:
 	bash scripts/install-deps
 
-configure: deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DNONOGRAM_WERROR=$(WERROR)
+# What building, running and testing need (scripts/deps/*.txt, by kind).
+deps-test:
+	bash scripts/install-deps build run test
+
+deps-play:
+	bash scripts/install-deps build run
+
+configure: deps-test
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DNONOGRAM_WERROR=$(WERROR) \
+	  -DNONOGRAM_BUILD_TESTS=ON -DNONOGRAM_BUILD_TOOLS=ON -DNONOGRAM_BENCH=ON
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Only what the window needs: the game and the maker's servers, not the tests and tools.
-play: configure
+# Only what the window needs: the packages to build and run, the game and the maker's servers.
+# A fresh build folder is configured without the tests, tools and benchmarks (their packages
+# may be missing); one that `make test` configured keeps them.
+play: deps-play
+	@if [ -f $(BUILD)/CMakeCache.txt ]; then \
+	  cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DNONOGRAM_WERROR=$(WERROR); \
+	else \
+	  cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DNONOGRAM_WERROR=$(WERROR) \
+	    -DNONOGRAM_BUILD_TESTS=OFF -DNONOGRAM_BUILD_TOOLS=OFF -DNONOGRAM_BENCH=OFF; \
+	fi
 	cmake --build $(BUILD) -j $(JOBS) --target nonogram nonogram-backend
 	bash scripts/play $(BUILD)
 
@@ -32,7 +50,7 @@ test: build
 # durability, not memory safety, and fifty instrumented start-ups cost minutes) and the
 # puzzle-pack checks (an offline tool over the whole pack, ten times slower instrumented).
 SANITIZE_CTEST_ARGS ?= -E "^(Window|KillLoop|BrokenPack|PuzzlepackCheck)\\."
-test-sanitize: deps
+test-sanitize: deps-test
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DNONOGRAM_SANITIZE=ON -DNONOGRAM_BENCH=OFF -DNONOGRAM_WERROR=$(WERROR)
 	cmake --build $(BUILD)-asan -j $(JOBS)
 	cd $(BUILD)-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS) --timeout 600 $(SANITIZE_CTEST_ARGS)
@@ -40,7 +58,7 @@ test-sanitize: deps
 # Every fuzz target under libFuzzer (clang; the libraries are instrumented too) for
 # FUZZ_SECONDS each, all at once; prints each target's coverage, fails on a crash.
 FUZZ_SECONDS ?= 300
-fuzz: deps
+fuzz: deps-test
 	@command -v clang++ >/dev/null || { echo "make fuzz needs clang with libFuzzer (Debian: clang libclang-rt-14-dev)"; exit 1; }
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNONOGRAM_LIBFUZZER=ON -DNONOGRAM_BENCH=OFF
 	cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_targets
@@ -48,7 +66,8 @@ fuzz: deps
 
 # The Debian packages (nonogram and nonogram-data) in build-deb/, built with only what a
 # player runs.
-deb: deps
+deb:
+	bash scripts/install-deps build run package
 	cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DNONOGRAM_BUILD_TESTS=OFF -DNONOGRAM_BUILD_TOOLS=OFF -DNONOGRAM_BENCH=OFF -DNONOGRAM_WERROR=$(WERROR)
 	cmake --build build-deb -j $(JOBS)
 	cd build-deb && cpack -G DEB

@@ -24,7 +24,7 @@ int parseCommandLine(int argc, char** argv, app::LaunchOptions& o) {
                    "script pacing: fixed (a frame every 1/60 s) or window (only the frames a window runs; "
                    "headless, its sleeps are skipped in virtual time)")
         ->check(CLI::IsMember({"fixed", "window"}));
-    cli.add_flag("--log", o.log, "keep the diagnostic log on");
+    cli.add_flag("--log", o.log, "information lines too in the log on standard error");
     cli.add_option("--start-board", o.startBoard,
                    "start a new board of difficulty D (0 Base .. 4 Daily) after start-up")
         ->check(CLI::Range(0, 4));

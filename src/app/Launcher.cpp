@@ -80,18 +80,11 @@ public:
     }
 };
 
-// --log: the lines go to standard output, flushed one by one so that a watcher of a running
-// game sees them at once, and the data start-up's switch no longer silences them.
-void keepLogOnStandardOutput() {
+// --log: the information lines join the warnings and errors on standard error, and the data
+// start-up's switch no longer silences them.
+void keepLog() {
     platform::Log::setForcedOn(true);
-    platform::Log::setEcho(false);
-    platform::Log::setSink([](platform::LogLevel level, std::string_view text) {
-        const char* tag = level == platform::LogLevel::Error     ? "E "
-                          : level == platform::LogLevel::Warning ? "W "
-                                                                 : "I ";
-        std::fprintf(stdout, "%s%.*s\n", tag, static_cast<int>(text.size()), text.data());
-        std::fflush(stdout);
-    });
+    platform::Log::setVerbose(true);
 }
 
 int startupError(const std::string& message) {
@@ -128,7 +121,7 @@ void applyHost(platform::Settings& settings, std::string base) {
 }  // namespace
 
 int Launcher::Run(const LaunchOptions& o) {
-    if (o.log) keepLogOnStandardOutput();
+    if (o.log) keepLog();
 
     std::error_code ec;
     std::filesystem::path assets =

@@ -260,7 +260,10 @@ bool ScriptRunner::tapCell(int row, int column, std::string& error) {
 void ScriptRunner::pressKey(engine::Key key) {
     InputEvent e = event(InputEvent::Type::KeyDown);
     e.key = key;
-    frames_.push_back({{e}});
+    // Pressed and released in one frame: a script's key is never left held.
+    InputEvent up = e;
+    up.type = InputEvent::Type::KeyUp;
+    frames_.push_back({{e, up}});
 }
 
 void ScriptRunner::waitFrames(int frames) {

@@ -14,6 +14,18 @@ bool parseKey(const std::string& name, Key& out) {
         out = Key::Return;
     else if (name == "backspace" || name == "Backspace")
         out = Key::Backspace;
+    else if (name == "up" || name == "Up")
+        out = Key::Up;
+    else if (name == "down" || name == "Down")
+        out = Key::Down;
+    else if (name == "left" || name == "Left")
+        out = Key::Left;
+    else if (name == "right" || name == "Right")
+        out = Key::Right;
+    else if (name == "x" || name == "X")
+        out = Key::X;
+    else if (name == "tab" || name == "Tab")
+        out = Key::Tab;
     else
         return false;
     return true;
@@ -56,6 +68,7 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
                 mouseDown_ = true;
                 mouseHeld_ = true;
                 mousePos_ = e.position;
+                pressCrosses_ = e.crosses;
                 pointerChanges_.push_back({e.position, true});
                 break;
             case InputEvent::Type::PointerMove:
@@ -79,7 +92,11 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
                 mouseHeld_ = false;
                 pointerChanges_.push_back({e.position, false});
                 break;
-            case InputEvent::Type::KeyDown: keysDown_.insert(e.key); break;
+            case InputEvent::Type::KeyDown:
+                keysDown_.insert(e.key);
+                keysHeld_.insert(e.key);
+                break;
+            case InputEvent::Type::KeyUp: keysHeld_.erase(e.key); break;
             case InputEvent::Type::Wheel:
                 wheel_ += e.wheel;
                 wheelPos_ = e.position;

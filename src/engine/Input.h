@@ -18,17 +18,20 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { Space, A, Escape, Return, Backspace, Other };
+enum class Key { Space, A, Escape, Return, Backspace, Up, Down, Left, Right, X, Tab, Other };
 bool parseKey(const std::string& name, Key& out);
 
 // Raw events, as the front end or a script delivers them between frames.
 struct InputEvent {
-    enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, Quit, Pause, Resume, Wheel } type;
+    enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, Quit, Pause, Resume, Wheel, KeyUp } type;
     int pointerId = 0;  // 0 = mouse or first finger
     Vec2 position;
     Key key = Key::Other;
     bool fromMouse = true;
     float wheel = 0;  // Wheel: notches, positive away from the player (zoom in)
+    // PointerDown: the press crosses cells whatever the board's mode (the right mouse button,
+    // or the left one with Shift held).
+    bool crosses = false;
 };
 
 class Input {
@@ -47,6 +50,13 @@ public:
     // Wheel notches turned this frame (positive: away from the player) and where the pointer was.
     float wheelDelta() const { return wheel_; }
     Vec2 wheelPosition() const { return wheelPos_; }
+    // Whether the key is held now (pressed in this frame or before, not yet released).
+    bool GetKey(Key k) const { return keysHeld_.count(k) > 0; }
+    // Takes one key press of this frame away from later readers (the reader that acted on it
+    // keeps it to itself).
+    void TakeKey(Key k) { keysDown_.erase(k); }
+    // Whether the current (or last) press crosses cells whatever the board's mode.
+    bool pressCrosses() const { return pressCrosses_; }
     // Takes this frame's key presses away from every later reader (something modal on top,
     // such as a full-screen ad, swallows them).
     void ClearKeys() { keysDown_.clear(); }
@@ -86,6 +96,8 @@ private:
     float wheel_ = 0;
     Vec2 wheelPos_;
     std::set<Key> keysDown_;
+    std::set<Key> keysHeld_;
+    bool pressCrosses_ = false;
     bool mouseAsTouch_ = true;
     bool quit_ = false;
     std::vector<PointerChange> pointerChanges_;

@@ -106,6 +106,7 @@ void GameControl::Awake() {
     if (auto* host = services().find<platform::Host>()) editor = host->platform() == platform::PlatformKind::Editor;
     touchBase.Bind(services().find<engine::Input>(), editor);
     developerKeys_ = editor;  // a stray Space on a player's keyboard must not end the board
+    keys.spaceMarks = !editor;
     touchBase.RegistTouchFunc([this](int index, TouchBase::TouchBaseType type, Vec3 p) { OnTouched(index, type, p); });
     GameStats::Instance();
     registerSnapshot();
@@ -278,6 +279,8 @@ void GameControl::changeColor(int r, int c, int t) {
 
 void GameControl::OnTouched(int /*index*/, TouchBase::TouchBaseType touchType, Vec3 touchPos) {
     if (!canTouch || status == PAUSE) return;
+    if (touchType == TouchBase::TouchBegan)
+        if (auto* input = services().find<engine::Input>()) strokeMode = input->pressCrosses() ? State[1] : -1;
     engine::Camera* cam = mainCamera;
     if (!cam)
         if (UIManage* m = registry()) cam = m->bgCamera;
@@ -300,7 +303,7 @@ void GameControl::OnTouched(int /*index*/, TouchBase::TouchBaseType touchType, V
 }
 
 bool GameControl::moveIsWrong(const Blocks* b) const {
-    return BoardRules::moveIsWrong(b->solution, b->type, GameState);
+    return BoardRules::moveIsWrong(b->solution, b->type, strokeState());
 }
 
 void GameControl::firstTap() {
@@ -805,6 +808,7 @@ void GameControl::Update() {
     if (GameStats* stats = GameStats::Instance()) stats->Tick(built_ && !starFade);
     touchBase.InvokeUpdate(static_cast<float>(scene().deltaTime()));
     auto* input = services().find<engine::Input>();
+    if (input) keys.Update(*this, *input);
     if (developerKeys_ && input && input->GetKeyDown(engine::Key::Space) && built_ && !starFade) {
         greyUnfinishedClues();
         status = PAUSE;

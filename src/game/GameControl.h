@@ -15,6 +15,7 @@
 #include "engine/BoardCells.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "game/BoardKeys.h"
 #include "game/TouchBase.h"
 #include "platform/Random.h"
 
@@ -69,6 +70,11 @@ public:
     engine::Vec2 HoldPos{-1, -1};  // (row, column) under the finger
     Blocks* seBlock = nullptr;
     bool nextTouch = false;
+    // The mode the stroke under way marks in whatever `GameState` says (a right-button or
+    // Shift press crosses; the keyboard's keys fill or cross), or -1 for `GameState`'s. Set
+    // when a stroke begins.
+    int strokeMode = -1;
+    BoardKeys keys;
 
     // Set-up and progression.
     std::string blocks = "Prefabs/Blocks";  // cell template
@@ -159,6 +165,8 @@ private:
     // Every row clue, then every column clue, not yet complete takes its final colour.
     void greyUnfinishedClues();
     bool moveIsWrong(const Blocks* b) const;
+    // The mode this stroke's moves are tested in.
+    int strokeState() const { return strokeMode >= 0 ? strokeMode : GameState; }
     void revealPicture();
     void recordWin();
     // A resumed board's clues show what its restored cells already finish, quietly.

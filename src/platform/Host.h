@@ -29,6 +29,9 @@ public:
     virtual bool openUrl(const std::string& url) = 0;
     // Sends the application to the background (the back key on the home screen).
     virtual void moveTaskToBack() = 0;
+    // Ends the run: the frame loop stops after the frame that asked (a desktop window's quit,
+    // where there is no background to go to).
+    virtual void quitApplication() {}
     virtual float masterVolume() const = 0;
     virtual void setMasterVolume(float volume) = 0;
 };
@@ -47,6 +50,7 @@ public:
         return true;
     }
     void moveTaskToBack() override { ++movedToBack; }
+    void quitApplication() override { ++quitAsked; }
     float masterVolume() const override { return volume; }
     void setMasterVolume(float v) override { volume = v; }
 
@@ -58,6 +62,7 @@ public:
     std::vector<std::string> packages;
     std::vector<std::string> openedUrls;
     int movedToBack = 0;
+    int quitAsked = 0;
     float volume = 1.0f;
 };
 

@@ -10,6 +10,7 @@ struct LogState {
     bool enabled = true;
     bool forcedOn = false;
     bool echo = true;
+    bool verbose = false;
     Log::Sink sink;
     std::deque<std::string> recent;
 };
@@ -29,13 +30,30 @@ const char* prefix(LogLevel level) {
 
 }  // namespace
 
+std::string Log::formatLine(LogLevel level, std::string_view text) {
+    std::string line = prefix(level);
+    line.reserve(line.size() + text.size() + 1);
+    for (char ch : text) {
+        if (ch == '\n')
+            line += "\\n";
+        else if (ch == '\r')
+            line += "\\r";
+        else
+            line += ch;
+    }
+    line += '\n';
+    return line;
+}
+
 void Log::write(LogLevel level, std::string_view text) {
     auto& s = state();
-    if (!s.enabled && !s.forcedOn) return;
+    const bool on = s.enabled || s.forcedOn;
+    // A watcher of a running game reads the entries as they come: standard error is unbuffered.
+    if (s.echo && (level != LogLevel::Info || (on && s.verbose))) std::fputs(formatLine(level, text).c_str(), stderr);
+    if (!on) return;
     s.recent.emplace_back(text);
     if (s.recent.size() > kRecentLines) s.recent.pop_front();
     if (s.sink) s.sink(level, text);
-    if (s.echo) std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
 }
 
 void Log::setEnabled(bool on) { state().enabled = on; }
@@ -43,6 +61,7 @@ bool Log::enabled() { return state().enabled || state().forcedOn; }
 void Log::setForcedOn(bool on) { state().forcedOn = on; }
 void Log::setSink(Sink sink) { state().sink = std::move(sink); }
 void Log::setEcho(bool on) { state().echo = on; }
+void Log::setVerbose(bool on) { state().verbose = on; }
 
 std::vector<std::string> Log::recent() {
     auto& r = state().recent;

@@ -1,5 +1,5 @@
-// Log.h: the platform's diagnostic log: three levels, one global switch, and a short
-// memory of recent lines for state snapshots.
+// Log.h: the platform's diagnostic log: three levels, one global switch, standard error, and
+// a short memory of recent lines for state snapshots.
 #pragma once
 
 #include <deque>
@@ -27,10 +27,16 @@ public:
     // Keeps output on whatever setEnabled says (the --log command-line flag).
     static void setForcedOn(bool on);
 
-    // Where lines go besides the memory; default: standard error. Empty function: nowhere.
+    // Where lines go besides the memory and standard error. Empty function: nowhere.
     using Sink = std::function<void(LogLevel, std::string_view)>;
     static void setSink(Sink sink);
+    // Standard error, one line an entry with its level ("I ", "W ", "E "), line breaks inside
+    // an entry written as \n: warnings and errors always (whatever the switch says), the
+    // information lines only when verbose (the --log command-line flag).
     static void setEcho(bool on);
+    static void setVerbose(bool on);
+    // The entry as standard error shows it.
+    static std::string formatLine(LogLevel level, std::string_view text);
 
     static std::vector<std::string> recent();
     static void clearRecent();

@@ -1,5 +1,6 @@
-// DialogCommands.cpp: the screens' script command "opendialog NAME", which shows the screen
-// on the object NAME (active or not) as the game would, so one screen can be checked alone.
+// DialogCommands.cpp: the screens' script commands "opendialog NAME" and "closedialog NAME",
+// which show or close the screen on the object NAME (active or not) as the game would, so one
+// screen can be checked alone.
 #include <string>
 #include <vector>
 
@@ -23,6 +24,16 @@ void registerScreenScriptCommands(engine::ScriptCommands& commands) {
             return false;
         }
         dialog->Show(true);
+        return true;
+    });
+    commands.add("closedialog", [](engine::ScriptActions& a, const std::vector<std::string>& args, std::string& error) {
+        engine::GameObject* obj = args.size() == 1 ? a.app().scene().FindIncludingInactive(args[0]) : nullptr;
+        UIDialog* dialog = obj ? obj->GetComponent<UIDialog>() : nullptr;
+        if (!dialog) {
+            error = args.size() == 1 ? "no screen on an object named '" + args[0] + "'" : "closedialog wants one object name";
+            return false;
+        }
+        if (obj->activeSelf()) dialog->Close(false);  // a screen not on show stays as it is
         return true;
     });
 }

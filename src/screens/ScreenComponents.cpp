@@ -3,6 +3,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "screens/BackKeyQuit.h"
+#include "screens/KeyboardNavigation.h"
 #include "screens/BoardNotice.h"
 #include "screens/DataDailyChallenge.h"
 #include "screens/UIActionManager.h"
@@ -32,6 +33,7 @@
 
 void registerScreenComponents(engine::ComponentRegistry& reg) {
     reg.add<BackKeyQuit>("BackKeyQuit");
+    reg.add<KeyboardNavigation>("KeyboardNavigation");
     reg.add<BoardNotice>("BoardNotice");
     reg.add<DataDailyChallenge>("DataDailyChallenge");
     reg.add<UIActionManager>("UIActionManager");

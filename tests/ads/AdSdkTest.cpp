@@ -562,6 +562,31 @@ TEST_F(AdSdkTest, SendingToTheBackgroundNeedsTheHostActivity) {
     EXPECT_EQ(host.movedToBack, 2);
     EXPECT_FALSE(sdk->IsShowSelfAd());
     EXPECT_FALSE(sdk->IsShowRewardBoard());
+    EXPECT_EQ(host.quitAsked, 0);  // a phone's game keeps running
+}
+
+// A desktop window has no background: the quit prompt's exit ends the game there, and only
+// there; the editor, like a phone without its activity, does nothing.
+TEST_F(AdSdkTest, ExitFromTheQuitPromptEndsTheGameOnTheDesktopAndMinimisesOnAPhone) {
+    struct Case {
+        platform::PlatformKind kind;
+        int movedToBack, quitAsked;
+    } cases[] = {{platform::PlatformKind::Desktop, 0, 1},  // the phone last: its activity stays
+                 {platform::PlatformKind::Editor, 0, 0},
+                 {platform::PlatformKind::Android, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(platform::platformKindName(c.kind));
+        host.kind = c.kind;
+        host.movedToBack = host.quitAsked = 0;
+        auto* sdk = AdSdk::Instance();
+        sdk->InitWidgets(nullptr);
+        sdk->ShowQuit();
+        auto windows = scene->FindObjectsOfType<VelmorSDK::UIQuitWindow>();
+        ASSERT_FALSE(windows.empty());
+        windows.back()->Exit();
+        EXPECT_EQ(host.movedToBack, c.movedToBack);
+        EXPECT_EQ(host.quitAsked, c.quitAsked);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "FrontendFixture.h"
 #include "engine/ScriptCommands.h"
+#include "platform/Log.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/Widgets.h"
 #include "game/Blocks.h"
@@ -181,36 +182,6 @@ TEST_F(GameRun, ScriptFailuresExitNonZeroNamingTheLine) {
     }
 }
 
-TEST_F(GameRun, LogFlagKeepsTheLogOnStandardOutputAndInTheSnapshot) {
-    auto lines = [](const std::string& text) {
-        std::vector<std::string> out;
-        std::istringstream in(text);
-        for (std::string l; std::getline(in, l);)
-            if (l.rfind("I ", 0) == 0 || l.rfind("W ", 0) == 0 || l.rfind("E ", 0) == 0) out.push_back(l.substr(2));
-        return out;
-    };
-    auto withLog = run({"--headless", "--frames", "2", "--log", "--dump", (dir / "log.json").string()});
-    ASSERT_EQ(withLog.exitCode, 0) << withLog.out;
-    // Run again with standard error apart, to see which stream the lines took.
-    auto split = runGame({"--headless", "--frames", "2", "--log", "--assets", NONOGRAM_ASSETS_DIR, "--data-dir",
-                          (dir / "data2").string()},
-                         dir / "stdout.txt", dir / "stderr.txt");
-    ASSERT_EQ(split.exitCode, 0);
-    std::vector<std::string> printed = lines(readText(dir / "stdout.txt"));
-    ASSERT_FALSE(printed.empty()) << "the game's start-up writes no log line to standard output";
-    EXPECT_TRUE(lines(readText(dir / "stderr.txt")).empty()) << readText(dir / "stderr.txt");
-
-    // The snapshot remembers what was printed, after the data start-up too.
-    auto dump = nlohmann::json::parse(readText(dir / "log.json"));
-    std::vector<std::string> remembered = dump["log"];
-    EXPECT_EQ(remembered, lines(withLog.out));
-
-    // Without the flag the data start-up silences the log.
-    auto quiet = run({"--headless", "--frames", "2", "--dump", (dir / "quiet.json").string()});
-    ASSERT_EQ(quiet.exitCode, 0);
-    EXPECT_LT(nlohmann::json::parse(readText(dir / "quiet.json"))["log"].size(), remembered.size());
-}
-
 // A package like the real one (links to its files) in which one file is replaced.
 fs::path packageWith(const TempDir& dir, const std::string& relative, const std::string& content,
                      const std::string& folder = "assets") {
@@ -285,6 +256,64 @@ TEST_F(GameRun, ADamagedFontStopsTheLaunchNamingTheFile) {
             << r.out;
         EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
     }
+}
+
+TEST_F(GameRun, TheLogIsOnStandardErrorALineAnEntryWithInformationLinesOnlyWithTheLogFlag) {
+    auto entries = [](const std::string& text, const char* levels) {
+        std::vector<std::string> out;
+        std::istringstream in(text);
+        for (std::string l; std::getline(in, l);)
+            if (l.size() >= 2 && l[1] == ' ' && std::string_view(levels).find(l[0]) != std::string_view::npos)
+                out.push_back(l.substr(2));
+        return out;
+    };
+    auto withLog = runGame({"--headless", "--frames", "2", "--log", "--dump", (dir / "log.json").string(), "--assets",
+                            NONOGRAM_ASSETS_DIR, "--data-dir", (dir / "data").string()},
+                           dir / "stdout.txt", dir / "stderr.txt");
+    ASSERT_EQ(withLog.exitCode, 0) << readText(dir / "stderr.txt");
+    const std::string err = readText(dir / "stderr.txt");
+    EXPECT_TRUE(entries(readText(dir / "stdout.txt"), "IWE").empty()) << readText(dir / "stdout.txt");
+    std::vector<std::string> printed = entries(err, "IWE");
+    ASSERT_FALSE(entries(err, "I").empty()) << "the game's start-up writes no information line";
+    // One line an entry: every line is one, and the snapshot remembers each of them, after the
+    // data start-up too (a line break inside an entry printed as \n).
+    size_t lineCount = 0;
+    for (char ch : err) lineCount += ch == '\n';
+    EXPECT_EQ(printed.size(), lineCount) << err;
+    auto dump = nlohmann::json::parse(readText(dir / "log.json"));
+    std::vector<std::string> remembered;
+    for (const std::string e : dump["log"]) {
+        std::string flat = platform::Log::formatLine(platform::LogLevel::Info, e);
+        remembered.push_back(flat.substr(2, flat.size() - 3));
+    }
+    EXPECT_EQ(remembered, printed);
+
+    // Without the flag the data start-up silences the log, no information line is printed, and
+    // an error still is.
+    std::string whole = readText(fs::path(NONOGRAM_ASSETS_DIR) / "Prefabs" / "UIblcok.json");
+    fs::path package = packageWith(dir, "Prefabs/UIblcok.json", whole.substr(0, whole.size() / 3));
+    writeText(dir / "script.txt", "wait 2\nsolve\nwait 120\n");
+    auto quiet = runGame({"--headless", "--start-board", "0", "--script", (dir / "script.txt").string(), "--dump",
+                          (dir / "quiet.json").string(), "--assets", package.string(), "--data-dir",
+                          (dir / "data2").string()},
+                         dir / "quiet-out.txt", dir / "quiet-err.txt");
+    ASSERT_EQ(quiet.exitCode, 0) << readText(dir / "quiet-err.txt");
+    const std::string quietErr = readText(dir / "quiet-err.txt");
+    EXPECT_TRUE(entries(quietErr, "I").empty()) << quietErr;
+    bool errorPrinted = false;
+    for (const std::string& e : entries(quietErr, "E"))
+        errorPrinted = errorPrinted || e.find("Prefabs/UIblcok: JSON syntax error") != std::string::npos;
+    EXPECT_TRUE(errorPrinted) << quietErr;
+    EXPECT_LT(nlohmann::json::parse(readText(dir / "quiet.json"))["log"].size(), remembered.size());
+}
+
+// One entry a line, whatever the entry holds.
+TEST(LogLine, AnEntryIsOneLineWithItsLevelAndItsLineBreaksWrittenOut) {
+    using platform::Log;
+    using platform::LogLevel;
+    EXPECT_EQ(Log::formatLine(LogLevel::Info, "plain"), "I plain\n");
+    EXPECT_EQ(Log::formatLine(LogLevel::Warning, "{\n  \"a\": 1\r\n}"), "W {\\n  \"a\": 1\\r\\n}\n");
+    EXPECT_EQ(Log::formatLine(LogLevel::Error, ""), "E \n");
 }
 
 TEST_F(GameRun, ADamagedTemplateIsLoggedAndTheGameGoesOn) {

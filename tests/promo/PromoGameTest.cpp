@@ -52,6 +52,34 @@ protected:
     static bool has(const json& list, const std::string& name) { return gamerun::listed(list, name); }
 };
 
+// A player's own run, with no data folder named: the record and the downloaded pictures go to
+// the user's data folder named by XDG_DATA_HOME (the SDK keeps its downloads beside the
+// store), nothing to the cache folder.
+TEST_F(PromoGame, TheRecordAndThePicturesGoToTheDataFolderOfTheUser) {
+    SKIP_UNLESS_SITE_SERVABLE();
+    Backend backend;
+    ASSERT_TRUE(backend.ok()) << backend.error();
+    std::ofstream(dir / "script.txt") << "ad wait config 20\npromo wait catalogue 30\npromo wait board 10\n";
+    const std::string cmd = "XDG_DATA_HOME='" + (dir / "xdg-data").string() + "' XDG_CACHE_HOME='" +
+                            (dir / "xdg-cache").string() + "' '" NONOGRAM_EXE "' --headless --assets '" +
+                            NONOGRAM_ASSETS_DIR + "' --script '" + (dir / "script.txt").string() + "' --host " +
+                            backend.url() + " > '" + (dir / "out.txt").string() + "' 2>&1";
+    const int rc = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << output();
+    auto digestNamed = [](const fs::path& folder) {
+        size_t n = 0;
+        std::error_code ec;
+        for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); ++it) {
+            const std::string name = it->path().filename().string();
+            n += name.size() == 32 && name.find_first_not_of("0123456789abcdef") == std::string::npos;
+        }
+        return n;
+    };
+    EXPECT_TRUE(fs::exists(dir / "xdg-data" / "nonogram" / "prefs.sqlite"));
+    EXPECT_GE(digestNamed(dir / "xdg-data" / "nonogram"), 3u) << output();
+    EXPECT_FALSE(fs::exists(dir / "xdg-cache" / "nonogram"));
+}
+
 // One player's two runs: the first with the maker's servers up (catalogue, quit prompt with a
 // promoted app, the rating prompt after the second solved board), the second without them.
 TEST_F(PromoGame, CataloguePicturesQuitPromptAndRatingThenARunWithoutTheServers) {
@@ -64,7 +92,7 @@ TEST_F(PromoGame, CataloguePicturesQuitPromptAndRatingThenARunWithoutTheServers)
         const std::string script =
             "ad wait config 20\npromo wait catalogue 30\npromo wait board 10\ndump " + at("loaded") +
             // A first launch opens the tutorial; the quit prompt belongs to the home screen.
-            "\nopendialog UIHome\nwait 30\nkey escape\npromo wait dialog UIAdQuit 10\ndump " + at("quit") +
+            "\nclosedialog UIGuide\nopendialog UIHome\nwait 30\nkey escape\npromo wait dialog UIAdQuit 10\ndump " + at("quit") +
             "\npress More\nwait 2\ndump " + at("stayed") + "\nstartboard 0\nwait 30\nsolve\nwait 400\ndump " +
             at("first") + "\nstartboard 0\nwait 30\nsolve\nwait 400\npromo wait dialog UITipRate 5\ndump " +
             at("second") +
@@ -98,10 +126,11 @@ TEST_F(PromoGame, CataloguePicturesQuitPromptAndRatingThenARunWithoutTheServers)
               std::string::npos);
 
     // Second run, the servers gone: the pictures stay cached, yet nothing is promoted, since the
-    // catalogue itself is never cached; the back key gives the plain prompt.
+    // catalogue itself is never cached; the back key gives the plain prompt (on home, once the
+    // loading screen and the tutorial are gone from over it).
     auto before = fs::directory_iterator(dir / "data");
     size_t files = std::distance(before, fs::directory_iterator());
-    ASSERT_EQ(run(host, "wait 60\nopendialog UIHome\nwait 30\nkey escape\npromo wait dialog UIQuitWindow 5\ndump " +
+    ASSERT_EQ(run(host, "wait 320\nclosedialog UIGuide\nopendialog UIHome\nwait 30\nkey escape\npromo wait dialog UIQuitWindow 5\ndump " +
                             at("offline") + "\n"),
               0)
         << output();

@@ -1,6 +1,7 @@
 // DesktopHost.h: the host on a desktop: application facts from the settings, the data
-// folder as persistent storage, no installed-package list, links opened by xdg-open
-// (started without a shell) and "send to background" as minimising the window.
+// folder as persistent storage (the downloads' cache too), no installed-package list,
+// links opened by xdg-open (started without a shell), "send to background" as minimising the
+// window and a quit that ends the run.
 #pragma once
 
 #include <functional>
@@ -28,6 +29,9 @@ public:
     // anything else is logged and refused.
     bool openUrl(const std::string& url) override;
     void moveTaskToBack() override;
+    void quitApplication() override {
+        if (onQuit) onQuit();
+    }
     float masterVolume() const override { return volume_; }
     void setMasterVolume(float volume) override { volume_ = volume; }
 
@@ -36,6 +40,8 @@ public:
 
     // Runs on moveTaskToBack (the window minimises itself).
     std::function<void()> onMoveTaskToBack;
+    // Runs on quitApplication (the window's own quit).
+    std::function<void()> onQuit;
     // Off in headless runs: addresses are then only logged and remembered.
     bool launchOpener = true;
     std::vector<std::string> openedUrls;

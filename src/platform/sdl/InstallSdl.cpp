@@ -55,6 +55,7 @@ void installSdl(engine::AppContext& c) {
                                               c.settings.getString("displayName", "Nonogram"), c.platform, c.dataDir);
     host->launchOpener = !c.headless;  // a test run never opens a browser
     host->onMoveTaskToBack = [f = fe.get()] { f->Minimise(); };
+    host->onQuit = [f = fe.get()] { f->RequestQuit(); };
     c.own(host);
     c.services.provide<Host>(host.get());
 }

@@ -36,6 +36,7 @@ struct SdlFrontEnd::State {
     std::vector<SDL_Event> waited;               // taken off the queue by idle waits, not yet handled
     bool shownFirst = false, idledOnce = false;  // logged once each: start-up timings read them
     bool pointerDown = false;
+    Uint8 pressButton = 0;  // the mouse button the held press began with
     std::vector<SDL_FingerID> fingers;  // index = pointer id
     std::chrono::steady_clock::time_point lastFrame = std::chrono::steady_clock::now();
 
@@ -68,6 +69,13 @@ bool mapKey(SDL_Keycode k, engine::Key& out) {
         case SDLK_AC_BACK: out = engine::Key::Escape; return true;
         case SDLK_RETURN: out = engine::Key::Return; return true;
         case SDLK_BACKSPACE: out = engine::Key::Backspace; return true;
+        case SDLK_UP: out = engine::Key::Up; return true;
+        case SDLK_DOWN: out = engine::Key::Down; return true;
+        case SDLK_LEFT: out = engine::Key::Left; return true;
+        case SDLK_RIGHT: out = engine::Key::Right; return true;
+        case SDLK_x: out = engine::Key::X; return true;
+        case SDLK_TAB: out = engine::Key::Tab; return true;
+        case SDLK_KP_ENTER: out = engine::Key::Return; return true;
         default: return false;
     }
 }
@@ -251,17 +259,25 @@ void SdlFrontEnd::PollEvents(std::vector<engine::InputEvent>& out) {
                     default: break;
                 }
                 break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            case SDL_MOUSEBUTTONDOWN: {
+                // One press at a time: a second button during a press is not a new stroke.
+                const Uint8 b = e.button.button;
+                if (e.button.which == SDL_TOUCH_MOUSEID || s_->pointerDown) break;
+                if (b != SDL_BUTTON_LEFT && b != SDL_BUTTON_RIGHT) break;
                 s_->pointerDown = true;
-                out.push_back(event(T::PointerDown, 0, s_->fromPoints(e.button.x, e.button.y)));
+                s_->pressButton = b;
+                engine::InputEvent ev = event(T::PointerDown, 0, s_->fromPoints(e.button.x, e.button.y));
+                ev.crosses = b == SDL_BUTTON_RIGHT || (SDL_GetModState() & KMOD_SHIFT) != 0;
+                out.push_back(ev);
                 break;
+            }
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
                 out.push_back(event(T::PointerMove, 0, s_->fromPoints(e.motion.x, e.motion.y)));
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                if (e.button.which == SDL_TOUCH_MOUSEID || !s_->pointerDown || e.button.button != s_->pressButton)
+                    break;
                 s_->pointerDown = false;
                 out.push_back(event(T::PointerUp, 0, s_->fromPoints(e.button.x, e.button.y)));
                 break;
@@ -300,13 +316,18 @@ void SdlFrontEnd::PollEvents(std::vector<engine::InputEvent>& out) {
                 if (e.type == SDL_FINGERUP) *it = SDL_FingerID(-1);
                 break;
             }
-            case SDL_KEYDOWN: {
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
                 engine::Key k;
-                if (!e.key.repeat && mapKey(e.key.keysym.sym, k)) {
-                    engine::InputEvent ev = event(T::KeyDown);
-                    ev.key = k;
-                    out.push_back(ev);
-                }
+                if (!mapKey(e.key.keysym.sym, k)) break;
+                // A held arrow moves the board's cursor on by the system's key repeat; a held
+                // marking key marks once.
+                const bool arrow =
+                    k == engine::Key::Up || k == engine::Key::Down || k == engine::Key::Left || k == engine::Key::Right;
+                if (e.type == SDL_KEYDOWN && e.key.repeat && !arrow) break;
+                engine::InputEvent ev = event(e.type == SDL_KEYDOWN ? T::KeyDown : T::KeyUp);
+                ev.key = k;
+                out.push_back(ev);
                 break;
             }
             default: break;
@@ -420,6 +441,12 @@ void SdlFrontEnd::Resize(int width, int height) {
 }
 
 void SdlFrontEnd::Minimise() { SDL_MinimizeWindow(s_->window); }
+
+void SdlFrontEnd::RequestQuit() {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+}
 
 bool SdlFrontEnd::lastFrameDrawn() const { return s_->lastDrawn; }
 const engine::Damage& SdlFrontEnd::lastDamage() const { return s_->lastDamage; }

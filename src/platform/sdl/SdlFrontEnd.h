@@ -62,6 +62,8 @@ public:
     // Resizes the window as a user dragging its edge would.
     void Resize(int width, int height);
     void Minimise();
+    // Ends the run as closing the window does: a quit event, read by the next frame.
+    void RequestQuit();
     // Whether the last Render drew (false: the picture was unchanged and kept), and what.
     bool lastFrameDrawn() const;
     const engine::Damage& lastDamage() const;

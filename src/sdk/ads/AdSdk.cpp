@@ -667,7 +667,13 @@ void AdSdk::InitWidgets(engine::GameObject* canvas) {
 }
 
 void AdSdk::SentToBack() {
-    if (activity) activity->moveTaskToBack();
+    if (activity) {
+        activity->moveTaskToBack();
+        return;
+    }
+    // A desktop window has no background to go to: leaving the game ends it.
+    auto* host = services().find<platform::Host>();
+    if (host && host->platform() == platform::PlatformKind::Desktop) host->quitApplication();
 }
 
 }  // namespace VelmorSDK

@@ -101,8 +101,7 @@ void AssetDownloader::OnDownlaodCompleted(const platform::HttpRequest& request,
                 CallEveryone(response.bodyText());
                 RemoveCurrentTask();
             } else {
-                std::string path = services().get<platform::Host>().persistentDataPath().string() + "/" +
-                                   Utils::Md5Sum(response.url.empty() ? request.url : response.url);
+                std::string path = CachePath(response.url.empty() ? request.url : response.url);
                 bool written = false;
                 try {
                     Utils::CreateFile(path, response.body);

@@ -90,8 +90,8 @@ TEST_F(Installed, TheInstallRulesGiveAGameThatFindsItsDataAndADesktopEntryThatVa
         EXPECT_TRUE(fs::exists(usr / "share/icons/hicolor" / icon / "apps/com.velmor.nonogram.png")) << icon;
     EXPECT_TRUE(fs::exists(usr / "share/man/man6/nonogram.6"));
     EXPECT_TRUE(fs::exists(usr / "share/doc/nonogram/copyright"));
-    // The entry's command is the installed program's name.
-    EXPECT_NE(gamerun::readText(desktop).find("\nExec=nonogram\n"), std::string::npos);
+    // The entry starts the installed program as a desktop one: its quit prompt ends the game.
+    EXPECT_NE(gamerun::readText(desktop).find("\nExec=nonogram --platform desktop\n"), std::string::npos);
     if (!haveTool("desktop-file-validate") || !haveTool("appstreamcli"))
         GTEST_SKIP() << "desktop-file-validate or appstreamcli not installed (scripts/install-deps installs them)";
     auto entry = sh("desktop-file-validate '" + desktop.string() + "'");

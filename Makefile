@@ -8,7 +8,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # WERROR=ON makes warnings in our own code fail the build (CI sets it).
 WERROR ?= OFF
 
-.PHONY: play test test-sanitize configure build deps deps-test deps-play deb bench fuzz clean
+.PHONY: play test test-sanitize configure build deps deps-test deps-play deb bench bench-compare fuzz clean
 
 # Every kind of package: building, running, testing, packaging and the content tools.
 deps:
@@ -74,6 +74,15 @@ deb:
 
 bench: build
 	$(BUILD)/bench/nonogram_bench
+
+# The game beside Debian's Pattern and the minimal SDL2 floor, under a virtual display of its
+# own, in random order: prints the README's "Side by side" table (three minutes with ROUNDS=3).
+ROUNDS ?= 3
+bench-compare: configure
+	bash scripts/install-deps bench
+	cmake --build $(BUILD) -j $(JOBS) --target nonogram sdl_floor bench_compare
+	$(BUILD)/bench/bench_compare --game $(BUILD)/apps/nonogram/nonogram --assets assets \
+	  --floor $(BUILD)/bench/sdl_floor --rounds $(ROUNDS) --label "$$(git rev-parse --short HEAD 2>/dev/null), $(CMAKE_FLAGS)"
 
 clean:
 	rm -rf $(BUILD)

@@ -1,6 +1,7 @@
 // SdlAudioTest.cpp: the sound device opens off the start-up path, on a thread of its own:
 // creating the audio opens nothing, music asked for before the device is open starts once
 // it is, and without a device everything is only recorded.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -19,6 +20,29 @@ void settle(platform::SdlAudio& audio) {
         audio.Settle();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+}
+
+// Without a device the mixer (and the codec libraries it links) is never loaded: it is only
+// worth its megabytes once there is somewhere to play.
+TEST(SoundDevice, WithoutADeviceTheMixerLibraryIsNotLoaded) {
+    auto mixerLoaded = [] {
+        void* lib = dlopen(platform::SdlAudio::kMixerLibrary, RTLD_NOW | RTLD_NOLOAD);
+        if (lib) dlclose(lib);
+        return lib != nullptr;
+    };
+    if (mixerLoaded()) GTEST_SKIP() << "another test in this process loaded the mixer";
+    setenv("SDL_AUDIODRIVER", "none-such-driver", 1);
+    platform::FileResources resources(NONOGRAM_ASSETS_DIR);
+    {
+        platform::SdlAudio audio(resources);
+        audio.PlayMusic("Sound/bgm_menu.mp3", true);
+        audio.PlayEffect("Sound/ui_click.mp3");
+        settle(audio);
+        EXPECT_FALSE(audio.deviceOpen());
+        EXPECT_EQ(audio.music, "Sound/bgm_menu.mp3");
+    }
+    EXPECT_FALSE(mixerLoaded());
+    unsetenv("SDL_AUDIODRIVER");
 }
 
 TEST(SoundDevice, OpensOnItsOwnThreadAndStartsTheMusicAskedForMeanwhile) {

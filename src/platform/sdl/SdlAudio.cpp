@@ -111,11 +111,12 @@ void SdlAudio::Open() {
     if (opener_.joinable() || settled_) return;
     opener_ = std::thread([this] {
         // A failed open can stall for a tenth of a second in its teardown: here, not in a frame.
-        mix_ = loadMixer(mixerLibrary_, openError_);
-        if (!mix_) {
-            // openError_ says why; no sound this run
-        } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        // The device first: with none there is nothing to play, and the mixer's codec libraries
+        // (some thirty files and megabytes of pages) are not worth loading.
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             openError_ = SDL_GetError();
+        } else if (!(mix_ = loadMixer(mixerLibrary_, openError_))) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);  // openError_ says why; no sound this run
         } else {
             mix_->Init(MIX_INIT_MP3);
             if (mix_->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {

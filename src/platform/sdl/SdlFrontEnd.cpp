@@ -185,9 +185,9 @@ SdlFrontEnd::SdlFrontEnd(const SdlFrontEndOptions& o) : s_(std::make_unique<Stat
         }
     }
     // The accelerated renderers draw through OpenGL: asking for it now spares SDL re-creating
-    // the window when the renderer comes.
-    Uint32 flags =
-        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    // the window when the renderer comes. The window stays unmapped until its first picture is
+    // drawn (see present): the player never sees it blank while the scene loads.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (!s_->software) flags |= SDL_WINDOW_OPENGL;
     int w = std::clamp(o.width, 1, 16384), h = std::clamp(o.height, 1, 16384);
     s_->window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
@@ -348,11 +348,15 @@ void SdlFrontEnd::present(engine::Scene& scene) {
     s_->lastDamage = s_->drawer->Draw(scene, s_->pixels(), mode);
     s_->lastDrawn = !s_->lastDamage.none();
     if (!s_->lastDrawn) return;
-    if (!s_->shownFirst && !s_->headless) {
+    bool showing = !s_->shownFirst && !s_->headless;
+    if (showing) {
+        // Mapped now, with the picture already drawn: SDL waits for the display to map it, and
+        // the whole picture goes out at once just after.
         s_->shownFirst = true;
+        SDL_ShowWindow(s_->window);
         Log::info("window: first picture (" + rendererName() + " renderer)");
     }
-    if (!s_->software || s_->lastDamage.full || s_->headless) {
+    if (showing || !s_->software || s_->lastDamage.full || s_->headless) {
         SDL_RenderPresent(s_->renderer);
         return;
     }

@@ -3,7 +3,8 @@
 // each of its buttons is pressed through the script's `press` (which refuses a button whose
 // centre is covered or off the window) and must do what it says, and the "screen" snapshot of
 // each is checked: every text inside its box and the window, every tap target on show clear
-// of the banner, every clue number at least the legible height. Screenshots of each cell go to
+// of the banner, every clue number at least the legible height, no cell or clue drawn under
+// the in-game screen's controls or outside the board's area. Screenshots of each cell go to
 // the folder named by NONOGRAM_SCREENS_DIR when it is set (docs/screens holds a set).
 #include <gtest/gtest.h>
 
@@ -202,6 +203,30 @@ protected:
         if (board.is_object() && board["clues"].get<int>() > 0) {
             EXPECT_GE(board["smallestCluePx"].get<float>(), s["minCluePx"].get<float>() - 0.5f) << board;
         }
+        if (board.is_object()) checkBoardClear(board, safeTop, safeBottom);
+    }
+
+    // No cell or clue that is drawn lies under one of the in-game screen's controls, nor
+    // outside the board's own area and the safe area.
+    void checkBoardClear(const json& board, float safeTop, float safeBottom) {
+        if (board["hud"].empty() || board["drawn"].empty()) return;
+        const float vx = board["viewport"][0], vy = board["viewport"][1];
+        const float vw = board["viewport"][2], vh = board["viewport"][3];
+        int faults = 0;
+        for (const json& at : board["drawn"]) {
+            const float x = at[0], y = at[1];
+            std::string fault;
+            if (y < safeTop || y > safeBottom) fault = "outside the safe area";
+            else if (x < vx - 0.5f || x > vx + vw + 0.5f || y < vy - 0.5f || y > vy + vh + 0.5f)
+                fault = "outside the board's area";
+            for (const json& c : board["hud"]) {
+                const float cx = c["rect"][0], cy = c["rect"][1], cw = c["rect"][2], ch = c["rect"][3];
+                if (x > cx + 1 && x < cx + cw - 1 && y > cy + 1 && y < cy + ch - 1)
+                    fault = "under " + c["path"].get<std::string>();
+            }
+            if (!fault.empty() && ++faults <= 3) ADD_FAILURE() << "a cell or clue at " << at << " drawn " << fault;
+        }
+        EXPECT_EQ(faults, 0) << "cells and clues drawn where they should not be";
     }
 
     void runCell(const Cell& cell, const std::string& host) {

@@ -69,10 +69,16 @@ void BoardView::zoomAbout(engine::Camera& cam, engine::Vec2 screen, float zoom, 
     cam.pan = {cam.pan.x + before.x - after.x, cam.pan.y + before.y - after.y};
 }
 
-void BoardView::Update() {
+void BoardView::Update() { step(true); }
+
+// Framed again after the frame's updates too: a banner or a window change made during them is
+// then met in the frame's picture, and a tap in the next frame lands where that picture showed.
+void BoardView::LateUpdate() { step(false); }
+
+void BoardView::step(bool withInput) {
     auto* cam = gameObject()->GetComponent<engine::Camera>();
     auto* gc = scene().FindObjectOfType<GameControl>();
-    auto* input = services().find<engine::Input>();
+    auto* input = withInput ? services().find<engine::Input>() : nullptr;
     auto* screen = services().find<engine::Screen>();
     if (!cam || !screen) return;
     const engine::Vec2 px = screen->size();

@@ -30,9 +30,11 @@ public:
     void SetArea(engine::Rect area) { area_ = area; }
     engine::Rect area() const { return area_; }
 
-    // Runs before the board controller, which must not take a pan for a stroke.
+    // Runs before the board controller, which must not take a pan for a stroke (after the
+    // in-game screen, which gives the area).
     int executionOrder() const override { return -2000; }
     void Update() override;
+    void LateUpdate() override;
     void Deserialize(engine::LayoutReader& reader) override;
 
     // The zoom at which the whole board fills the area, and the least zoom the view takes:
@@ -41,6 +43,7 @@ public:
     float legibleZoom() const { return legible_; }
 
 private:
+    void step(bool withInput);
     void refresh(engine::Camera& cam, GameControl& gc, engine::Vec2 px);
     bool overCell(const GameControl& gc, engine::Vec3 world) const;
     void zoomAbout(engine::Camera& cam, engine::Vec2 screen, float zoom, engine::Vec2 px);

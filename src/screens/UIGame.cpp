@@ -59,6 +59,11 @@ void UIGame::OnEnable() {
 
 void UIGame::Update() { arrange(); }
 
+void UIGame::LateUpdate() {
+    UIDialog::LateUpdate();
+    arrange();
+}
+
 namespace {
 
 // The pixel rectangle (origin bottom-left) an object and everything shown below it cover.

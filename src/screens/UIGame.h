@@ -37,6 +37,11 @@ public:
     void Awake() override;
     void OnEnable() override;
     void Update() override;
+    void LateUpdate() override;
+    // Arranges before the board's view works out its framing (BoardView runs at -2000), in
+    // the frame's updates and again after them (a banner may come or go in between), so the
+    // picture and the next frame's taps meet the same framing.
+    int executionOrder() const override { return -2100; }
     // Whether the mode buttons stand in a column beside the board, and the board's area
     // (window pixels, origin bottom-left), as last arranged.
     bool sideColumn() const { return sideColumn_; }

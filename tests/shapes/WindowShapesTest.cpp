@@ -280,6 +280,9 @@ protected:
         EXPECT_TRUE(gamerun::listed(dump(cell, "complete")["dialogs"], "UILevelComplete"));
         EXPECT_TRUE(gamerun::listed(dump(cell, "calendar")["dialogs"], "UIDailyChallenge"));
         EXPECT_EQ(dump(cell, "daily-board")["board"]["Diff"], 4);
+        // Wide and short windows put the mode buttons in a column beside the board.
+        const bool side = cell.shape.w > cell.shape.h;
+        EXPECT_EQ(dump(cell, "board")["screens"]["UIGame"]["layout"], side ? "side" : "portrait");
         keepScreenshots(cell);
     }
 
@@ -335,6 +338,33 @@ TEST_F(WindowShapes, AFifteenByFifteenBoardOnASmallPhoneIsPlayedByZoomingAndPann
     EXPECT_NE(board("panned")["pan"], board("out")["pan"]);
     EXPECT_FLOAT_EQ(board("refit")["zoom"].get<float>(), legible);
     EXPECT_TRUE(gamerun::listed(dump(cell, "solved")["dialogs"], "UILevelComplete")) << "every cell was reached";
+}
+
+}  // namespace
+
+namespace {
+
+// On a small phone the legible board runs on past its area, under the mode buttons and below
+// them; what lies beyond the area is not drawn, so a tap there (clear of every button) meets
+// no cell, while a tap on a cell brought into the area does.
+TEST_F(WindowShapes, ATapBesideTheBoardsAreaMarksNoHiddenCell) {
+    const std::string host = "http://127.0.0.1:9";
+    const Cell cell{{320, 480}, false};
+    ASSERT_EQ(play(cell, "tutorial.txt", tutorialScript(false), host), 0) << tail();
+    const std::string script =
+        "wait 200\npress BtnNewGame\nwait 40\npress Canvas/UIMenu/Panel/Track3\nwait 60\ndump @/before\n"
+        "tap 200 455\nwait 20\ntap 200 460\nwait 20\ndump @/beside\ntapcell 0 0\nwait 40\ndump @/after\n";
+    ASSERT_EQ(play(cell, "board.txt", script, host), 0) << tail();
+    const json before = dump(cell, "before");
+    const json area = before["screen"]["board"]["viewport"];
+    ASSERT_LT(area[1].get<float>() + area[3].get<float>(), 440.0f) << "the taps lie below the board's area";
+    const float zoom = before["screen"]["board"]["zoom"], fit = before["screen"]["board"]["fitZoom"];
+    ASSERT_GT(zoom, fit * 1.2f) << "the legible board is bigger than its area";
+    EXPECT_EQ(dump(cell, "beside")["board"]["type"], before["board"]["type"]) << "a hidden cell was marked";
+    EXPECT_EQ(dump(cell, "beside")["board"]["life"], before["board"]["life"]);
+    // The first Hard board's bottom row starts with an empty cell: filling it costs a life.
+    EXPECT_EQ(dump(cell, "after")["board"]["life"].get<int>(), before["board"]["life"].get<int>() - 1)
+        << "a cell in view is tapped";
 }
 
 }  // namespace

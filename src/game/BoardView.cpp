@@ -120,7 +120,7 @@ void BoardView::step(bool withInput) {
         // Nothing lies over the board's area: the view stays over the board, and every cell
         // can be brought into it.
         cam->panSlack = 0;
-        if (input && input->wheelDelta() != 0)
+        if (input && input->wheelDelta() != 0 && cam->viewport(px).contains(input->wheelPosition()))
             zoomAbout(*cam, input->wheelPosition(), cam->zoom * std::pow(1.25f, input->wheelDelta()), px);
         if (input && input->touchCount() > 0 && !input->pointerOverUi) {
             const engine::Touch& t = input->GetTouch(0);

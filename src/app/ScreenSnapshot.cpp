@@ -11,10 +11,12 @@
 #include "engine/App.h"
 #include "engine/DrawList.h"
 #include "engine/GameObject.h"
+#include "engine/ScriptCommands.h"
 #include "engine/SnapshotRegistry.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/Widgets.h"
 #include "game/BoardView.h"
+#include "game/GameControl.h"
 
 namespace app {
 namespace {
@@ -104,6 +106,31 @@ void clueLabels(const engine::GameObject& o, float ppu, int& count, float& small
     for (auto& c : o.children()) clueLabels(*c, ppu, count, smallest);
 }
 
+// Where each clue line is placed, in world units.
+void clueSpots(const engine::GameObject& o, std::vector<engine::Vec3>& out) {
+    if (!o.activeInHierarchy()) return;
+    if (auto* tm = o.GetComponent<engine::TextMesh>(); tm && tm->enabled() && !tm->text.get().empty())
+        out.push_back(o.position());
+    for (auto& c : o.children()) clueSpots(*c, out);
+}
+
+// The pixel rectangle (origin bottom-left) an object and everything shown below it cover.
+engine::Rect extent(const engine::GameObject& o, engine::Vec2 px) {
+    engine::Rect r = engine::UiLayout::PixelRect(o, px);
+    for (auto& c : o.children()) {
+        if (!c->activeSelf()) continue;
+        engine::Rect e = extent(*c, px);
+        if (e.w <= 0 || e.h <= 0) continue;
+        if (r.w <= 0 || r.h <= 0) {
+            r = e;
+            continue;
+        }
+        const float x0 = std::min(r.x, e.x), y0 = std::min(r.y, e.y);
+        r = {x0, y0, std::max(r.x + r.w, e.x + e.w) - x0, std::max(r.y + r.h, e.y + e.h) - y0};
+    }
+    return r;
+}
+
 json board(engine::App& app) {
     engine::Scene& scene = app.scene();
     const engine::Vec2 px = app.screen().size();
@@ -117,7 +144,38 @@ json board(engine::App& app) {
     clueLabels(*gc, ppu, count, smallest);
     json out{{"clues", count}, {"zoom", cam->zoom}, {"pan", {cam->pan.x, cam->pan.y}}, {"cellPx", ppu}};
     out["smallestCluePx"] = count > 0 ? json(smallest) : json(nullptr);
-    if (auto* view = cam->gameObject()->GetComponent<BoardView>()) out["legibleZoom"] = view->legibleZoom();
+    out["viewport"] = topLeft(v, px.y);
+    // The centres of the cells and the places of the clue lines that are drawn: inside the
+    // camera's area where it keeps to one (the world is clipped to it), else in the window.
+    const bool clipped = cam->area.w > 0 && cam->area.h > 0;
+    const engine::Rect shown = clipped ? v : engine::Rect{0, 0, px.x, px.y};
+    json drawn = json::array();
+    auto add = [&](engine::Vec3 world) {
+        const engine::Vec2 p = cam->WorldToScreenPoint(world, px);
+        if (shown.contains(p)) drawn.push_back({p.x, px.y - p.y});
+    };
+    if (auto* control = gc->GetComponent<GameControl>(); control && control->boardBuilt()) {
+        std::string ignored;
+        for (int r = 0; r < control->rowIndex; ++r)
+            for (int c = 0; c < control->colIndex; ++c)
+                if (auto w = engine::ScriptCommands::cellWorldPosition(scene, r, c, ignored)) add(*w);
+    }
+    std::vector<engine::Vec3> clues;
+    clueSpots(*gc, clues);
+    for (const engine::Vec3& w : clues) add(w);
+    out["drawn"] = std::move(drawn);
+    json hud = json::array();
+    if (auto* view = cam->gameObject()->GetComponent<BoardView>()) {
+        out["legibleZoom"] = view->legibleZoom();
+        out["fitZoom"] = view->fitZoom();
+        if (view->hud && view->hud->activeInHierarchy())
+            for (auto& c : view->hud->children())
+                if (c->activeSelf())
+                    if (engine::Rect r = extent(*c, px); r.w > 0 && r.h > 0)
+                        hud.push_back({{"path", pathOf(*c)}, {"rect", topLeft(r, px.y)}});
+    }
+    // The in-game screen's controls, each with what is shown below it.
+    out["hud"] = std::move(hud);
     return out;
 }
 

@@ -65,7 +65,8 @@ PixelRect rotatedBounds(const PixelRect& r, float degrees) {
 
 class Builder {
 public:
-    Builder(TextMetrics* metrics, std::vector<DrawCommand>& out) : metrics_(metrics), out_(out) {}
+    Builder(TextMetrics* metrics, std::vector<DrawCommand>& out, PixelRect clip = {})
+        : metrics_(metrics), out_(out), clip_(clip) {}
 
     void sprite(const std::string& name, PixelRect dst, Rgba8 col, float angle, float fill, bool aspect) {
         DrawCommand c;
@@ -150,9 +151,14 @@ public:
 private:
     TextMetrics* metrics_;
     std::vector<DrawCommand>& out_;
+    PixelRect clip_;
 
     void add(DrawCommand c) {
         c.bounds = rotatedBounds(c.dst, c.angle);
+        if (!clip_.empty()) {
+            c.clip = clip_;
+            c.bounds = c.bounds.intersect(clip_);
+        }
         if (c.bounds.empty()) return;
         out_.push_back(std::move(c));
     }
@@ -270,6 +276,7 @@ struct DrawListBuilder::Walk {
         float size = 0;
         Vec2 pixels;
         Rect viewport;
+        bool clipped = false;  // the camera keeps to an area of its own: clip to the viewport
         TextMetrics* metrics = nullptr;
         bool operator==(const View&) const = default;
     };
@@ -353,12 +360,17 @@ struct DrawListBuilder::Walk {
 
     // The commands of one graphic, appended to `out`.
     void list(const Entry& e, std::vector<DrawCommand>& out) const {
-        Builder b(view.metrics, out);
+        const Rect& v = view.viewport;
+        PixelRect clip;
+        if (view.clipped) {
+            clip = snap(v.x, view.pixels.y - (v.y + v.h), v.w, v.h);
+            if (clip.empty()) return;
+        }
+        Builder b(view.metrics, out, clip);
         auto n = static_cast<size_t>(e.node);
         const GameObject& o = *nodes[n].object;
         if (!o.activeInHierarchy()) return;
         Vec3 sc = scale[n];
-        const Rect& v = view.viewport;
         float ppu = v.h / (2 * view.size);
         // The viewport's centre in output pixels (origin top-left).
         Vec2 mid{v.x + v.w / 2, view.pixels.y - (v.y + v.h / 2)};
@@ -464,7 +476,8 @@ struct DrawListBuilder::Walk {
             listed = false;
             return;
         }
-        View now{cam, cam->viewCentre(), cam->viewSize(), px, cam->viewport(px), metrics};
+        View now{cam, cam->viewCentre(), cam->viewSize(), px, cam->viewport(px), cam->area.w > 0 && cam->area.h > 0,
+                 metrics};
         if (!followed || !(now == view) || !follow(taken)) {
             view = now;
             if (version != s.hierarchyVersion() || !listed) walk(s);

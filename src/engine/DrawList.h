@@ -48,7 +48,8 @@ enum class DrawKind : uint8_t {
 struct DrawCommand {
     DrawKind kind = DrawKind::Fill;
     PixelRect dst;
-    PixelRect bounds;  // every pixel the command can touch (dst, or more when rotated)
+    PixelRect bounds;  // every pixel the command can touch (dst, or more when rotated), within clip
+    PixelRect clip;    // nothing is drawn outside it; none while empty (the world's, in a camera's area)
     Rgba8 color;
     int radius = 0;   // Shape
     float angle = 0;  // degrees clockwise on screen

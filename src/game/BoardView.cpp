@@ -38,27 +38,19 @@ void BoardView::Deserialize(engine::LayoutReader& r) {
     r.object("hud", hud);
 }
 
-float BoardView::hudTop(engine::Vec2 px, const engine::Rect& v) const {
-    float top = v.y + v.h;
-    if (!hud) return top;
-    const float middle = v.y + v.h / 2;
-    for (auto& child : hud->children()) {
-        if (!child->activeSelf()) continue;
-        engine::Rect r = engine::UiLayout::PixelRect(*child, px);
-        if (r.h > 0 && r.y > middle) top = std::min(top, r.y);
-    }
-    return top;
-}
-
 void BoardView::refresh(engine::Camera& cam, GameControl& gc, engine::Vec2 px) {
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f, smallest = 1e9f;
     if (gc.boardBuilt()) measure(*gc.gameObject(), x0, y0, x1, y1, smallest);
     engine::Rect v = cam.viewport(px);
-    legible_ = 1;
+    fit_ = legible_ = 1;
     content_ = {};
     if (x1 <= x0 || v.h <= 0 || cam.orthographicSize <= 0) return;
-    content_ = {x0, y0, x1 - x0, y1 - y0};
+    // A little room round the board, so its edge cells do not touch the controls beside it.
+    const float margin = 0.25f * gc.whiteBlockSize;
+    content_ = {x0 - margin, y0 - margin, x1 - x0 + 2 * margin, y1 - y0 + 2 * margin};
     const float ppu = v.h / (2 * cam.orthographicSize);  // pixels per world unit at zoom 1
+    fit_ = std::min(v.w / (content_.w * ppu), v.h / (content_.h * ppu));
+    legible_ = fit_;
     if (smallest < 1e9f) legible_ = std::max(legible_, kMinCluePixels / (smallest * ppu));
     legible_ = std::max(legible_, kMinCellPixels / (gc.whiteBlockSize * ppu));
 }
@@ -77,15 +69,24 @@ void BoardView::zoomAbout(engine::Camera& cam, engine::Vec2 screen, float zoom, 
     cam.pan = {cam.pan.x + before.x - after.x, cam.pan.y + before.y - after.y};
 }
 
-void BoardView::Update() {
+void BoardView::Update() { step(true); }
+
+// Framed again after the frame's updates too: a banner or a window change made during them is
+// then met in the frame's picture, and a tap in the next frame lands where that picture showed.
+void BoardView::LateUpdate() { step(false); }
+
+void BoardView::step(bool withInput) {
     auto* cam = gameObject()->GetComponent<engine::Camera>();
     auto* gc = scene().FindObjectOfType<GameControl>();
-    auto* input = services().find<engine::Input>();
+    auto* input = withInput ? services().find<engine::Input>() : nullptr;
     auto* screen = services().find<engine::Screen>();
     if (!cam || !screen) return;
     const engine::Vec2 px = screen->size();
     const float zoomWas = cam->zoom;
     const engine::Vec2 panWas = cam->pan;
+    const engine::Rect areaWas = cam->area;
+    // The board keeps to its own area while the in-game screen shows its controls round it.
+    cam->area = hud && hud->activeInHierarchy() ? area_ : engine::Rect{};
     Key now;
     if (gc)
         now = {cam->orthographicSize, cam->gameObject()->position(), cam->viewport(px), gc->rowIndex, gc->Diff,
@@ -93,22 +94,19 @@ void BoardView::Update() {
     if (!(now == key_)) {
         key_ = now;
         if (gc) refresh(*cam, *gc, px);
-        else legible_ = 1, content_ = {};
-        // A new board or a new framing starts at the legible fit; when that is a part of the
-        // board, the part with the clues' corner (above and left of the cells).
+        else fit_ = legible_ = 1, content_ = {};
+        // A new board or a new framing starts at the legible fit: the whole board centred in
+        // its area, or when only a part of it shows, the part with the clues' corner (above
+        // and left of the cells).
         cam->zoom = legible_;
         cam->pan = {0, 0};
-        if (legible_ > 1 && content_.w > 0) {
+        if (content_.w > 0) {
             const engine::Rect v = cam->viewport(px);
             const float halfH = cam->viewSize(), halfW = v.h > 0 ? halfH * v.w / v.h : halfH;
             const float cx = content_.w > 2 * halfW ? content_.x + halfW : content_.x + content_.w / 2;
-            // The content's top just below the HUD's top controls, as far as the pan allows.
-            const float below = v.h > 0 ? (v.y + v.h - hudTop(px, v)) * 2 * halfH / v.h : 0;
-            const float cy = content_.h > 2 * halfH ? content_.y + content_.h - halfH + below
-                                                    : content_.y + content_.h / 2;
+            const float cy = content_.h > 2 * halfH ? content_.y + content_.h - halfH : content_.y + content_.h / 2;
             const engine::Vec3 at = cam->gameObject()->position();
             cam->pan = {cx - at.x, cy - at.y};
-            cam->ClampPan(px);
         }
         panning_ = false;
     }
@@ -116,13 +114,19 @@ void BoardView::Update() {
         cam->zoom = 1;
         cam->pan = {0, 0};
         cam->panBounds = {};
+        cam->panSlack = 0.7f;
     } else {
         cam->panBounds = content_;
-        if (input && input->wheelDelta() != 0)
+        // Nothing lies over the board's area: the view stays over the board, and every cell
+        // can be brought into it.
+        cam->panSlack = 0;
+        if (input && input->wheelDelta() != 0 && cam->viewport(px).contains(input->wheelPosition()))
             zoomAbout(*cam, input->wheelPosition(), cam->zoom * std::pow(1.25f, input->wheelDelta()), px);
         if (input && input->touchCount() > 0 && !input->pointerOverUi) {
             const engine::Touch& t = input->GetTouch(0);
-            if (t.phase == engine::TouchPhase::Began && !overCell(*gc, cam->ScreenToWorldPoint(t.position, px))) {
+            const bool inArea = cam->viewport(px).contains(t.position);
+            if (t.phase == engine::TouchPhase::Began && inArea &&
+                !overCell(*gc, cam->ScreenToWorldPoint(t.position, px))) {
                 const double now = scene().time();
                 const float dx = t.position.x - lastTapAt_.x, dy = t.position.y - lastTapAt_.y;
                 if (now - lastTapTime_ < 0.35 && dx * dx + dy * dy < 40 * 40) {
@@ -151,8 +155,7 @@ void BoardView::Update() {
         } else if (input && input->touchCount() == 0) {
             panning_ = false;
         }
-        if (cam->zoom <= 1) cam->pan = {0, 0};
-        else cam->ClampPan(px);
+        cam->ClampPan(px);
     }
-    if (cam->zoom != zoomWas || !(cam->pan == panWas)) scene().markDirty();
+    if (cam->zoom != zoomWas || !(cam->pan == panWas) || !(cam->area == areaWas)) scene().markDirty();
 }

@@ -286,6 +286,8 @@ void GameControl::OnTouched(int /*index*/, TouchBase::TouchBaseType touchType, V
         if (UIManage* m = registry()) cam = m->bgCamera;
     if (!cam) return;
     Vec2 screen = services().get<engine::Screen>().size();
+    // Cells outside the camera's area are not drawn: a touch there meets none of them.
+    if (!cam->viewport(screen).contains({touchPos.x, touchPos.y})) return;
     Vec3 world = cam->ScreenToWorldPoint({touchPos.x, touchPos.y}, screen);
     const float s = whiteBlockSize;
     const int c = static_cast<int>(std::floor((world.x - (yoffset + 0.5f * s)) / s));

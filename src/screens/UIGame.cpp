@@ -1,11 +1,16 @@
 // UIGame.cpp: the in-game screen.
 #include "screens/UIGame.h"
 
+#include <algorithm>
+
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"
+#include "engine/ui/UiLayout.h"
 #include "engine/ui/Widgets.h"
 #include "game/Blocks.h"
+#include "game/BoardView.h"
 #include "game/GameControl.h"
 #include "game/GameUser.h"
 #include "game/UIManage.h"
@@ -48,6 +53,119 @@ void UIGame::Awake() {
 void UIGame::OnEnable() {
     screens::AskForBanner();
     Init();
+    arrangedPixels_ = {};
+    arrange();
+}
+
+void UIGame::Update() { arrange(); }
+
+void UIGame::LateUpdate() {
+    UIDialog::LateUpdate();
+    arrange();
+}
+
+namespace {
+
+// The pixel rectangle (origin bottom-left) an object and everything shown below it cover.
+engine::Rect extent(const engine::GameObject& o, engine::Vec2 px) {
+    engine::Rect r = engine::UiLayout::PixelRect(o, px);
+    for (auto& c : o.children()) {
+        if (!c->activeSelf()) continue;
+        engine::Rect e = extent(*c, px);
+        if (e.w <= 0 || e.h <= 0) continue;
+        if (r.w <= 0 || r.h <= 0) {
+            r = e;
+            continue;
+        }
+        const float x0 = std::min(r.x, e.x), y0 = std::min(r.y, e.y);
+        r = {x0, y0, std::max(r.x + r.w, e.x + e.w) - x0, std::max(r.y + r.h, e.y + e.h) - y0};
+    }
+    return r;
+}
+
+}  // namespace
+
+void UIGame::arrange() {
+    auto* screen = services().find<engine::Screen>();
+    if (!screen) return;
+    const engine::Vec2 px = screen->size();
+    const engine::Rect safe = engine::SafeAreaOf(scene(), px);
+    if (px.x <= 0 || px.y <= 0) return;
+    if (modePlaces_.empty())
+        for (engine::Button* b : {fillButton_, crossButton_, hintButton_, teachButton_})
+            if (b) {
+                engine::GameObject* o = b->gameObject();
+                modePlaces_.push_back({o, o->rect.anchorMin, o->rect.anchorMax, o->rect.pivot, o->localPosition,
+                                       o->localScale});
+            }
+    if (px == arrangedPixels_ && safe == arrangedSafe_) {
+        if (auto* view = scene().FindObjectOfType<BoardView>()) view->SetArea(boardArea_);
+        return;
+    }
+    arrangedPixels_ = px;
+    arrangedSafe_ = safe;
+    const engine::GameObject* root = gameObject();
+    while (root->parent() && !root->GetComponent<engine::Canvas>()) root = root->parent();
+    const auto* canvas = root->GetComponent<engine::Canvas>();
+    if (!canvas) return;
+    const engine::Vec2 units = canvas->canvasSize(px);
+    auto isMode = [this](const engine::GameObject* o) {
+        for (const Placement& p : modePlaces_)
+            if (p.object == o) return true;
+        return false;
+    };
+    // Where the top row ends: its lowest edge (the life icons count while hidden, so the
+    // board does not move when they go).
+    auto topRowBottom = [&] {
+        float bottom = safe.y + safe.h;
+        for (auto& c : gameObject()->children()) {
+            if (isMode(c.get())) continue;
+            engine::Rect r = engine::UiLayout::PixelRect(*c, px);
+            if (r.w > 0 && r.h > 0) bottom = std::min(bottom, r.y);
+        }
+        return bottom;
+    };
+    auto place = [](const Placement& p) {
+        p.object->rect.anchorMin = p.anchorMin;
+        p.object->rect.anchorMax = p.anchorMax;
+        p.object->rect.pivot = p.pivot;
+        p.object->localPosition = p.position;
+        p.object->localScale = p.scale;
+    };
+    // The portrait column: the mode buttons in a row at the bottom, the board between the rows.
+    for (const Placement& p : modePlaces_) place(p);
+    const float top = topRowBottom();
+    float rowTop = safe.y;
+    for (const Placement& p : modePlaces_)
+        if (p.object->activeSelf()) {
+            engine::Rect r = extent(*p.object, px);
+            rowTop = std::max(rowTop, r.y + r.h);
+        }
+    const engine::Rect portrait{safe.x, rowTop, safe.w, std::max(0.0f, top - rowTop)};
+    // The side column: the mode buttons stacked at the right under the options button, as
+    // large as the height allows, the board left of them over the full height below the top row.
+    constexpr float kColumnTop = 200, kColumnBottom = 20, kSlot = 270, kFirst = 115, kFromRight = 160;
+    const float slots = static_cast<float>(modePlaces_.size());
+    const float k = slots > 0 ? std::clamp((units.y - kColumnTop - kColumnBottom) / (slots * kSlot), 0.4f, 1.0f) : 1;
+    for (size_t i = 0; i < modePlaces_.size(); ++i) {
+        Placement p = modePlaces_[i];
+        p.anchorMin = p.anchorMax = {1, 1};
+        p.pivot = {0.5f, 0.5f};
+        p.position = {-kFromRight, -kColumnTop - k * (kFirst + static_cast<float>(i) * kSlot), 0};
+        p.scale = {k, k, 1};
+        place(p);
+    }
+    float columnLeft = safe.x + safe.w;
+    for (const Placement& p : modePlaces_)
+        if (p.object->activeSelf()) columnLeft = std::min(columnLeft, extent(*p.object, px).x);
+    const engine::Rect side{safe.x, safe.y, std::max(0.0f, columnLeft - safe.x), std::max(0.0f, top - safe.y)};
+    // A board is about square: the arrangement that holds the bigger square wins.
+    auto square = [](const engine::Rect& r) { return std::min(r.w, r.h); };
+    sideColumn_ = square(side) > square(portrait) * 1.02f;
+    if (!sideColumn_)
+        for (const Placement& p : modePlaces_) place(p);
+    boardArea_ = sideColumn_ ? side : portrait;
+    if (auto* view = scene().FindObjectOfType<BoardView>()) view->SetArea(boardArea_);
 }
 
 void UIGame::reText(const std::string& t) {
@@ -212,4 +330,6 @@ void UIGame::describe(nlohmann::json& out) const {
             if (auto* view = icon->GetComponent<::life>(); view && view->lifeRed && view->lifeRed->activeSelf())
                 ++lives;
     out["lifeIcons"] = lives;
+    out["layout"] = sideColumn_ ? "side" : "portrait";
+    out["boardArea"] = {boardArea_.x, boardArea_.y, boardArea_.w, boardArea_.h};
 }

@@ -1,6 +1,9 @@
 // UIGame.h: the in-game screen over the board: the life icons, the hint counter, the
 // difficulty caption, the fill / cross / hint mode buttons, options, and the way home that
-// keeps the board for "continue".
+// keeps the board for "continue". The board never lies under these controls: the screen
+// gives it the area between its top row and its row of mode buttons, or, where the window
+// is wide or short (the board has more room so), puts the mode buttons in a column at the
+// right and gives the board the full height below the top row, left of that column.
 // Layout settings: the fields below, the buttons "fillButton", "crossButton", "hintButton",
 // "optionButton", "homeButton"; a "toggle" switch calls GetState.
 #pragma once
@@ -33,6 +36,16 @@ public:
     void Deserialize(engine::LayoutReader& reader) override;
     void Awake() override;
     void OnEnable() override;
+    void Update() override;
+    void LateUpdate() override;
+    // Arranges before the board's view works out its framing (BoardView runs at -2000), in
+    // the frame's updates and again after them (a banner may come or go in between), so the
+    // picture and the next frame's taps meet the same framing.
+    int executionOrder() const override { return -2100; }
+    // Whether the mode buttons stand in a column beside the board, and the board's area
+    // (window pixels, origin bottom-left), as last arranged.
+    bool sideColumn() const { return sideColumn_; }
+    engine::Rect boardArea() const { return boardArea_; }
     // Going to the background keeps lives, hints, track, level and the daily flag in the
     // record (not stored, and no saved board).
     void OnApplicationPause(bool paused) override;
@@ -60,6 +73,9 @@ protected:
     void describe(nlohmann::json& out) const override;
 
 private:
+    // Places the controls for the window's shape and works out the board's area (again only
+    // when the window or its safe area changed).
+    void arrange();
     void keepPlayState();
     void showOnly(engine::GameObject* shown);
     bool boardPaused() const;
@@ -70,4 +86,15 @@ private:
     engine::Button* teachButton_ = nullptr;
     engine::Button* optionButton_ = nullptr;
     engine::Button* homeButton_ = nullptr;
+    // A control's place as the layout gives it (the portrait column).
+    struct Placement {
+        engine::GameObject* object = nullptr;
+        engine::Vec2 anchorMin, anchorMax, pivot;
+        engine::Vec3 position, scale;
+    };
+    std::vector<Placement> modePlaces_;  // the mode buttons, top to bottom in the column
+    bool sideColumn_ = false;
+    engine::Rect boardArea_;
+    engine::Vec2 arrangedPixels_;
+    engine::Rect arrangedSafe_;
 };

@@ -356,6 +356,41 @@ TEST_F(Listing, AStripAtAWindowEdgeTakesItsRoomFromEveryOtherCanvasAndTheCamera)
     EXPECT_EQ(engine::SafeAreaOf(*scene, px), (engine::Rect{0, 0, 540, 960}));
 }
 
+// A camera kept to an area of the window shows its view there only: the view is fitted to
+// the area, the world's commands are clipped to it (one wholly outside is left out), and
+// the canvases are not.
+TEST_F(Listing, ACameraWithAnAreaShowsAndClipsItsWorldThere) {
+    const engine::Vec2 px{540, 960};
+    auto* cam = scene->FindObjectOfType<engine::Camera>();
+    world(0, 0);                         // at the view's centre
+    world(4, 0)->size = {2, 1};          // across the area's right edge
+    world(-9, 0);                        // wholly left of it
+    auto* ui = scene->CreateObject("U", canvas);
+    ui->rect.sizeDelta = {1080, 100};
+    ui->AddComponent<engine::Image>()->sprite = "heart";
+    for (auto& c : build().commands) EXPECT_TRUE(c.clip.empty()) << "no area, no clip";
+
+    cam->area = {40, 200, 400, 480};  // window pixels, origin bottom-left
+    EXPECT_EQ(cam->viewport(px), (engine::Rect{40, 200, 400, 480}));
+    const engine::Vec2 centre = cam->WorldToScreenPoint(cam->gameObject()->position(), px);
+    EXPECT_FLOAT_EQ(centre.x, 240);
+    EXPECT_FLOAT_EQ(centre.y, 440);
+    const PixelRect clip{40, 280, 440, 760};  // the area, origin top-left
+    auto cmds = build().commands;
+    ASSERT_EQ(cmds.size(), 3u);
+    for (int i : {0, 1}) {
+        EXPECT_EQ(cmds[i].clip, clip);
+        EXPECT_EQ(cmds[i].bounds, cmds[i].dst.intersect(clip));
+    }
+    EXPECT_EQ(cmds[1].bounds.x1, 440) << "cut at the area's edge";
+    EXPECT_LT(cmds[1].bounds.w(), cmds[1].dst.w());
+    EXPECT_EQ(cmds[2].key, "heart");
+    EXPECT_TRUE(cmds[2].clip.empty()) << "the canvases are drawn over the whole window";
+
+    cam->area = {600, 0, 100, 100};  // off the window: the safe area again
+    EXPECT_EQ(cam->viewport(px), (engine::Rect{0, 0, 540, 960}));
+}
+
 // Each object is handed over once a take however often it changed; more objects than the
 // journal holds, or a change it cannot place, hand over "everything" instead.
 TEST_F(Listing, TheJournalHandsEachObjectOnceOrEverything) {

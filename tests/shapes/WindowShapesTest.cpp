@@ -3,7 +3,8 @@
 // each of its buttons is pressed through the script's `press` (which refuses a button whose
 // centre is covered or off the window) and must do what it says, and the "screen" snapshot of
 // each is checked: every text inside its box and the window, every tap target on show clear
-// of the banner, every clue number at least the legible height. Screenshots of each cell go to
+// of the banner, every clue number at least the legible height, no cell or clue drawn under
+// the in-game screen's controls or outside the board's area. Screenshots of each cell go to
 // the folder named by NONOGRAM_SCREENS_DIR when it is set (docs/screens holds a set).
 #include <gtest/gtest.h>
 
@@ -202,6 +203,30 @@ protected:
         if (board.is_object() && board["clues"].get<int>() > 0) {
             EXPECT_GE(board["smallestCluePx"].get<float>(), s["minCluePx"].get<float>() - 0.5f) << board;
         }
+        if (board.is_object()) checkBoardClear(board, safeTop, safeBottom);
+    }
+
+    // No cell or clue that is drawn lies under one of the in-game screen's controls, nor
+    // outside the board's own area and the safe area.
+    void checkBoardClear(const json& board, float safeTop, float safeBottom) {
+        if (board["hud"].empty() || board["drawn"].empty()) return;
+        const float vx = board["viewport"][0], vy = board["viewport"][1];
+        const float vw = board["viewport"][2], vh = board["viewport"][3];
+        int faults = 0;
+        for (const json& at : board["drawn"]) {
+            const float x = at[0], y = at[1];
+            std::string fault;
+            if (y < safeTop || y > safeBottom) fault = "outside the safe area";
+            else if (x < vx - 0.5f || x > vx + vw + 0.5f || y < vy - 0.5f || y > vy + vh + 0.5f)
+                fault = "outside the board's area";
+            for (const json& c : board["hud"]) {
+                const float cx = c["rect"][0], cy = c["rect"][1], cw = c["rect"][2], ch = c["rect"][3];
+                if (x > cx + 1 && x < cx + cw - 1 && y > cy + 1 && y < cy + ch - 1)
+                    fault = "under " + c["path"].get<std::string>();
+            }
+            if (!fault.empty() && ++faults <= 3) ADD_FAILURE() << "a cell or clue at " << at << " drawn " << fault;
+        }
+        EXPECT_EQ(faults, 0) << "cells and clues drawn where they should not be";
     }
 
     void runCell(const Cell& cell, const std::string& host) {
@@ -255,6 +280,9 @@ protected:
         EXPECT_TRUE(gamerun::listed(dump(cell, "complete")["dialogs"], "UILevelComplete"));
         EXPECT_TRUE(gamerun::listed(dump(cell, "calendar")["dialogs"], "UIDailyChallenge"));
         EXPECT_EQ(dump(cell, "daily-board")["board"]["Diff"], 4);
+        // Wide and short windows put the mode buttons in a column beside the board.
+        const bool side = cell.shape.w > cell.shape.h;
+        EXPECT_EQ(dump(cell, "board")["screens"]["UIGame"]["layout"], side ? "side" : "portrait");
         keepScreenshots(cell);
     }
 
@@ -310,6 +338,33 @@ TEST_F(WindowShapes, AFifteenByFifteenBoardOnASmallPhoneIsPlayedByZoomingAndPann
     EXPECT_NE(board("panned")["pan"], board("out")["pan"]);
     EXPECT_FLOAT_EQ(board("refit")["zoom"].get<float>(), legible);
     EXPECT_TRUE(gamerun::listed(dump(cell, "solved")["dialogs"], "UILevelComplete")) << "every cell was reached";
+}
+
+}  // namespace
+
+namespace {
+
+// On a small phone the legible board runs on past its area, under the mode buttons and below
+// them; what lies beyond the area is not drawn, so a tap there (clear of every button) meets
+// no cell, while a tap on a cell brought into the area does.
+TEST_F(WindowShapes, ATapBesideTheBoardsAreaMarksNoHiddenCell) {
+    const std::string host = "http://127.0.0.1:9";
+    const Cell cell{{320, 480}, false};
+    ASSERT_EQ(play(cell, "tutorial.txt", tutorialScript(false), host), 0) << tail();
+    const std::string script =
+        "wait 200\npress BtnNewGame\nwait 40\npress Canvas/UIMenu/Panel/Track3\nwait 60\ndump @/before\n"
+        "tap 200 455\nwait 20\ntap 200 460\nwait 20\ndump @/beside\ntapcell 0 0\nwait 40\ndump @/after\n";
+    ASSERT_EQ(play(cell, "board.txt", script, host), 0) << tail();
+    const json before = dump(cell, "before");
+    const json area = before["screen"]["board"]["viewport"];
+    ASSERT_LT(area[1].get<float>() + area[3].get<float>(), 440.0f) << "the taps lie below the board's area";
+    const float zoom = before["screen"]["board"]["zoom"], fit = before["screen"]["board"]["fitZoom"];
+    ASSERT_GT(zoom, fit * 1.2f) << "the legible board is bigger than its area";
+    EXPECT_EQ(dump(cell, "beside")["board"]["type"], before["board"]["type"]) << "a hidden cell was marked";
+    EXPECT_EQ(dump(cell, "beside")["board"]["life"], before["board"]["life"]);
+    // The first Hard board's bottom row starts with an empty cell: filling it costs a life.
+    EXPECT_EQ(dump(cell, "after")["board"]["life"].get<int>(), before["board"]["life"].get<int>() - 1)
+        << "a cell in view is tapped";
 }
 
 }  // namespace

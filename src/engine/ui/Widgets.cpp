@@ -228,7 +228,15 @@ void Camera::Deserialize(LayoutReader& r) {
     backgroundColor = r.getColor("backgroundColor", backgroundColor);
 }
 
-Rect Camera::viewport(Vec2 px) const { return SafeAreaOf(gameObject()->scene(), px); }
+Rect Camera::viewport(Vec2 px) const {
+    const Rect safe = SafeAreaOf(gameObject()->scene(), px);
+    if (area.w <= 0 || area.h <= 0) return safe;
+    const float x0 = std::max(safe.x, area.x), y0 = std::max(safe.y, area.y);
+    const float x1 = std::min(safe.x + safe.w, area.x + area.w), y1 = std::min(safe.y + safe.h, area.y + area.h);
+    // An area wholly off the safe one (a window resized under it) falls back to the safe area.
+    if (x1 - x0 < 1 || y1 - y0 < 1) return safe;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
 
 Vec3 Camera::viewCentre() const {
     Vec3 c = gameObject()->position();
@@ -245,8 +253,7 @@ void Camera::ClampPan(Vec2 px) {
     const float base[2] = {at.x, at.y};
     float* out[2] = {&pan.x, &pan.y};
     for (int k = 0; k < 2; ++k) {
-        // Room for the edge rows to come clear of what lies over the board's edges (the HUD).
-        const float spare = 0.7f * half[k];
+        const float spare = std::max(0.0f, panSlack) * half[k];
         float a = lo[k] - spare + half[k], b = hi[k] + spare - half[k];
         float c = base[k] + *out[k];
         // A view wider than the bounds keeps them whole and centred.
@@ -256,7 +263,8 @@ void Camera::ClampPan(Vec2 px) {
 }
 
 void Camera::BringIntoView(Vec3 world, Vec2 px) {
-    if (zoom <= 1) return;  // the whole framing is on show
+    // Unzoomed and free of bounds, the whole framing is on show.
+    if (zoom <= 1 && (panBounds.w <= 0 || panBounds.h <= 0)) return;
     Rect v = viewport(px);
     Vec2 p = WorldToScreenPoint(world, px);
     const float mx = v.w * 0.3f, my = v.h * 0.3f;

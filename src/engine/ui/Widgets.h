@@ -213,15 +213,21 @@ public:
     // `pan` world units from the camera's position (what a player's pinch, wheel and drag set).
     float zoom = 1.0f;
     Vec2 pan{0, 0};
-    // The world rectangle a zoomed view stays over (a third of the view may lie beyond it, so
-    // its edges can be brought clear of what lies over them); none while its width is 0.
+    // The world rectangle a zoomed view stays over; none while its width is 0.
     Rect panBounds;
+    // How far past panBounds a view may go, as a part of half the view: room for the edges to
+    // come clear of what lies over them (none is needed where nothing is drawn over the view).
+    float panSlack = 0.7f;
+    // Window pixels (origin bottom-left) the view is confined to inside the safe area, so
+    // nothing of it is drawn under the controls beside it; the whole safe area while its
+    // width is 0. The world's graphics are clipped to the viewport.
+    Rect area;
     // Moves the pan back inside panBounds.
     void ClampPan(Vec2 windowPixels);
     // Pans so that a world point lies well inside the view, as a player drags the board to it.
     void BringIntoView(Vec3 world, Vec2 windowPixels);
     void Deserialize(LayoutReader& reader) override;
-    // The window pixels the camera shows its view in: the safe area.
+    // The window pixels the camera shows its view in: `area` within the safe area.
     Rect viewport(Vec2 windowPixels) const;
     // Half the visible height and the centre of the view, zoom and pan applied.
     float viewSize() const { return zoom > 0 ? orthographicSize / zoom : orthographicSize; }

@@ -517,9 +517,11 @@ struct SdlRenderer::State : engine::TextMetrics {
         if (c.fill < 1.0f)
             area = area.intersect(
                 {c.dst.x0, c.dst.y0, c.dst.x0 + static_cast<int>(std::lround(c.dst.w() * c.fill)), c.dst.y1});
+        if (!c.clip.empty()) area = area.intersect(c.clip);
         if (area.empty()) return;
         if (direct && c.angle == 0 && drawDirect(c, area)) return;
-        if (c.fill < 1.0f) {
+        const bool narrowed = c.fill < 1.0f || !c.clip.empty();
+        if (narrowed) {
             SDL_Rect cr = sdlRect(area);
             SDL_RenderSetClipRect(r, &cr);
         }
@@ -548,7 +550,7 @@ struct SdlRenderer::State : engine::TextMetrics {
                 if (CachedTexture* t = rawTexture(c)) drawTexture(t->tex, t->w, t->h, c, true);
                 break;
         }
-        if (c.fill < 1.0f) {
+        if (narrowed) {
             SDL_Rect cr = sdlRect(clip);
             SDL_RenderSetClipRect(r, &cr);
         }
@@ -564,7 +566,7 @@ struct SdlRenderer::State : engine::TextMetrics {
         for (size_t i = list.commands.size(); i-- > 0;) {
             const DrawCommand& c = list.commands[i];
             if (c.kind == DrawKind::Fill && c.color.a == 255 && c.angle == 0 && c.fill >= 1.0f &&
-                c.dst.unite(clip) == c.dst) {
+                c.bounds.unite(clip) == c.bounds) {
                 from = i;
                 covered = true;
                 break;

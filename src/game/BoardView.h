@@ -17,8 +17,9 @@ class GameControl;
 
 class BoardView : public engine::Component {
 public:
-    // About 2 mm on a phone: 13 px at 160 pixels to the inch (a clue line's font size).
-    static constexpr float kMinCluePixels = 13;
+    // About 2 mm on a phone: 12 px at 160 pixels to the inch is 1.9 mm (a clue line's font
+    // size); at 13 a 15x15 board no longer fits the portrait phone window beside its clues.
+    static constexpr float kMinCluePixels = 12;
     // About 4 mm: a cell a player can see and aim at.
     static constexpr float kMinCellPixels = 24;
     static constexpr float kMaxZoomOverFit = 4;

@@ -323,14 +323,14 @@ TEST_F(WindowShapes, AFifteenByFifteenBoardOnASmallPhoneIsPlayedByZoomingAndPann
     const std::string script =
         "wait 200\npress BtnNewGame\nwait 40\npress Canvas/UIMenu/Panel/Track3\nwait 60\nad wait banner 20\n"
         "wait 2\ndump @/fit\nwheel 200 200 2\nwait 2\ndump @/zoomed\nwheel 200 200 -9\nwait 2\ndump @/out\n"
-        "swipe 20 120 120 220\nwait 2\ndump @/panned\ntap 20 120\nwait 3\ntap 20 120\nwait 3\ndump @/refit\n"
+        "swipe 30 300 5 200\nwait 2\ndump @/panned\ntap 20 120\nwait 3\ntap 20 120\nwait 3\ndump @/refit\n"
         "solve\nwait 400\ndump @/solved\nshot solved\n";
     ASSERT_EQ(play(cell, "board.txt", script, backend.url()), 0) << tail();
     auto board = [&](const std::string& n) { return dump(cell, n)["screen"]["board"]; };
     const float legible = board("fit")["legibleZoom"];
     EXPECT_GT(legible, 1.5f) << "the window alone would draw the clues far too small";
     EXPECT_FLOAT_EQ(board("fit")["zoom"].get<float>(), legible);
-    EXPECT_GE(board("fit")["smallestCluePx"].get<float>(), 12.5f);
+    EXPECT_GE(board("fit")["smallestCluePx"].get<float>(), dump(cell, "fit")["screen"]["minCluePx"].get<float>() - 0.5f);
     EXPECT_FLOAT_EQ(board("zoomed")["zoom"].get<float>(), legible * 1.5625f) << "two notches of 1.25";
     EXPECT_FLOAT_EQ(board("out")["zoom"].get<float>(), legible) << "never below the legible size";
     EXPECT_EQ(dump(cell, "panned")["board"]["type"], dump(cell, "out")["board"]["type"])

@@ -46,10 +46,11 @@ test: build
 
 # The same tests under the address and undefined-behaviour sanitizers (no benchmarks). Left
 # to `make test`: the window test (under a virtual X display the system's GL and D-Bus
-# libraries leak at exit, which is theirs to mend, not ours), the kill loop (it proves
-# durability, not memory safety, and fifty instrumented start-ups cost minutes) and the
-# puzzle-pack checks (an offline tool over the whole pack, ten times slower instrumented).
-SANITIZE_CTEST_ARGS ?= -E "^(Window|KillLoop|BrokenPack|PuzzlepackCheck)\\."
+# libraries leak at exit, which is theirs to mend, not ours), the kill loops (they prove
+# durability, not memory safety, and fifty instrumented start-ups cost minutes), the
+# puzzle-pack checks (an offline tool over the whole pack, ten times slower instrumented) and
+# the packaging test (install rules and package metadata, the same in either build).
+SANITIZE_CTEST_ARGS ?= -E "^(Window|KillLoop|AimedKills|BrokenPack|PuzzlepackCheck|Installed)\\."
 test-sanitize: deps-test
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DNONOGRAM_SANITIZE=ON -DNONOGRAM_BENCH=OFF -DNONOGRAM_WERROR=$(WERROR)
 	cmake --build $(BUILD)-asan -j $(JOBS)

@@ -196,7 +196,11 @@ TEST(BackendSafety, TheEventStoreHoldsWhatItCounts) {
     size_t listed = kept.size() - kept.find("\r\n\r\n") - 4;
     EXPECT_LE(listed, size_t{16} << 20);
     EXPECT_GE(listed, size_t{14} << 20) << "the newest events up to the cap are kept";
+#if !defined(__SANITIZE_ADDRESS__)
+    // (Under the address sanitizer freed memory is held back in its quarantine: a size there
+    // says nothing of the store.)
     EXPECT_LT(residentKiB(backend.pid()), 96 * 1024);
+#endif
 }
 
 // Connections that open and then send nothing more hold a worker each until their read

@@ -114,22 +114,6 @@ void clueSpots(const engine::GameObject& o, std::vector<engine::Vec3>& out) {
     for (auto& c : o.children()) clueSpots(*c, out);
 }
 
-// The pixel rectangle (origin bottom-left) an object and everything shown below it cover.
-engine::Rect extent(const engine::GameObject& o, engine::Vec2 px) {
-    engine::Rect r = engine::UiLayout::PixelRect(o, px);
-    for (auto& c : o.children()) {
-        if (!c->activeSelf()) continue;
-        engine::Rect e = extent(*c, px);
-        if (e.w <= 0 || e.h <= 0) continue;
-        if (r.w <= 0 || r.h <= 0) {
-            r = e;
-            continue;
-        }
-        const float x0 = std::min(r.x, e.x), y0 = std::min(r.y, e.y);
-        r = {x0, y0, std::max(r.x + r.w, e.x + e.w) - x0, std::max(r.y + r.h, e.y + e.h) - y0};
-    }
-    return r;
-}
 
 json board(engine::App& app) {
     engine::Scene& scene = app.scene();
@@ -171,7 +155,7 @@ json board(engine::App& app) {
         if (view->hud && view->hud->activeInHierarchy())
             for (auto& c : view->hud->children())
                 if (c->activeSelf())
-                    if (engine::Rect r = extent(*c, px); r.w > 0 && r.h > 0)
+                    if (engine::Rect r = engine::UiLayout::Extent(*c, px); r.w > 0 && r.h > 0)
                         hud.push_back({{"path", pathOf(*c)}, {"rect", topLeft(r, px.y)}});
     }
     // The in-game screen's controls, each with what is shown below it.

@@ -64,27 +64,6 @@ void UIGame::LateUpdate() {
     arrange();
 }
 
-namespace {
-
-// The pixel rectangle (origin bottom-left) an object and everything shown below it cover.
-engine::Rect extent(const engine::GameObject& o, engine::Vec2 px) {
-    engine::Rect r = engine::UiLayout::PixelRect(o, px);
-    for (auto& c : o.children()) {
-        if (!c->activeSelf()) continue;
-        engine::Rect e = extent(*c, px);
-        if (e.w <= 0 || e.h <= 0) continue;
-        if (r.w <= 0 || r.h <= 0) {
-            r = e;
-            continue;
-        }
-        const float x0 = std::min(r.x, e.x), y0 = std::min(r.y, e.y);
-        r = {x0, y0, std::max(r.x + r.w, e.x + e.w) - x0, std::max(r.y + r.h, e.y + e.h) - y0};
-    }
-    return r;
-}
-
-}  // namespace
-
 void UIGame::arrange() {
     auto* screen = services().find<engine::Screen>();
     if (!screen) return;
@@ -138,7 +117,7 @@ void UIGame::arrange() {
     float rowTop = safe.y;
     for (const Placement& p : modePlaces_)
         if (p.object->activeSelf()) {
-            engine::Rect r = extent(*p.object, px);
+            engine::Rect r = engine::UiLayout::Extent(*p.object, px);
             rowTop = std::max(rowTop, r.y + r.h);
         }
     const engine::Rect portrait{safe.x, rowTop, safe.w, std::max(0.0f, top - rowTop)};
@@ -157,7 +136,7 @@ void UIGame::arrange() {
     }
     float columnLeft = safe.x + safe.w;
     for (const Placement& p : modePlaces_)
-        if (p.object->activeSelf()) columnLeft = std::min(columnLeft, extent(*p.object, px).x);
+        if (p.object->activeSelf()) columnLeft = std::min(columnLeft, engine::UiLayout::Extent(*p.object, px).x);
     const engine::Rect side{safe.x, safe.y, std::max(0.0f, columnLeft - safe.x), std::max(0.0f, top - safe.y)};
     // A board is about square: the arrangement that holds the bigger square wins.
     auto square = [](const engine::Rect& r) { return std::min(r.w, r.h); };

@@ -28,23 +28,13 @@ protected:
     }
     json dump(const std::string& name) { return json::parse(gamerun::readText(dir / (name + ".json"))); }
     std::string at(const std::string& name) const { return "dump " + (dir / (name + ".json")).string() + "\n"; }
-    static std::string cell(int i) {
-        return "press Canvas/UIGuide/Board/Row" + std::to_string(i / 5) + "/Cell" + std::to_string(i % 5) +
-               "\nwait 2\n";
-    }
-    static std::string cells(const std::vector<int>& list) {
-        std::string s;
-        for (int i : list) s += cell(i);
-        return s;
-    }
     // The whole tutorial, with a dump named "stageN" as each stage begins.
     std::string tutorial() {
-        return "wait 200\n" + at("intro") + "press Start\nwait 130\npress BtnRight\nwait 40\n" + at("stage1") +
-               cells({0, 1, 2, 3, 4}) + "wait 100\n" + at("stage2") + cells({6, 7, 8}) + "wait 100\n" + at("stage3") +
-               cells({10, 11, 13, 14}) + "wait 100\n" + at("stage4") + cells({15, 17, 18, 19}) + "wait 60\n" +
-               "press BtnWrong\nwait 30\n" + at("stage5") + cells({9, 12, 16, 20, 21, 23, 24}) + "wait 60\n" +
-               "press BtnRight\nwait 40\n" + at("stage6") + cell(22) + "wait 40\n" + at("picture") +
-               "press GotIt\nwait 20\npress btnComplete\nwait 60\n";
+        return "wait 200\n" + gamerun::tutorialScript([this](const std::string& point) {
+                   for (const char* named : {"intro", "stage1", "stage2", "stage3", "stage4", "stage5", "stage6", "picture"})
+                       if (point == named) return at(point);
+                   return std::string();
+               });
     }
     static bool hasDialog(const json& d, const std::string& name) { return gamerun::listed(d["dialogs"], name); }
 };

@@ -43,25 +43,7 @@ protected:
     }
     // These flows are a returning player's: a first launch plays the tutorial through on the
     // data folder, so that the launch under test starts as any later one does.
-    int finishTutorial() {
-        auto cells = [](std::initializer_list<int> list) {
-            std::string s;
-            for (int i : list)
-                s += "press Canvas/UIGuide/Board/Row" + std::to_string(i / 5) + "/Cell" + std::to_string(i % 5) +
-                     "\nwait 2\n";
-            return s;
-        };
-        std::ostringstream tutorial;
-        tutorial << "wait 200\npress Start\nwait 130\npress BtnRight\nwait 40\n"
-                 << cells({0, 1, 2, 3, 4}) << "wait 100\n"
-                 << cells({6, 7, 8}) << "wait 100\n"
-                 << cells({10, 11, 13, 14}) << "wait 100\n"
-                 << cells({15, 17, 18, 19}) << "wait 60\npress BtnWrong\nwait 30\n"
-                 << cells({9, 12, 16, 20, 21, 23, 24}) << "wait 60\npress BtnRight\nwait 40\n"
-                 << cells({22}) << "wait 40\npress GotIt\nwait 20\n"
-                 << "press btnComplete\nwait 60\n";
-        return runGame("tutorial.txt", tutorial.str(), "");
-    }
+    int finishTutorial() { return runGame("tutorial.txt", "wait 200\n" + gamerun::tutorialScript(), ""); }
     json dump(const std::string& name) {
         return json::parse(gamerun::readText(path(name)));
     }

@@ -32,26 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// Plays the tutorial through, so that the data folder is a returning player's.
-std::string tutorialScript() {
-    auto cells = [](std::initializer_list<int> list) {
-        std::string s;
-        for (int i : list)
-            s += "press Canvas/UIGuide/Board/Row" + std::to_string(i / 5) + "/Cell" + std::to_string(i % 5) +
-                 "\nwait 2\n";
-        return s;
-    };
-    std::ostringstream t;
-    t << "wait 200\npress Start\nwait 130\npress BtnRight\nwait 40\n"
-      << cells({0, 1, 2, 3, 4}) << "wait 100\n"
-      << cells({6, 7, 8}) << "wait 100\n"
-      << cells({10, 11, 13, 14}) << "wait 100\n"
-      << cells({15, 17, 18, 19}) << "wait 60\npress BtnWrong\nwait 30\n"
-      << cells({9, 12, 16, 20, 21, 23, 24}) << "wait 60\npress BtnRight\nwait 40\n"
-      << cells({22}) << "wait 40\npress GotIt\nwait 20\n"
-      << "press btnComplete\nwait 60\n";
-    return t.str();
-}
 
 std::map<std::string, std::string> storedKeys(const fs::path& data) {
     platform::SqlitePreferenceStore s(data / "prefs.sqlite");
@@ -67,7 +47,7 @@ protected:
         fs::permissions(out, fs::perms::all);
     }
     void returningPlayer() {
-        ASSERT_EQ(runGame("tutorial.txt", tutorialScript(), ""), 0) << output();
+        ASSERT_EQ(runGame("tutorial.txt", "wait 200\n" + gamerun::tutorialScript(), ""), 0) << output();
         ASSERT_FALSE(storedKeys(dir / "data").empty());
     }
     // Runs the game headless on `data` (shell words before it in `prefix`), to home and a

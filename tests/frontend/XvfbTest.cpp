@@ -200,24 +200,6 @@ private:
     nlohmann::json board_;
 };
 
-// The first tutorial, played headless on the folder's data, so that the next start opens home.
-std::string tutorialScript() {
-    std::string s = "wait 200\npress Start\nwait 130\npress BtnRight\nwait 40\n";
-    auto cells = [&](std::vector<int> list, int after) {
-        for (int i : list)
-            s += "press Canvas/UIGuide/Board/Row" + std::to_string(i / 5) + "/Cell" + std::to_string(i % 5) + "\nwait 2\n";
-        s += "wait " + std::to_string(after) + "\n";
-    };
-    cells({0, 1, 2, 3, 4}, 100);
-    cells({6, 7, 8}, 100);
-    cells({10, 11, 13, 14}, 100);
-    cells({15, 17, 18, 19}, 60);
-    s += "press BtnWrong\nwait 30\n";
-    cells({9, 12, 16, 20, 21, 23, 24}, 60);
-    s += "press BtnRight\nwait 40\n";
-    cells({22}, 40);
-    return s + "press GotIt\nwait 20\npress btnComplete\nwait 60\n";
-}
 
 // A solved board's level-complete screen opens by itself: after the last tap the player gives
 // no further input. The screen's opening is told by the rating check it runs once open.
@@ -241,7 +223,7 @@ TEST(Window, ASolvedBoardOpensTheLevelCompleteScreenWithoutFurtherInput) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         if (c.fromHome) {
-            writeText(dir / "tutorial.txt", tutorialScript());
+            writeText(dir / "tutorial.txt", "wait 200\n" + gamerun::tutorialScript());
             auto r = runGame({"--headless", "--pace", "window", "--assets", NONOGRAM_ASSETS_DIR, "--data-dir",
                               (dir / "data").string(), "--host", "http://127.0.0.1:9", "--script",
                               (dir / "tutorial.txt").string()},

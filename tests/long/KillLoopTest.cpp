@@ -23,6 +23,7 @@
 
 #include "platform/sdl/QuietSpawn.h"
 #include "platform/sqlite/SqlitePreferenceStore.h"
+#include "support/GameRun.h"
 
 namespace {
 
@@ -255,17 +256,7 @@ TEST_F(AimedKills, AKillDuringADailyWinKeepsTheMedal) {
     const fs::path first = dir / "first", data = dir / "data";
     fs::create_directories(first);
     {
-        auto cells = [](std::initializer_list<int> list) {
-            std::string s;
-            for (int i : list) s += fmt::format("press Canvas/UIGuide/Board/Row{}/Cell{}\nwait 2\n", i / 5, i % 5);
-            return s;
-        };
-        const std::string tutorial = "wait 200\npress Start\nwait 130\npress BtnRight\nwait 40\n" +
-                                     cells({0, 1, 2, 3, 4}) + "wait 100\n" + cells({6, 7, 8}) + "wait 100\n" +
-                                     cells({10, 11, 13, 14}) + "wait 100\n" + cells({15, 17, 18, 19}) +
-                                     "wait 60\npress BtnWrong\nwait 30\n" + cells({9, 12, 16, 20, 21, 23, 24}) +
-                                     "wait 60\npress BtnRight\nwait 40\n" + cells({22}) +
-                                     "wait 40\npress GotIt\nwait 20\npress btnComplete\nwait 60\n";
+        const std::string tutorial = "wait 200\n" + gamerun::tutorialScript();
         pid_t pid = spawnGame(first, tutorial);
         ASSERT_GT(pid, 0);
         int status = 0;

@@ -40,27 +40,18 @@ struct Cell {
 
 // The tutorial of a first launch, stage by stage, to its last panel.
 std::string tutorialScript(bool banner) {
-    auto cells = [](std::initializer_list<int> list) {
-        std::string s;
-        for (int i : list)
-            s += "press Canvas/UIGuide/Board/Row" + std::to_string(i / 5) + "/Cell" + std::to_string(i % 5) +
-                 "\nwait 2\n";
-        return s;
-    };
-    std::ostringstream s;
-    s << "wait 20\ndump @/loading\nshot loading\nwait 180\n";
     // Self ads ready before the tutorial's win, which then counts towards the rating prompt.
-    if (banner) s << "promo wait selfad 30\n";
-    s << "dump @/tutorial-start\nshot tutorial-start\npress Start\nwait 130\ndump @/tutorial-stage1\n"
-      << "press BtnRight\nwait 40\n"
-      << cells({0, 1, 2, 3, 4}) << "wait 100\ndump @/tutorial-stage2\n"
-      << cells({6, 7, 8}) << "wait 100\n"
-      << cells({10, 11, 13, 14}) << "wait 100\n"
-      << cells({15, 17, 18, 19}) << "wait 60\nshot tutorial-cross\npress BtnWrong\nwait 30\ndump @/tutorial-cross\n"
-      << cells({9, 12, 16, 20, 21, 23, 24}) << "wait 60\npress BtnRight\nwait 40\n"
-      << cells({22}) << "wait 40\ndump @/tutorial-end\nshot tutorial-end\npress GotIt\nwait 20\n"
-      << "dump @/tutorial-complete\nshot tutorial-complete\npress btnComplete\nwait 60\n";
-    return s.str();
+    return "wait 20\ndump @/loading\nshot loading\nwait 180\n" + std::string(banner ? "promo wait selfad 30\n" : "") +
+           gamerun::tutorialScript([](const std::string& point) -> std::string {
+               if (point == "intro") return "dump @/tutorial-start\nshot tutorial-start\n";
+               if (point == "started") return "dump @/tutorial-stage1\n";
+               if (point == "stage2") return "dump @/tutorial-stage2\n";
+               if (point == "cross") return "shot tutorial-cross\n";
+               if (point == "stage5") return "dump @/tutorial-cross\n";
+               if (point == "picture") return "dump @/tutorial-end\nshot tutorial-end\n";
+               if (point == "complete") return "dump @/tutorial-complete\nshot tutorial-complete\n";
+               return "";
+           });
 }
 
 // A returning player: home, options, the difficulty menu, a 15-by-15 board with its hints to

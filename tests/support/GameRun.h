@@ -9,7 +9,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -40,6 +42,29 @@ inline std::vector<std::pair<int, int>> openCells(const nlohmann::json& board, i
         for (size_t c = 0; c < board["solution"][r].size(); ++c)
             if (board["solution"][r][c] == value && board["type"][r][c] == 0) out.push_back({int(r), int(c)});
     return out;
+}
+
+// The first launch's tutorial played through as a player does, from its welcome panel (after
+// the loading screen: callers wait first) to home: a step's cells pressed one at a time, each
+// stage waited out. `at(point)` adds lines at these points: "intro" (the welcome panel),
+// "started", "stage1" to "stage4", "cross" (before the switch to crossing), "stage5", "stage6",
+// "picture" (the finished picture) and "complete".
+inline std::string tutorialScript(const std::function<std::string(const char* point)>& at = nullptr) {
+    auto mark = [&](const char* point) { return at ? at(point) : std::string(); };
+    auto cells = [](std::initializer_list<int> list) {
+        std::string s;
+        for (int i : list)
+            s += "press Canvas/UIGuide/Board/Row" + std::to_string(i / 5) + "/Cell" + std::to_string(i % 5) +
+                 "\nwait 2\n";
+        return s;
+    };
+    return mark("intro") + "press Start\nwait 130\n" + mark("started") + "press BtnRight\nwait 40\n" +
+           mark("stage1") + cells({0, 1, 2, 3, 4}) + "wait 100\n" + mark("stage2") + cells({6, 7, 8}) +
+           "wait 100\n" + mark("stage3") + cells({10, 11, 13, 14}) + "wait 100\n" + mark("stage4") +
+           cells({15, 17, 18, 19}) + "wait 60\n" + mark("cross") + "press BtnWrong\nwait 30\n" + mark("stage5") +
+           cells({9, 12, 16, 20, 21, 23, 24}) + "wait 60\npress BtnRight\nwait 40\n" + mark("stage6") +
+           cells({22}) + "wait 40\n" + mark("picture") + "press GotIt\nwait 20\n" + mark("complete") +
+           "press btnComplete\nwait 60\n";
 }
 
 // A fixture whose folder is named by `prefix`, the test's name and the process, so that

@@ -89,6 +89,22 @@ Rect UiLayout::CanvasRect(const GameObject& obj, Vec2 px) {
     return toCanvas(f);
 }
 
+Rect UiLayout::Extent(const GameObject& o, Vec2 px) {
+    Rect r = PixelRect(o, px);
+    for (auto& c : o.children()) {
+        if (!c->activeSelf()) continue;
+        Rect e = Extent(*c, px);
+        if (e.w <= 0 || e.h <= 0) continue;
+        if (r.w <= 0 || r.h <= 0) {
+            r = e;
+            continue;
+        }
+        const float x0 = std::min(r.x, e.x), y0 = std::min(r.y, e.y);
+        r = {x0, y0, std::max(r.x + r.w, e.x + e.w) - x0, std::max(r.y + r.h, e.y + e.h) - y0};
+    }
+    return r;
+}
+
 Rect UiLayout::PixelRect(const GameObject& obj, Vec2 px) {
     Rect c = CanvasRect(obj, px);
     const GameObject* root = &obj;

@@ -37,6 +37,8 @@ public:
     static Rect CanvasRect(const GameObject& obj, Vec2 windowPixels);
     // Pixel rectangle (origin bottom-left) of one object.
     static Rect PixelRect(const GameObject& obj, Vec2 windowPixels);
+    // The pixel rectangle (origin bottom-left) the object and everything shown below it cover.
+    static Rect Extent(const GameObject& obj, Vec2 windowPixels);
     // Canvases of the scene, lowest sorting order first.
     static std::vector<Canvas*> Canvases(const Scene& scene);
     // The topmost raycast target under a pixel position (origin bottom-left), or nullptr.

@@ -171,7 +171,8 @@ TEST(BackendSafety, ChunkedPostsMeetTheSameCap) {
     EXPECT_EQ(kept.size() < 1000 ? kept : "(" + std::to_string(kept.size()) + " bytes)", R"([{"name":"chunked"}])");
 }
 
-long residentKiB(pid_t pid) {
+// (Unread under the address sanitizer: see its one use.)
+[[maybe_unused]] long residentKiB(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(status, line))

@@ -7,8 +7,6 @@
 #include "engine/Scene.h"
 #include "engine/ui/Widgets.h"
 #include "game/GameControl.h"
-#include "screens/KeyboardNavigation.h"
-#include "screens/UIGame.h"
 
 namespace {
 
@@ -45,8 +43,7 @@ engine::GameObject* makeCursor(engine::Scene& scene) {
 void BoardKeys::Update(GameControl& board, engine::Input& input) {
     // A popup over the in-game screen (the options) takes the keys even where it leaves the
     // board running, as it takes the touches.
-    const engine::GameObject* top = KeyboardNavigation::TopScreen(board.scene());
-    const bool onTop = !top || top->GetComponent<UIGame>();
+    const bool onTop = !board.screens || board.screens->boardOnTop();
     const bool playing = board.boardBuilt() && board.canTouch && board.status == GameControl::RUN && onTop;
     if (!playing || !input.pointerChanges().empty()) {
         if (marking_) board.EndTouch({static_cast<float>(c_), static_cast<float>(r_)});

@@ -34,7 +34,6 @@
 #include "platform/Host.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
-#include "screens/DataDailyChallenge.h"
 #include "screens/UIGame.h"
 #include "screens/UILevelComplete.h"
 #include "screens/UIWindow.h"
@@ -838,20 +837,6 @@ void GameControl::revealPicture() {
     }
 }
 
-namespace {
-// Days since 1970 of the live month's day whose day of the year is `dayOfYear`.
-long long dayOfLiveMonths(const DataDailyChallenge& daily, int dayOfYear) {
-    for (const DataDailyChallengeSave* month : {&daily.thisMonthSave, &daily.lastMonthSave}) {
-        if (month->month < 1 || month->month > 12) continue;
-        const int days = platform::DateTime::daysInMonth(month->year, month->month);
-        for (int d = 1; d <= days; ++d) {
-            const long long day = PlayStats::dayNumber(month->year, month->month, d);
-            if (platform::DateTime::fromUnix(day * 86400).dayOfYear == dayOfYear) return day;
-        }
-    }
-    return -1;
-}
-}  // namespace
 
 // The reveal that follows is only a show: a kill or a quit during it must not lose the board,
 // so the track, the daily medal and the end of the saved board are stored in this frame.
@@ -864,11 +849,7 @@ void GameControl::recordWin() {
     long long dailyDay = -1;
     if (m && m->inDaily && Diff == 4) {
         // The medal goes to the day whose puzzle this is, whatever the calendar shows now.
-        DataDailyChallenge* daily = DataDailyChallenge::Instance();
-        if (!daily || !daily->SetWinDayOfYear(level))
-            Log::info("No live month has day " + std::to_string(level) + " of the year; the daily win is not kept");
-        else
-            dailyDay = dayOfLiveMonths(*daily, level);
+        if (screens) dailyDay = screens->recordDailyWin(level);
         if (NotificationSender* sender = NotificationSender::Instance()) sender->CancelAll();
     }
     if (GameStats* stats = GameStats::Instance()) stats->Solved(Diff, level, dailyDay);

@@ -16,6 +16,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "game/BoardKeys.h"
+#include "game/BoardScreens.h"
 #include "game/TouchBase.h"
 #include "platform/Random.h"
 
@@ -75,6 +76,8 @@ public:
     // when a stroke begins.
     int strokeMode = -1;
     BoardKeys keys;
+    // The screens around the board (the in-game screen sets itself); none in a bare board.
+    BoardScreens* screens = nullptr;
 
     // Set-up and progression.
     std::string blocks = "Prefabs/Blocks";  // cell template

@@ -15,6 +15,11 @@
 #include "game/GameUser.h"
 #include "game/UIManage.h"
 #include "game/life.h"
+#include "game/PlayStats.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "screens/DataDailyChallenge.h"
+#include "screens/KeyboardNavigation.h"
 #include "screens/ScreenButtons.h"
 #include "screens/UIHome.h"
 #include "screens/UIOptions.h"
@@ -37,10 +42,26 @@ void UIGame::Deserialize(engine::LayoutReader& r) {
     r.component("homeButton", homeButton_);
 }
 
+namespace {
+// Days since 1970 of the live month's day whose day of the year is `dayOfYear`.
+long long dayOfLiveMonths(const DataDailyChallenge& daily, int dayOfYear) {
+    for (const DataDailyChallengeSave* month : {&daily.thisMonthSave, &daily.lastMonthSave}) {
+        if (month->month < 1 || month->month > 12) continue;
+        const int days = platform::DateTime::daysInMonth(month->year, month->month);
+        for (int d = 1; d <= days; ++d) {
+            const long long day = PlayStats::dayNumber(month->year, month->month, d);
+            if (platform::DateTime::fromUnix(day * 86400).dayOfYear == dayOfYear) return day;
+        }
+    }
+    return -1;
+}
+}  // namespace
+
 void UIGame::Awake() {
     UIDialog::Awake();
     if (!gameControl)
         if (auto* o = scene().FindIncludingInactive("GameControl")) gameControl = o->GetComponent<GameControl>();
+    if (gameControl) gameControl->screens = this;
     if (fillButton_) fillButton_->AddListener([this] { btnRight(); });
     if (crossButton_) crossButton_->AddListener([this] { btnClose(); });
     if (hintButton_) hintButton_->AddListener([this] { btnPromot(); });
@@ -48,6 +69,24 @@ void UIGame::Awake() {
     screens::BindButton(optionButton_, this, [this] { btnOption(); });
     screens::BindButton(homeButton_, this, [this] { backMenue(); });
     if (toggle) toggle->onValueChanged.push_back([this](bool on) { GetState(on); });
+}
+
+void UIGame::OnDestroy() {
+    if (gameControl && gameControl->screens == this) gameControl->screens = nullptr;
+}
+
+bool UIGame::boardOnTop() const {
+    const engine::GameObject* top = KeyboardNavigation::TopScreen(scene());
+    return !top || top == gameObject();
+}
+
+long long UIGame::recordDailyWin(int dayOfYear) {
+    DataDailyChallenge* daily = DataDailyChallenge::Instance();
+    if (!daily || !daily->SetWinDayOfYear(dayOfYear)) {
+        platform::Log::info("No live month has day " + std::to_string(dayOfYear) + " of the year; the daily win is not kept");
+        return -1;
+    }
+    return dayOfLiveMonths(*daily, dayOfYear);
 }
 
 void UIGame::OnEnable() {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/BoardScreens.h"
 #include "screens/UIDialog.h"
 
 namespace engine {
@@ -22,7 +23,7 @@ class Toggle;
 
 class GameControl;
 
-class UIGame : public UIDialog {
+class UIGame : public UIDialog, public BoardScreens {
 public:
     GameControl* gameControl = nullptr;
     engine::Toggle* toggle = nullptr;
@@ -35,6 +36,9 @@ public:
 
     void Deserialize(engine::LayoutReader& reader) override;
     void Awake() override;
+    void OnDestroy() override;
+    bool boardOnTop() const override;
+    long long recordDailyWin(int dayOfYear) override;
     void OnEnable() override;
     void Update() override;
     void LateUpdate() override;

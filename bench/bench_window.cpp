@@ -26,6 +26,8 @@
 
 extern char** environ;
 
+#include "ProcessFigures.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -62,25 +64,8 @@ int run(const std::vector<std::string>& args, const std::string& display) {
     return pid > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// CPU seconds of a live process, summed over its threads (the scheduler's nanosecond count,
-// finer than the 10 ms ticks of /proc/<pid>/stat).
-double cpuSeconds(pid_t pid) {
-    double ns = 0;
-    std::error_code ec;
-    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
-        std::ifstream in(task.path() / "schedstat");
-        double onCpu = 0;
-        if (in >> onCpu) ns += onCpu;
-    }
-    return ns / 1e9;
-}
-
-double statusValue(pid_t pid, const std::string& key) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1));
-    return 0;
-}
+using bench::cpuSeconds;
+using bench::statusValue;
 
 struct VirtualDisplay {
     pid_t pid = -1;

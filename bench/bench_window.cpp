@@ -24,9 +24,10 @@
 #include <thread>
 #include <vector>
 
+#include "ProcessFigures.h"
+
 extern char** environ;
 
-#include "ProcessFigures.h"
 
 namespace {
 

@@ -34,7 +34,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/Resources.h"
 #include "platform/Settings.h"
-#include "platform/sdl/SdlFrontEnd.h"
+#include "backends/sdl/SdlFrontEnd.h"
 #include "platform/sim/SimClock.h"
 #include "sdk/core/SingletonBase.h"
 #include "support/Wiring.h"

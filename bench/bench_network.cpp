@@ -18,7 +18,7 @@
 #include "engine/Services.h"
 #include "platform/Host.h"
 #include "platform/Log.h"
-#include "platform/curl/CurlHttp.h"
+#include "backends/curl/CurlHttp.h"
 #include "platform/sim/SimClock.h"
 #include "sdk/config/CsvUtil.h"
 #include "sdk/config/RemoteConfigObject.h"

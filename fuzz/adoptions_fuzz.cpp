@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/Log.h"
-#include "platform/sandbox/AdCreativeClient.h"
+#include "backends/sandbox/AdCreativeClient.h"
 #include "sdk/ads/AdConfig.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,4 +1,4 @@
-// Md5.h: the MD5 digest (RFC 1321) of a byte string. The crypto back end (platform/crypto,
+// Md5.h: the MD5 digest (RFC 1321) of a byte string. The crypto back end (backends/crypto,
 // libmd) hands its implementation over at start-up (platform::installCrypto), so code below
 // the back ends can digest without linking the digest library.
 #pragma once

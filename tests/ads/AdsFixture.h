@@ -22,7 +22,7 @@
 #include "platform/RemoteSettings.h"
 #include "platform/Resources.h"
 #include "platform/Settings.h"
-#include "platform/sandbox/ScriptedAdNetworks.h"
+#include "backends/sandbox/ScriptedAdNetworks.h"
 #include "platform/sim/SimClock.h"
 #include "sdk/ads/AdBase.h"
 #include "sdk/ads/AdConfig.h"

@@ -5,7 +5,7 @@
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/Widgets.h"
 #include "network/NetworkFixture.h"
-#include "platform/sandbox/SandboxAdNetworks.h"
+#include "backends/sandbox/SandboxAdNetworks.h"
 
 namespace adstest {
 namespace {

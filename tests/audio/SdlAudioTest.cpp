@@ -10,7 +10,7 @@
 
 #include "platform/Log.h"
 #include "platform/Resources.h"
-#include "platform/sdl/SdlAudio.h"
+#include "backends/sdl/SdlAudio.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // changes nothing draws nothing, a reveal redraws a small part of the window, and what the
 // partial redraws leave equals a whole redraw of the same state, pixel for pixel.
 #include "BoardFixture.h"
-#include "platform/sdl/SdlFrontEnd.h"
+#include "backends/sdl/SdlFrontEnd.h"
 
 namespace {
 

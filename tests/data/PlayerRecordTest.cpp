@@ -11,7 +11,7 @@
 
 #include "DataFixture.h"
 #include "game/DataSetting.h"
-#include "platform/sqlite/SqlitePreferenceStore.h"
+#include "backends/sqlite/SqlitePreferenceStore.h"
 #include "sdk/core/Utils.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "platform/sqlite/SqlitePreferenceStore.h"
+#include "backends/sqlite/SqlitePreferenceStore.h"
 #include "support/GameRun.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "network/NetworkFixture.h"
-#include "platform/crypto/InstallCrypto.h"
+#include "backends/crypto/InstallCrypto.h"
 #include "sdk/core/Utils.h"
 #include "support/GameRun.h"
 #include "support/NginxSite.h"

@@ -24,7 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/DataFolderLock.h"
-#include "platform/sqlite/SqlitePreferenceStore.h"
+#include "backends/sqlite/SqlitePreferenceStore.h"
 #include "support/GameRun.h"
 
 namespace {

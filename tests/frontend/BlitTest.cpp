@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/sdl/Blit.h"
+#include "backends/sdl/Blit.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // DesktopHostTest.cpp: which addresses the desktop opens, and what the opener is given.
 #include <gtest/gtest.h>
 
-#include "platform/sdl/DesktopHost.h"
+#include "backends/sdl/DesktopHost.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Widgets.h"
 #include "platform/Log.h"
-#include "platform/sdl/SdlFrontEnd.h"
-#include "platform/sdl/SdlRenderer.h"
+#include "backends/sdl/SdlFrontEnd.h"
+#include "backends/sdl/SdlRenderer.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/Widgets.h"
 #include "game/BoardStarter.h"
-#include "platform/sdl/SdlFrontEnd.h"
+#include "backends/sdl/SdlFrontEnd.h"
 
 // Last: Xlib's macros (None, Bool, Status) would clash with names in the headers above.
 #include <X11/Xlib.h>

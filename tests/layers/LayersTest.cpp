@@ -2,11 +2,13 @@
 // belongs to a layer by its folder; an include may only reach its own layer or one below:
 //
 //   app -> game -> sdk -> engine -> platform        (game also -> logic)
-//   back end (platform/sdl, sqlite, curl, crypto, sandbox) -> engine, platform
+//   back end (backends/sdl, sqlite, curl, crypto, sandbox, ...) -> engine, platform
 //   logic (game/LineSolver, game/BoardRules): the standard library only
 //
 // and the outside libraries' headers (SDL, SQLite, libcurl, OpenSSL, httplib) only in the back
-// end that binds them. A failure names the file and line of every edge that breaks this.
+// end that binds them. platform/ holds the interfaces and plain implementations only: a folder
+// under it other than sim/ is a back end in the wrong place. A failure names the file and line
+// of every edge that breaks this.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -23,7 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::set<std::string> kBackEnds = {"sdl", "sqlite", "curl", "crypto", "sandbox"};
+// The only folder platform/ may hold: the simulated clock the tests and headless runs share.
+const std::set<std::string> kPlatformFolders = {"sim"};
 
 // The layer of a path relative to src/ ("game/GameControl.h" -> "game").
 std::string layerOf(const std::string& rel) {
@@ -37,11 +40,10 @@ std::string layerOf(const std::string& rel) {
     }
     if (top == "sdk") return "sdk";
     if (top == "engine") return "engine";
-    if (top == "platform") {
+    if (top == "platform") return "platform";
+    if (top == "backends") {
         auto next = rel.find('/', slash + 1);
-        if (next != std::string::npos && kBackEnds.count(rel.substr(slash + 1, next - slash - 1)))
-            return "backend:" + rel.substr(slash + 1, next - slash - 1);
-        return "platform";
+        return next == std::string::npos ? "" : "backend:" + rel.substr(slash + 1, next - slash - 1);
     }
     return "";
 }
@@ -86,6 +88,14 @@ std::vector<std::string> violations(const fs::path& srcRoot) {
     for (const fs::path& file : files) {
         std::string rel = fs::relative(file, srcRoot).generic_string();
         std::string from = layerOf(rel);
+        if (from == "platform") {
+            auto slash = rel.find('/', std::string("platform/").size());
+            if (slash != std::string::npos) {
+                std::string folder = rel.substr(9, slash - 9);
+                if (!kPlatformFolders.count(folder))
+                    out.push_back(rel + ": platform/" + folder + "/ is a back end under platform/; back ends live in backends/");
+            }
+        }
         std::ifstream in(file);
         std::string line;
         for (int n = 1; std::getline(in, line); ++n) {
@@ -152,17 +162,21 @@ TEST_F(LayersFixture, NamesTheFileAndLineOfAnEdgeThatGoesUpOrSideways) {
         {"game/Bad.cpp", "\"app/Launcher.h\"", "game/Bad.cpp:3: game includes app/Launcher.h (layer app)"},
         {"platform/Bad.h", "\"engine/Math.h\"", "platform/Bad.h:3: platform includes engine/Math.h (layer engine)"},
         {"sdk/core/Bad.h", "\"screens/UIDialog.h\"", "sdk/core/Bad.h:3: sdk includes screens/UIDialog.h (layer game)"},
-        {"platform/sdl/Bad.cpp", "\"platform/sqlite/Store.h\"",
-         "platform/sdl/Bad.cpp:3: backend:sdl includes platform/sqlite/Store.h (layer backend:sqlite)"},
+        {"backends/sdl/Bad.cpp", "\"backends/sqlite/Store.h\"",
+         "backends/sdl/Bad.cpp:3: backend:sdl includes backends/sqlite/Store.h (layer backend:sqlite)"},
+        {"platform/sdl/Bad.cpp", "\"platform/Log.h\"",
+         "platform/sdl/Bad.cpp: platform/sdl/ is a back end under platform/; back ends live in backends/"},
+        {"platform/sim/Good.h", "\"platform/Log.h\"", ""},
         {"game/BoardRules.cpp", "\"engine/Math.h\"",
          "game/BoardRules.cpp:3: logic includes engine/Math.h (layer engine)"},
         {"game/Bad.cpp", "<SDL.h>", "game/Bad.cpp:3: game includes <SDL.h>, which only backend:sdl may"},
-        {"platform/curl/Bad.cpp", "<sqlite3.h>",
-         "platform/curl/Bad.cpp:3: backend:curl includes <sqlite3.h>, which only backend:sqlite may"},
-        {"app/Good.cpp", "\"platform/sqlite/Store.h\"", ""},
+        {"backends/curl/Bad.cpp", "<sqlite3.h>",
+         "backends/curl/Bad.cpp:3: backend:curl includes <sqlite3.h>, which only backend:sqlite may"},
+        {"app/Good.cpp", "\"backends/sqlite/Store.h\"", ""},
         {"game/Good.cpp", "\"game/BoardRules.h\"", ""},
-        {"platform/sdl/Good.cpp", "\"engine/Math.h\"", ""},
-        {"platform/sqlite/Good.cpp", "<sqlite3.h>", ""},
+        {"backends/sdl/Good.cpp", "\"engine/Math.h\"", ""},
+        {"backends/sqlite/Good.cpp", "<sqlite3.h>", ""},
+        {"backends/web/Good.cpp", "\"platform/Http.h\"", ""},
         {"screens/Good.cpp", "\"sdk/core/Messenger.h\"", ""},
     };
     for (const Case& c : cases) {

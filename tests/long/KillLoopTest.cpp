@@ -21,8 +21,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "platform/sdl/QuietSpawn.h"
-#include "platform/sqlite/SqlitePreferenceStore.h"
+#include "backends/sdl/QuietSpawn.h"
+#include "backends/sqlite/SqlitePreferenceStore.h"
 #include "support/GameRun.h"
 
 namespace {

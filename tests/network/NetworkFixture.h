@@ -28,7 +28,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/Resources.h"
 #include "platform/Settings.h"
-#include "platform/curl/CurlHttp.h"
+#include "backends/curl/CurlHttp.h"
 #include "platform/sim/SimClock.h"
 #include "sdk/config/RemoteConfigProvider.h"
 #include "sdk/config/RemoteSettingsConfig.h"

@@ -12,7 +12,7 @@
 #include <iterator>
 
 #include "platform/Log.h"
-#include "platform/sqlite/SqlitePreferenceStore.h"
+#include "backends/sqlite/SqlitePreferenceStore.h"
 
 namespace {
 

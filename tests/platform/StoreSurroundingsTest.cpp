@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "platform/DataFolderLock.h"
-#include "platform/sqlite/SqlitePreferenceStore.h"
+#include "backends/sqlite/SqlitePreferenceStore.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "SdkCoreFixture.h"
 #include "platform/Resources.h"
-#include "platform/crypto/InstallCrypto.h"
+#include "backends/crypto/InstallCrypto.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/sim/SimClock.h"
-#include "platform/sqlite/SqliteAnalytics.h"
+#include "backends/sqlite/SqliteAnalytics.h"
 
 namespace {
 

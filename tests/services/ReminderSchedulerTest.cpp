@@ -13,8 +13,8 @@
 
 #include "platform/PreferenceStore.h"
 #include "platform/StoredLocalNotifications.h"
-#include "platform/sdl/SystemdUserTimers.h"
-#include "platform/sdl/UserTimerQueue.h"
+#include "backends/sdl/SystemdUserTimers.h"
+#include "backends/sdl/UserTimerQueue.h"
 #include "platform/sim/SimClock.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/EngineComponents.h"
 #include "engine/Services.h"
 #include "game/GameComponents.h"
-#include "platform/crypto/InstallCrypto.h"
+#include "backends/crypto/InstallCrypto.h"
 #include "screens/ScreenComponents.h"
 #include "sdk/SdkComponents.h"
 #include "services/ServiceComponents.h"

@@ -1,6 +1,6 @@
 // DesktopNotify.cpp: notify-send through posix_spawnp, and the install function of the stored
 // local-notification service with its "notifications" snapshot member.
-#include "platform/sdl/DesktopNotify.h"
+#include "backends/sdl/DesktopNotify.h"
 
 #include <sys/wait.h>
 
@@ -16,11 +16,11 @@
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/StoredLocalNotifications.h"
-#include "platform/sdl/ChildSpawnAttributes.h"
-#include "platform/sdl/InstallSdl.h"
-#include "platform/sdl/QuietSpawn.h"
-#include "platform/sdl/SystemdUserTimers.h"
-#include "platform/sdl/UserTimerQueue.h"
+#include "backends/sdl/ChildSpawnAttributes.h"
+#include "backends/sdl/InstallSdl.h"
+#include "backends/sdl/QuietSpawn.h"
+#include "backends/sdl/SystemdUserTimers.h"
+#include "backends/sdl/UserTimerQueue.h"
 
 namespace platform {
 

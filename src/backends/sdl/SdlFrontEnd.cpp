@@ -1,5 +1,5 @@
 // SdlFrontEnd.cpp: SDL window, renderer and event translation.
-#include "platform/sdl/SdlFrontEnd.h"
+#include "backends/sdl/SdlFrontEnd.h"
 
 #include <SDL.h>
 
@@ -18,8 +18,8 @@
 #include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
-#include "platform/sdl/SdlRenderer.h"
-#include "platform/sdl/X11Present.h"
+#include "backends/sdl/SdlRenderer.h"
+#include "backends/sdl/X11Present.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 // AdStage.cpp: building the banner strips and the full-screen overlay as UI objects.
-#include "platform/sandbox/AdStage.h"
+#include "backends/sandbox/AdStage.h"
 
 #include <cmath>
 

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "platform/AdNetworks.h"
-#include "platform/sandbox/AdCreativeClient.h"
-#include "platform/sandbox/AdStage.h"
+#include "backends/sandbox/AdCreativeClient.h"
+#include "backends/sandbox/AdStage.h"
 
 namespace platform {
 class Clock;

@@ -1,6 +1,6 @@
 // Blit.cpp: fills and tinted pictures, row by row; a*b/255 rounds as (t + 1 + (t >> 8)) >> 8
 // for t = a*b, as SDL's tinted blend does.
-#include "platform/sdl/Blit.h"
+#include "backends/sdl/Blit.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // InstallSdl.cpp: the window, the sound and the host, in the order they depend on each other.
-#include "platform/sdl/InstallSdl.h"
+#include "backends/sdl/InstallSdl.h"
 
 #include <memory>
 
@@ -7,9 +7,9 @@
 #include "engine/Display.h"
 #include "engine/Scene.h"
 #include "platform/Resources.h"
-#include "platform/sdl/DesktopHost.h"
-#include "platform/sdl/SdlAudio.h"
-#include "platform/sdl/SdlFrontEnd.h"
+#include "backends/sdl/DesktopHost.h"
+#include "backends/sdl/SdlAudio.h"
+#include "backends/sdl/SdlFrontEnd.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 // SdlAudio.cpp: SDL2_mixer calls behind the Audio interface.
-#include "platform/sdl/SdlAudio.h"
+#include "backends/sdl/SdlAudio.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

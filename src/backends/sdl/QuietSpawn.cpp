@@ -1,5 +1,5 @@
 // QuietSpawn.cpp: posix_spawnp with both output streams opened on /dev/null.
-#include "platform/sdl/QuietSpawn.h"
+#include "backends/sdl/QuietSpawn.h"
 
 #include <fcntl.h>
 

@@ -1,12 +1,12 @@
 // InstallSandbox.cpp: the simulated ad networks at start-up.
-#include "platform/sandbox/InstallSandbox.h"
+#include "backends/sandbox/InstallSandbox.h"
 
 #include <memory>
 
 #include "engine/AppContext.h"
 #include "platform/Clock.h"
 #include "platform/Http.h"
-#include "platform/sandbox/SandboxAdNetworks.h"
+#include "backends/sandbox/SandboxAdNetworks.h"
 
 namespace platform {
 

@@ -1,11 +1,11 @@
 // InstallCurl.cpp: the HTTP client and the remote settings over it.
-#include "platform/curl/InstallCurl.h"
+#include "backends/curl/InstallCurl.h"
 
 #include <memory>
 
 #include "engine/AppContext.h"
 #include "platform/HttpRemoteSettings.h"
-#include "platform/curl/CurlHttp.h"
+#include "backends/curl/CurlHttp.h"
 
 namespace platform {
 

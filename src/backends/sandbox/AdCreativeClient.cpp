@@ -1,5 +1,5 @@
 // AdCreativeClient.cpp: the ad request, the creative answer and its picture.
-#include "platform/sandbox/AdCreativeClient.h"
+#include "backends/sandbox/AdCreativeClient.h"
 
 #include <nlohmann/json.hpp>
 

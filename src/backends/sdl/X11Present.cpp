@@ -2,7 +2,7 @@
 //   1. For: the X window and display behind the SDL window, libX11's functions from the copy
 //      SDL loaded, the visual's format checked against the surface's, one trial put
 //   2. Send: an image header over the surface's pixels, one put per rectangle, one flush
-#include "platform/sdl/X11Present.h"
+#include "backends/sdl/X11Present.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

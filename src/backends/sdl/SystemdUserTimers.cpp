@@ -1,5 +1,5 @@
 // SystemdUserTimers.cpp: systemd-run and systemctl started quietly and waited for.
-#include "platform/sdl/SystemdUserTimers.h"
+#include "backends/sdl/SystemdUserTimers.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "platform/Log.h"
-#include "platform/sdl/QuietSpawn.h"
+#include "backends/sdl/QuietSpawn.h"
 
 namespace platform {
 namespace {

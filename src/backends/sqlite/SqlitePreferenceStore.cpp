@@ -1,5 +1,5 @@
 // SqlitePreferenceStore.cpp: the SQLite back end of the preference store.
-#include "platform/sqlite/SqlitePreferenceStore.h"
+#include "backends/sqlite/SqlitePreferenceStore.h"
 
 #include <sqlite3.h>
 

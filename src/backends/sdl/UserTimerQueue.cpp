@@ -1,10 +1,10 @@
 // UserTimerQueue.cpp: the wishes under one lock, the commands outside it.
-#include "platform/sdl/UserTimerQueue.h"
+#include "backends/sdl/UserTimerQueue.h"
 
 #include <cmath>
 #include <utility>
 
-#include "platform/sdl/SystemdUserTimers.h"
+#include "backends/sdl/SystemdUserTimers.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 // SqliteAnalytics.cpp: the local event table, batch posting, and its install function.
-#include "platform/sqlite/SqliteAnalytics.h"
+#include "backends/sqlite/SqliteAnalytics.h"
 
 #include <sqlite3.h>
 
@@ -14,7 +14,7 @@
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
-#include "platform/sqlite/InstallSqlite.h"
+#include "backends/sqlite/InstallSqlite.h"
 
 namespace platform {
 

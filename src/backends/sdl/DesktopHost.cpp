@@ -1,5 +1,5 @@
 // DesktopHost.cpp: host facts and the URL opener.
-#include "platform/sdl/DesktopHost.h"
+#include "backends/sdl/DesktopHost.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -8,7 +8,7 @@
 #include <cctype>
 
 #include "platform/Log.h"
-#include "platform/sdl/ChildSpawnAttributes.h"
+#include "backends/sdl/ChildSpawnAttributes.h"
 
 extern char** environ;
 

@@ -1,5 +1,5 @@
 // InstallSqlite.cpp: the preference store's install (the analytics one lives beside its class).
-#include "platform/sqlite/InstallSqlite.h"
+#include "backends/sqlite/InstallSqlite.h"
 
 #include <memory>
 
@@ -7,7 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/DataFolderLock.h"
 #include "platform/Log.h"
-#include "platform/sqlite/SqlitePreferenceStore.h"
+#include "backends/sqlite/SqlitePreferenceStore.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 //   2. Draw: build the list with this renderer's text sizes, diff it with the last one,
 //      redraw the damaged rectangles (background, then every command touching them)
 //   3. execute: fills, rounded shapes (four corner blits and plain fills), sprites, text, raw
-#include "platform/sdl/SdlRenderer.h"
+#include "backends/sdl/SdlRenderer.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -23,7 +23,7 @@
 #include "engine/ui/Widgets.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
-#include "platform/sdl/Blit.h"
+#include "backends/sdl/Blit.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 // crypto/Md5.cpp: MD5 through libmd, a small message-digest library (no general crypto
 // library loaded for one digest).
 #include "platform/Md5.h"
-#include "platform/crypto/InstallCrypto.h"
+#include "backends/crypto/InstallCrypto.h"
 
 #include <md5.h>
 

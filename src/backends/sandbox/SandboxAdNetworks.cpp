@@ -1,5 +1,5 @@
 // SandboxAdNetworks.cpp: the simulated ad objects of the three networks.
-#include "platform/sandbox/SandboxAdNetworks.h"
+#include "backends/sandbox/SandboxAdNetworks.h"
 
 #include <map>
 

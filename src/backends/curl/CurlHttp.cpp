@@ -1,5 +1,5 @@
 // CurlHttp.cpp: libcurl multi transfers.
-#include "platform/curl/CurlHttp.h"
+#include "backends/curl/CurlHttp.h"
 
 #include <curl/curl.h>
 #include <dlfcn.h>

@@ -181,6 +181,10 @@ protected:
             EXPECT_TRUE(x >= -1 && y >= -1 && x + bw <= w + 1 && y + bh <= h + 1) << "text off the window: " << t;
             EXPECT_LE(iw, bw + 2) << "text wider than its box: " << t;
             EXPECT_LE(ih, bh + 2) << "text taller than its box: " << t;
+            // Every text on the tutorial's board is a clue number, held to the board's smallest.
+            if (t["path"].get<std::string>().rfind("Canvas/UIGuide/Board/", 0) == 0) {
+                EXPECT_GE(t["fontPx"].get<float>(), s["minCluePx"].get<float>() - 0.5f) << "a tutorial clue: " << t;
+            }
         }
         for (const json& b : s["buttons"]) {
             const std::string path = b["path"];

@@ -8,7 +8,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # WERROR=ON makes warnings in our own code fail the build (CI sets it).
 WERROR ?= OFF
 
-.PHONY: play test test-sanitize configure build deps deps-test deps-play deb bench bench-compare fuzz clean
+.PHONY: play test test-sanitize configure build deps deps-test deps-play deb bench bench-compare bench-report fuzz clean
 
 # Every kind of package: building, running, testing, packaging and the content tools.
 deps:
@@ -79,13 +79,21 @@ bench: build
 	$(BUILD)/bench/nonogram_bench
 
 # The game beside Debian's Pattern and the minimal SDL2 floor, under a virtual display of its
-# own, in random order: prints the README's "Side by side" table (three minutes with ROUNDS=3).
+# own, in random order: prints the side-by-side table of docs/performance.md (three minutes
+# with ROUNDS=3).
 ROUNDS ?= 3
 bench-compare: configure
 	bash scripts/install-deps bench
 	cmake --build $(BUILD) -j $(JOBS) --target nonogram sdl_floor bench_compare
 	$(BUILD)/bench/bench_compare --game $(BUILD)/apps/nonogram/nonogram --assets assets \
 	  --floor $(BUILD)/bench/sdl_floor --rounds $(ROUNDS) --label "$$(git rev-parse --short HEAD 2>/dev/null), $(CMAKE_FLAGS)"
+
+# Every benchmark, and the side-by-side table when Pattern is installed, as ONE Markdown table
+# under a line stating the machine and its load: what docs/performance.md shows. A few
+# minutes; installs nothing beyond what `make build` does. For figures that compare with that
+# page, a Release build: make bench-report CMAKE_FLAGS=-DCMAKE_BUILD_TYPE=Release
+bench-report: build
+	ROUNDS=$(ROUNDS) bash scripts/bench-report $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
+#include "platform/sim/SimClock.h"
 #include "sdk/ads/AdConfig.h"
 #include "sdk/ads/AdSdk.h"
 #include "sdk/ads/WatchDog.h"
@@ -34,9 +35,10 @@ private:
     std::string name_;
 };
 
-// A controller with a ready configuration and four loaded adapters, logging off.
+// A controller with a ready configuration and four loaded adapters, logging off. The scene
+// reads its clock when it is made, so the clock is provided first.
 struct Mediation {
-    Mediation() : scene(services) {
+    Mediation() : scene((services.provide<platform::Clock>(&clock), services)) {
         services.provide<platform::Host>(&host);
         services.provide<platform::Random>(&random);
         services.provide<platform::PreferenceStore>(&prefs);
@@ -61,6 +63,7 @@ struct Mediation {
         VelmorSDK::ResetAllSingletonsForTests();
     }
     engine::Services services;
+    platform::SimClock clock;
     platform::SimHost host;
     platform::Pcg32 random{3};
     platform::MemoryPreferenceStore prefs;

@@ -1,4 +1,4 @@
-// LaunchOptions.h: what the command line asks of a run (see the README's command table).
+// LaunchOptions.h: what the command line asks of a run (see the command line in docs/harness.md).
 #pragma once
 
 #include <string>

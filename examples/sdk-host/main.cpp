@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -159,10 +160,15 @@ int main(int argc, char** argv) {
 
     // 2. The SDK's optional back ends: MD5, the store, HTTP with remote settings, ad networks.
     engine::AppContext ctx{services, settings, o.assets, o.dataDir, platform::PlatformKind::Android, true, {}};
-    platform::installCrypto();
-    platform::installSqlitePreferences(ctx);
-    platform::installCurl(ctx);
-    platform::installSandboxAdNetworks(ctx);
+    try {
+        platform::installCrypto();
+        platform::installSqlitePreferences(ctx);  // <data-dir>/prefs.sqlite
+        platform::installCurl(ctx);
+        platform::installSandboxAdNetworks(ctx);  // needs the HTTP client and the clock first
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "sdk-host: start-up failed: %s\n", e.what());
+        return 2;
+    }
     auto* http = services.find<platform::Http>();
     auto* display = services.find<platform::AdDisplay>();
 
@@ -189,7 +195,7 @@ int main(int argc, char** argv) {
             std::printf("mediation: adapter %s\n", init.adName.c_str());
             progress.adapters.insert(init.adName);
             adapter->Init(init.canvasGo, init.adConfig, init.gdprConsent, init.OnAdEvent);
-            AdSdk::Instance()->SetAdList(std::move(adapter));
+            if (auto* sdk = AdSdk::Instance()) sdk->SetAdList(std::move(adapter));
         };
         VelmorSDK::Callback<AdBase*, AdBase::AdEvent> onEvent = [&](AdBase* adapter, AdBase::AdEvent event) {
             std::string name = adapter ? adapter->ToString() : "?";
@@ -226,7 +232,7 @@ int main(int argc, char** argv) {
                 std::printf("banner shown: %s %s at the %s\n", banner.network.c_str(), banner.placement.c_str(),
                             banner.edge.c_str());
             }
-            if (progress.interstitialReady && !progress.asked) {
+            if (sdk && progress.interstitialReady && !progress.asked) {
                 progress.asked = true;
                 std::printf("mediation: asking for an interstitial\n");
                 sdk->ShowInterstitial();

@@ -69,13 +69,17 @@ protected:
     fs::path includeDir() const { return prefix() / "include/nonogram"; }
 
     // Configures and builds a project against the stage alone, with this build's compiler and
-    // build type (an instrumented build's archives need its run time, which the package names).
+    // build type (an instrumented build's archives need its run time, which the package names),
+    // warnings as errors; the output of both steps.
     Shell buildAgainstStage(const fs::path& source, const fs::path& build) {
         auto configure = sh(NONOGRAM_CMAKE " -S " + quoted(source) + " -B " + quoted(build) +
                             " -DCMAKE_PREFIX_PATH=" + quoted(prefix()) + " -DCMAKE_CXX_COMPILER='" NONOGRAM_CXX_COMPILER
-                            "' -DCMAKE_BUILD_TYPE='" NONOGRAM_BUILD_TYPE "' -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON");
+                            "' -DCMAKE_BUILD_TYPE='" NONOGRAM_BUILD_TYPE
+                            "' -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON");
         if (configure.status != 0) return configure;
-        return sh(NONOGRAM_CMAKE " --build " + quoted(build) + " -j 2");
+        auto built = sh(NONOGRAM_CMAKE " --build " + quoted(build) + " -j 2");
+        built.out = configure.out + built.out;
+        return built;
     }
 };
 
@@ -140,6 +144,10 @@ TEST_F(InstalledSdk, TheExampleHostBuiltAgainstItGetsTheRemoteConfigurationAndSh
     const fs::path build = dir / "sdk-host";
     auto built = buildAgainstStage(fs::path(NONOGRAM_SOURCE_DIR) / "examples/sdk-host", build);
     ASSERT_EQ(built.status, 0) << built.out;
+    EXPECT_NE(built.out.find("NonogramSdk 1.0.0 from " + (prefix() / "lib/cmake/NonogramSdk").string() + "\n"),
+              std::string::npos)
+        << "not the staged package:\n"
+        << built.out;
 
     nettest::Backend backend;
     ASSERT_TRUE(backend.ok()) << "nonogram-backend did not start";

@@ -62,8 +62,9 @@ struct Options {
 };
 
 int usage(const char* why) {
-    std::fprintf(stderr, "sdk-host: %s\nusage: sdk-host --host URL [--data-dir DIR] [--assets DIR] [--timeout SECONDS] [--log]\n",
-                 why);
+    std::fprintf(
+        stderr,
+        "sdk-host: %s\nusage: sdk-host --host URL [--data-dir DIR] [--assets DIR] [--timeout SECONDS] [--log]\n", why);
     return 2;
 }
 

@@ -61,8 +61,8 @@ protected:
 
     // The component "sdk" of this build, installed into <dir>/stage.
     void stage() {
-        auto install = sh(NONOGRAM_CMAKE " --install '" NONOGRAM_BINARY_DIR "' --component sdk --prefix " +
-                          quoted(prefix()));
+        auto install =
+            sh(NONOGRAM_CMAKE " --install '" NONOGRAM_BINARY_DIR "' --component sdk --prefix " + quoted(prefix()));
         ASSERT_EQ(install.status, 0) << install.out;
     }
     fs::path prefix() const { return dir / "stage"; }
@@ -73,8 +73,8 @@ protected:
     // warnings as errors; the output of both steps.
     Shell buildAgainstStage(const fs::path& source, const fs::path& build) {
         auto configure = sh(NONOGRAM_CMAKE " -S " + quoted(source) + " -B " + quoted(build) +
-                            " -DCMAKE_PREFIX_PATH=" + quoted(prefix()) + " -DCMAKE_CXX_COMPILER='" NONOGRAM_CXX_COMPILER
-                            "' -DCMAKE_BUILD_TYPE='" NONOGRAM_BUILD_TYPE
+                            " -DCMAKE_PREFIX_PATH=" + quoted(prefix()) +
+                            " -DCMAKE_CXX_COMPILER='" NONOGRAM_CXX_COMPILER "' -DCMAKE_BUILD_TYPE='" NONOGRAM_BUILD_TYPE
                             "' -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON");
         if (configure.status != 0) return configure;
         auto built = sh(NONOGRAM_CMAKE " --build " + quoted(build) + " -j 2");
@@ -87,12 +87,11 @@ TEST_F(InstalledSdk, HoldsTheSdkWithTheHeadersItsHeadersReachAndNothingOfTheGame
     ASSERT_NO_FATAL_FAILURE(stage());
     const std::vector<std::string> files = filesUnder(prefix());
     const std::set<std::string> all(files.begin(), files.end());
-    for (const char* lib : {"libnonogram_platform.a", "libnonogram_engine.a", "libnonogram_sdk.a",
-                            "libnonogram_backend_curl.a", "libnonogram_backend_sqlite.a",
-                            "libnonogram_backend_sandbox.a", "libnonogram_backend_crypto.a"}) {
-        bool found = std::any_of(files.begin(), files.end(), [&](const std::string& f) {
-            return fs::path(f).filename() == lib;
-        });
+    for (const char* lib :
+         {"libnonogram_platform.a", "libnonogram_engine.a", "libnonogram_sdk.a", "libnonogram_backend_curl.a",
+          "libnonogram_backend_sqlite.a", "libnonogram_backend_sandbox.a", "libnonogram_backend_crypto.a"}) {
+        bool found = std::any_of(files.begin(), files.end(),
+                                 [&](const std::string& f) { return fs::path(f).filename() == lib; });
         EXPECT_TRUE(found) << lib << " not installed";
     }
     bool config = std::any_of(files.begin(), files.end(), [](const std::string& f) {
@@ -105,7 +104,8 @@ TEST_F(InstalledSdk, HoldsTheSdkWithTheHeadersItsHeadersReachAndNothingOfTheGame
 
     // Only what a host of the SDK builds against: no programs, no game data, no header of the
     // game, the launcher or the window's back end.
-    static const std::regex outside("^(bin/|share/nonogram/|include/nonogram/(game|screens|audio|services|app|backends/sdl)/)");
+    static const std::regex outside(
+        "^(bin/|share/nonogram/|include/nonogram/(game|screens|audio|services|app|backends/sdl)/)");
     for (const std::string& f : files) EXPECT_FALSE(std::regex_search(f, outside)) << f << " is not the SDK's";
 
     // Every quoted include of an installed header is installed too, at the path it names.
@@ -125,13 +125,14 @@ TEST_F(InstalledSdk, HoldsTheSdkWithTheHeadersItsHeadersReachAndNothingOfTheGame
     // And all of them compile together in a project that sees only the stage.
     const fs::path project = dir / "headers";
     fs::create_directories(project);
-    std::ofstream(project / "CMakeLists.txt") << "cmake_minimum_required(VERSION 3.25)\n"
-                                                 "project(sdk_headers LANGUAGES CXX)\n"
-                                                 "set(CMAKE_CXX_STANDARD 20)\n"
-                                                 "find_package(NonogramSdk REQUIRED COMPONENTS curl sqlite sandbox crypto)\n"
-                                                 "add_library(headers OBJECT all.cpp)\n"
-                                                 "target_link_libraries(headers PRIVATE Nonogram::sdk Nonogram::backend_curl "
-                                                 "Nonogram::backend_sqlite Nonogram::backend_sandbox Nonogram::backend_crypto)\n";
+    std::ofstream(project / "CMakeLists.txt")
+        << "cmake_minimum_required(VERSION 3.25)\n"
+           "project(sdk_headers LANGUAGES CXX)\n"
+           "set(CMAKE_CXX_STANDARD 20)\n"
+           "find_package(NonogramSdk REQUIRED COMPONENTS curl sqlite sandbox crypto)\n"
+           "add_library(headers OBJECT all.cpp)\n"
+           "target_link_libraries(headers PRIVATE Nonogram::sdk Nonogram::backend_curl "
+           "Nonogram::backend_sqlite Nonogram::backend_sandbox Nonogram::backend_crypto)\n";
     std::ofstream all_cpp(project / "all.cpp");
     for (const std::string& h : headers) all_cpp << "#include \"" << h << "\"\n";
     all_cpp.close();
@@ -157,20 +158,22 @@ TEST_F(InstalledSdk, TheExampleHostBuiltAgainstItGetsTheRemoteConfigurationAndSh
 
     // The values of the site's remote settings (backend/site/remote_settings.json), the
     // adapters of its provider list, and an interstitial of one of them shown and closed.
-    for (const char* line : {"watch check: answered, isDog=0 isTeu=0\n",
-                             "remote configuration: ad_provider = admob=1;fb=1;u3d=1;own=1\n",
-                             "remote configuration: ad_opts = banner_on=1;full_on=1;rewardedvideo_on=1\n",
-                             "remote configuration: providers = admob fb u3d own, interstitial every 3 attempts\n",
-                             "mediation: adapter admob\n", "mediation: adapter fb\n", "mediation: adapter u3d\n",
-                             "mediation: asking for an interstitial\n", "sdk-host: done\n"})
+    for (const char* line :
+         {"watch check: answered, isDog=0 isTeu=0\n", "remote configuration: ad_provider = admob=1;fb=1;u3d=1;own=1\n",
+          "remote configuration: ad_opts = banner_on=1;full_on=1;rewardedvideo_on=1\n",
+          "remote configuration: providers = admob fb u3d own, interstitial every 3 attempts\n",
+          "mediation: adapter admob\n", "mediation: adapter fb\n", "mediation: adapter u3d\n",
+          "mediation: asking for an interstitial\n", "sdk-host: done\n"})
         EXPECT_NE(run.out.find(line), std::string::npos) << "missing: " << line << "in:\n" << run.out;
     std::smatch shown;
     ASSERT_TRUE(std::regex_search(run.out, shown, std::regex("ad shown: (admob|fb|u3d) interstitial (\\S+)\n")))
         << run.out;
     EXPECT_EQ(shown[2].str(), "sandbox-" + shown[1].str() + "-interstitial");
-    EXPECT_NE(run.out.find("ad event: " + shown[1].str() + " interstitial_closed\n", shown.position(0)), std::string::npos)
+    EXPECT_NE(run.out.find("ad event: " + shown[1].str() + " interstitial_closed\n", shown.position(0)),
+              std::string::npos)
         << run.out;
-    EXPECT_TRUE(std::regex_search(run.out, std::regex("banner shown: (admob|fb) sandbox-(admob|fb)-banner at the (top|bottom)\n")))
+    EXPECT_TRUE(std::regex_search(
+        run.out, std::regex("banner shown: (admob|fb) sandbox-(admob|fb)-banner at the (top|bottom)\n")))
         << run.out;
 }
 

@@ -6,7 +6,7 @@
 //
 //   sdk-host --host http://127.0.0.1:PORT [--data-dir DIR] [--assets DIR] [--timeout SECONDS] [--log]
 //
-// Exit status 0 once an interstitial has been shown and closed; 1 when the SDK did not get
+// Exit status 0 once a banner has been on screen and an interstitial shown and closed; 1 when the SDK did not get
 // that far within the time-out (the line says which step is missing); 2 for a bad command line.
 #include <chrono>
 #include <cstdio>
@@ -107,6 +107,7 @@ struct Progress {
         if (!interstitialReady) return "no interstitial loaded";
         if (!shown) return "the interstitial was not shown";
         if (!closed) return "the interstitial did not report its close";
+        if (!bannerPrinted) return "no banner on screen";
         return "nothing";
     }
 };
@@ -214,7 +215,8 @@ int main(int argc, char** argv) {
         VelmorSDK::AdLogicManager::Instance()->InitAds(canvas);
 
         auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(o.timeoutSeconds);
-        while (!progress.closed && std::chrono::steady_clock::now() < deadline) {
+        // Banners and interstitials load independently: the run ends once both have been seen.
+        while (!(progress.closed && progress.bannerPrinted) && std::chrono::steady_clock::now() < deadline) {
             app.Frame();
             auto* dog = VelmorSDK::WatchDog::Instance();
             if (!progress.watchPrinted && dog && dog->isInit()) {
@@ -258,7 +260,7 @@ int main(int argc, char** argv) {
         Messenger::RemoveListener(AdSdk::MESSAGE_ADSDK_EVENT, onEvent);
         Messenger::RemoveListener(AdSdk::MESSAGE_ADSDK_CANCEL_EVENT, onCancel);
         app.scene().ApplicationQuit();
-        if (progress.closed) {
+        if (progress.closed && progress.bannerPrinted) {
             std::printf("sdk-host: done\n");
         } else {
             std::printf("sdk-host: gave up after %g s: %s\n", o.timeoutSeconds, progress.missing());

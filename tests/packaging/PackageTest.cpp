@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -49,6 +50,19 @@ std::pair<int, int> pngSize(const fs::path& file) {
     return size;
 }
 
+// What of the maker's SDK lies under an installed prefix: its headers, archives and package
+// files belong to the install component "sdk" alone, never to a player's install.
+std::vector<std::string> sdkFilesUnder(const fs::path& usr) {
+    std::vector<std::string> out;
+    if (!fs::exists(usr)) return out;
+    for (const auto& e : fs::recursive_directory_iterator(usr)) {
+        std::string rel = fs::relative(e.path(), usr).generic_string();
+        if (rel.rfind("include/", 0) == 0 || e.path().extension() == ".a" || rel.find("/cmake/") != std::string::npos)
+            out.push_back(rel);
+    }
+    return out;
+}
+
 class Installed : public gamerun::GameFolder {
 protected:
     Installed() : GameFolder("nonogram-package-") {}
@@ -82,6 +96,7 @@ TEST_F(Installed, TheInstallRulesGiveAGameThatFindsItsDataAndADesktopEntryThatVa
     const fs::path usr = dir / "prefix/usr";
     auto install = sh("cmake --install '" NONOGRAM_BINARY_DIR "' --prefix '" + usr.string() + "'");
     ASSERT_EQ(install.status, 0) << install.out;
+    EXPECT_EQ(sdkFilesUnder(usr), std::vector<std::string>{});
     playsFromItsOwnData(usr);
 
     const fs::path desktop = usr / "share/applications/com.velmor.nonogram.desktop";
@@ -126,6 +141,7 @@ TEST_F(Installed, TheDebianPackagesNameWhatTheGameOpensAtRunTimeAndPlayUnpacked)
         auto unpack = sh("dpkg-deb -x '" + deb.string() + "' '" + root.string() + "'");
         ASSERT_EQ(unpack.status, 0) << unpack.out;
     }
+    EXPECT_EQ(sdkFilesUnder(root / "usr"), std::vector<std::string>{});
     playsFromItsOwnData(root / "usr");
 }
 

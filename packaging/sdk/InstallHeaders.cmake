@@ -1,0 +1,57 @@
+# InstallHeaders.cmake: run by `cmake --install --component sdk`. Follows the quoted includes
+# from NONOGRAM_SDK_HEADER_ROOTS (paths under NONOGRAM_SDK_SOURCE_DIR: a folder stands for its
+# headers and sources, whose includes name the platform services the SDK looks up and a host
+# provides) and installs every header reached, each at its path under src/, so the installed
+# include folder holds what the SDK needs and the include lines read as in the tree.
+# A quoted include that resolves to nothing, or to a layer outside NONOGRAM_SDK_HEADER_LAYERS
+# (the game, the launcher), stops the install: the SDK would not compile apart from the game.
+cmake_policy(PUSH)
+cmake_policy(VERSION 3.25)
+set(src "${NONOGRAM_SDK_SOURCE_DIR}")
+set(queue)
+foreach(root IN LISTS NONOGRAM_SDK_HEADER_ROOTS)
+  if(IS_DIRECTORY "${src}/${root}")
+    file(GLOB_RECURSE found RELATIVE "${src}" "${src}/${root}/*.h" "${src}/${root}/*.cpp")
+    list(SORT found)
+    list(APPEND queue ${found})
+  elseif(EXISTS "${src}/${root}")
+    list(APPEND queue "${root}")
+  else()
+    message(FATAL_ERROR "the SDK's headers start from ${root}, which is no file under ${src}")
+  endif()
+endforeach()
+
+set(seen)
+while(queue)
+  list(POP_FRONT queue rel)
+  if(rel IN_LIST seen)
+    continue()
+  endif()
+  string(REGEX MATCH "^[^/]+" layer "${rel}")
+  if(NOT layer IN_LIST NONOGRAM_SDK_HEADER_LAYERS)
+    message(FATAL_ERROR "the SDK's headers reach ${rel}, outside the SDK's layers (${NONOGRAM_SDK_HEADER_LAYERS})")
+  endif()
+  list(APPEND seen "${rel}")
+  get_filename_component(dir "${rel}" DIRECTORY)
+  file(STRINGS "${src}/${rel}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" target "${line}")
+    if(EXISTS "${src}/${target}")
+      list(APPEND queue "${target}")
+    elseif(EXISTS "${src}/${dir}/${target}")
+      file(RELATIVE_PATH beside "${src}" "${src}/${dir}/${target}")
+      list(APPEND queue "${beside}")
+    else()
+      message(FATAL_ERROR "${rel} includes \"${target}\", which is no file under ${src}")
+    endif()
+  endforeach()
+endwhile()
+
+list(SORT seen)
+list(FILTER seen INCLUDE REGEX "\\.h$")
+foreach(rel IN LISTS seen)
+  get_filename_component(dir "${rel}" DIRECTORY)
+  file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${NONOGRAM_SDK_INCLUDE_DESTINATION}/${dir}" TYPE FILE
+       FILES "${src}/${rel}")
+endforeach()
+cmake_policy(POP)

@@ -18,3 +18,13 @@ void InitScript::InitAll() {
     Storage::Init(Storage::SigningText());
     GameUser::ReadFromLocal();
 }
+
+void InitScript::StartGameData() {
+    InitAll();
+    GameUser::Instance.LastData = false;
+    auto& record = GameUser::Instance.Record;
+    if (record.empty()) {
+        record.assign(5, 0);
+        record[2] = 21;
+    }
+}

@@ -5,7 +5,6 @@
 #include "game/Blocks.h"
 #include "game/BoardStarter.h"
 #include "game/BoardView.h"
-#include "game/DataSetting.h"
 #include "game/GameControl.h"
 #include "game/Tip.h"
 #include "game/TipNorth.h"
@@ -16,7 +15,6 @@ void registerGameComponents(engine::ComponentRegistry& reg) {
     reg.add<Blocks>("Blocks");
     reg.add<BoardStarter>("BoardStarter");
     reg.add<BoardView>("BoardView");
-    reg.add<DataSetting>("DataSetting");
     reg.add<GameControl>("GameControl");
     reg.add<Tip>("Tip");
     reg.add<TipNorth>("TipNorth");

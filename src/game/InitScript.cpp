@@ -6,6 +6,7 @@
 #include "game/GameUser.h"
 #include "game/Storage.h"
 #include "platform/Log.h"
+#include "services/GAEvent.h"
 
 void InitScript::InitAll() {
     if (alreadyInited) return;
@@ -17,6 +18,11 @@ void InitScript::InitAll() {
     }
     Storage::Init(Storage::SigningText());
     GameUser::ReadFromLocal();
+    HandLevelToAnalytics();
+}
+
+void InitScript::HandLevelToAnalytics() {
+    VelmorGame::GAEvent::levelText = [] { return std::to_string(GameUser::Instance.LastLevel); };
 }
 
 void InitScript::StartGameData() {

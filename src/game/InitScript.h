@@ -15,6 +15,9 @@ public:
     // What the scene's start-up runs before anything reads the record: InitAll, the resume
     // flag cleared, the level tracks filled on a first run.
     static void StartGameData();
+    // Hands the analytics gateway the player record's LastLevel as its level text (InitAll
+    // does this).
+    static void HandLevelToAnalytics();
 
     static void ResetForTests() { alreadyInited = false; }
 };

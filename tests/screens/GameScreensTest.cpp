@@ -11,7 +11,7 @@
 
 #include "board/BoardFixture.h"
 #include "engine/ui/UiLayout.h"
-#include "game/DataSetting.h"
+#include "audio/DataSetting.h"
 #include "game/UIblcok.h"
 #include "game/life.h"
 #include "screens/BoardNotice.h"

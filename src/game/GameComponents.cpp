@@ -15,7 +15,9 @@ void registerGameComponents(engine::ComponentRegistry& reg) {
     reg.add<Blocks>("Blocks");
     reg.add<BoardStarter>("BoardStarter");
     reg.add<BoardView>("BoardView");
-    reg.add<GameControl>("GameControl");
+    // A board made with the screens around it (registerScreenComponents) stays, whichever
+    // registers first; alone, the board is a bare one.
+    if (!reg.known("GameControl")) reg.add<GameControl>("GameControl");
     reg.add<Tip>("Tip");
     reg.add<TipNorth>("TipNorth");
     reg.add<UIblcok>("UIblcok");

@@ -10,8 +10,8 @@ class Scene;
 class ScriptCommands;
 }  // namespace engine
 
-// Also makes the board ("GameControl") with the screens it asks things of: register after the
-// game's components, whose board is a bare one.
+// Also makes the board ("GameControl") with the screens it asks things of, in place of the
+// game's bare board whichever of the two registers first.
 void registerScreenComponents(engine::ComponentRegistry& registry);
 
 // "opendialog NAME": shows the screen on the object NAME, active or not, to check it alone.

@@ -10,6 +10,9 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/ComponentRegistry.h"
+#include "game/GameComponents.h"
+#include "screens/ScreenComponents.h"
 #include "support/GameSceneFixture.h"
 #include "game/TouchBase.h"
 #include "game/UIblcok.h"
@@ -624,6 +627,20 @@ TEST_F(KeysUnderAPopup, KeysDoNothingWhileADialogHoldsTheBoardOrAPopupIsOverIt) 
     EXPECT_EQ(countType(2) + countType(1), 0);
     EXPECT_EQ(board->life, 3);  // no cross on the filled cell under the cursor
     EXPECT_FALSE(board->keys.cursorShown());
+}
+
+TEST(BoardWiring, TheBoardIsMadeWithTheScreensWhicheverLayerRegistersFirstAndIsBareAlone) {
+    for (const char* order : {"game, screens", "screens, game", "game"}) {
+        engine::ComponentRegistry reg;
+        const std::string o = order;
+        if (o.rfind("screens", 0) == 0) registerScreenComponents(reg);
+        registerGameComponents(reg);
+        if (o == "game, screens") registerScreenComponents(reg);
+        auto made = reg.create("GameControl");
+        auto* board = dynamic_cast<GameControl*>(made.get());
+        ASSERT_NE(board, nullptr) << order;
+        EXPECT_EQ(board->screens != nullptr, o != "game") << order;
+    }
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "game/GameUser.h"
 #include "game/InitScript.h"
 #include "game/Storage.h"
-#include "game/UIManage.h"
+#include "screens/UIManage.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Resources.h"

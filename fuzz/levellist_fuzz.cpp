@@ -9,7 +9,7 @@
 #include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/Services.h"
-#include "game/UIManage.h"
+#include "screens/UIManage.h"
 #include "platform/Audio.h"
 #include "platform/Host.h"
 #include "platform/Log.h"

@@ -3,7 +3,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
-#include "game/DataSetting.h"
+#include "audio/DataSetting.h"
 #include "platform/Host.h"
 #include "platform/Resources.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/Layout.h"
 #include "engine/Scene.h"
-#include "game/DataSetting.h"
+#include "audio/DataSetting.h"
 #include "platform/Audio.h"
 
 void GameMusic::Deserialize(engine::LayoutReader& reader) {

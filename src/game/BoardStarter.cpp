@@ -10,10 +10,8 @@
 #include "engine/ScriptCommands.h"
 #include "game/Blocks.h"
 #include "game/GameControl.h"
-#include "game/UIManage.h"
+#include "platform/Log.h"
 #include "platform/Settings.h"
-#include "screens/UIGame.h"
-#include "screens/UIMenu.h"
 
 void registerBoardScriptCommands(engine::ScriptCommands& commands) {
     commands.add("startboard", [](engine::ScriptActions& a, const std::vector<std::string>& args, std::string& error) {
@@ -48,12 +46,13 @@ void registerBoardScriptCommands(engine::ScriptCommands& commands) {
 }
 
 bool BoardStarter::StartNewBoard(engine::Scene& scene, int d) {
-    // A testing aid goes straight to the board: whatever screen is open above it (loading,
-    // home, a finished board's level-complete screen) closes at once instead of covering it.
-    UIManage* m = UIManage::selfInstance;
-    for (UIDialog* open : scene.FindObjectsOfType<UIDialog>())
-        if (!m || open != static_cast<UIDialog*>(m->uIGame)) open->Close(false);
-    return UIMenu::StartGame(scene, d, nullptr);
+    engine::GameObject* obj = scene.FindIncludingInactive("GameControl");
+    GameControl* gc = obj ? obj->GetComponent<GameControl>() : nullptr;
+    if (!gc || !gc->screens) {
+        platform::Log::error("No board to start: the scene has no screen registry or no GameControl");
+        return false;
+    }
+    return gc->screens->startBoard(d);
 }
 
 void BoardStarter::Update() {

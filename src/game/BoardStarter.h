@@ -1,5 +1,5 @@
-// BoardStarter.h: testing aids that start a new board as the difficulty menu does
-// (UIMenu::StartGame, through screens::StartBoard): the --start-board option (setting
+// BoardStarter.h: testing aids that start a new board as the difficulty menu does (the
+// board's screens start it, BoardScreens::startBoard): the --start-board option (setting
 // "startBoard") and the script command "startboard D". Whatever screen is open closes at once
 // first; the start is refused while the in-game screen is still opening or closing.
 #pragma once

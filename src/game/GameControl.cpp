@@ -29,15 +29,10 @@
 #include "game/TeachHint.h"
 #include "game/Tip.h"
 #include "game/TipNorth.h"
-#include "game/UIManage.h"
-#include "game/life.h"
+#include "game/LevelCatalogue.h"
 #include "platform/Host.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
-#include "screens/UIGame.h"
-#include "screens/UILevelComplete.h"
-#include "screens/UIWindow.h"
-#include "screens/UiRelife.h"
 #include "services/GAEvent.h"
 #include "services/NotificationSender.h"
 
@@ -51,20 +46,6 @@ using platform::Log;
 // Calls out
 
 namespace {
-
-UIManage* registry() { return UIManage::selfInstance; }
-
-UIGame* inGame() {
-    UIManage* m = registry();
-    return m ? m->uIGame : nullptr;
-}
-
-void setHintText(int promptNumber) {
-    if (UIGame* g = inGame()) {
-        g->reText(std::to_string(promptNumber));
-        if (promptNumber == 0) g->reText("Ad");
-    }
-}
 
 void sendProgression(int status, int diff, int level) { GAEvent::SendProgression(status, diff, std::to_string(level)); }
 
@@ -145,7 +126,7 @@ bool GameControl::loadPictures(int d, int w, std::string& error) {
         }
         return true;
     };
-    UIManage* m = registry();
+    LevelCatalogue* m = screens ? screens->levels() : nullptr;
     if (!m) {
         error = "no screen registry to read the level lists from";
         return false;
@@ -183,7 +164,7 @@ bool GameControl::loadPictures(int d, int w, std::string& error) {
         const std::string list = ten ? "level10" : "level15";
         if (!check(black, "picture of " + list + " line " + std::to_string(w))) return false;
         if (!check(ori, "picture of " + list + " line " +
-                            std::to_string(w + (ten ? UIManage::kOffset10 : UIManage::kOffset15))))
+                            std::to_string(w + (ten ? LevelCatalogue::kOffset10 : LevelCatalogue::kOffset15))))
             return false;
     }
     textureCol = black->pixels;
@@ -281,8 +262,7 @@ void GameControl::OnTouched(int /*index*/, TouchBase::TouchBaseType touchType, V
     if (touchType == TouchBase::TouchBegan)
         if (auto* input = services().find<engine::Input>()) strokeMode = input->pressCrosses() ? State[1] : -1;
     engine::Camera* cam = mainCamera;
-    if (!cam)
-        if (UIManage* m = registry()) cam = m->bgCamera;
+    if (!cam && screens) cam = screens->boardCamera();
     if (!cam) return;
     Vec2 screen = services().get<engine::Screen>().size();
     // Cells outside the camera's area are not drawn: a touch there meets none of them.
@@ -318,14 +298,12 @@ void GameControl::wrongMove(Blocks* b) {
     firstTap();
     life -= 1;
     playEffect("se_blockwrong.mp3");
-    if (life >= 0)
-        if (UIGame* g = inGame()) g->lifeClose(life);
+    if (life >= 0 && screens) screens->lifeLost(life);
     nextTouch = true;
     b->shineWrong();
     if (life == 0) {
         status = PAUSE;
-        if (UIManage* m = registry())
-            if (m->uIWindow) m->uIWindow->Show(true);
+        if (screens) screens->outOfLives();
     }
 }
 
@@ -367,8 +345,7 @@ void GameControl::StartTouch(Vec2 p) {
     seBlock = b;
     if (canTip) {
         if (promptNumber <= 0) {
-            if (UIManage* m = registry())
-                if (m->uiRelife) m->uiRelife->Show(true);
+            if (screens) screens->outOfHints(false);
             status = PAUSE;
             return;
         }
@@ -437,7 +414,7 @@ void GameControl::EndTouch(Vec2 /*p*/) {
     refreshTeach();
     hand = NONE;
     seBlock = nullptr;
-    setHintText(promptNumber);
+    if (screens) screens->hintsShown(promptNumber);
     nextTouch = false;
 }
 
@@ -453,9 +430,7 @@ void GameControl::btnwrong() {
 
 void GameControl::prompt() {
     if (promptNumber <= 0) {
-        if (UIGame* g = inGame()) g->btnHidenPromot();
-        if (UIManage* m = registry())
-            if (m->uiRelife) m->uiRelife->Show(true);
+        if (screens) screens->outOfHints(true);
         return;
     }
     canTip = true;
@@ -494,7 +469,7 @@ GameControl::TeachResult GameControl::teachPrompt() {
     clearTeach();
     canTip = false;
     promptNumber -= 1;
-    setHintText(promptNumber);
+    if (screens) screens->hintsShown(promptNumber);
     playEffect("ui_click.mp3");
     teachShown_ = true;
     teachRow_ = hint.row;
@@ -548,10 +523,11 @@ bool GameControl::applyDifficulty(int difficult) {
     textSpriteHeight = size.textSpriteHeight;
     rowIndex = colIndex = n;
     if (Line[k]) Line[k]->SetActive(true);
-    UIManage* m = registry();
-    if (m && k == 1) m->path = "levels/10X10";
-    if (m && k == 2) m->path = "levels/15X15";
-    if (m && m->uILevelComplete && m->uILevelComplete->baseText) m->uILevelComplete->baseText->text = label;
+    if (LevelCatalogue* m = screens ? screens->levels() : nullptr) {
+        if (k == 1) m->path = "levels/10X10";
+        if (k == 2) m->path = "levels/15X15";
+    }
+    if (screens) screens->caption(label);
     // -(n - 1) / 2: -2 for 5, -4.5 for 10, -7 for 15.
     oriPosx = oriPosy = (n % 2 == 1) ? -static_cast<float>((n - 1) / 2) : -(n / 2.0f - 0.5f);
     xoffset = yoffset = oriPosx - 1;
@@ -637,11 +613,7 @@ void GameControl::CreateBoard(int difficult, int le) {
     }
     built_ = true;
     promptNumber = 3;
-    if (UIGame* g = inGame()) {
-        g->initLife();
-        g->reText(std::to_string(promptNumber));
-        g->Init();
-    }
+    if (screens) screens->boardStarted(promptNumber);
     status = RUN;
     nextTouch = false;
     canTip = false;
@@ -652,16 +624,9 @@ void GameControl::CreateBoard(int difficult, int le) {
 void GameControl::ContinueGame() {
     life = GameUser::Instance.LastLife;
     promptNumber = GameUser::Instance.LastTip;
-    if (UIManage* m = registry()) m->inDaily = GameUser::Instance.lastDaily;
-    setHintText(promptNumber);
-    // Stored lives outside 0 to 3 put out no more than the three hearts there are.
-    const int lost = 3 - std::clamp(life, 0, 3);
-    if (UIGame* g = inGame())
-        for (int i = 0; i < lost; ++i) {
-            int icon = 2 - i;
-            if (icon >= static_cast<int>(g->life.size()) || !g->life[icon]) continue;
-            if (auto* view = g->life[icon]->GetComponent<::life>()) view->Hiden();
-        }
+    if (screens) screens->setDailyBoard(GameUser::Instance.lastDaily);
+    if (screens) screens->hintsShown(promptNumber);
+    if (screens) screens->livesShown(life);
     // Stored cells off this board are skipped; the range test comes before any conversion
     // so that no stored number can overflow it.
     const float n = static_cast<float>(rowIndex);
@@ -826,15 +791,9 @@ void GameControl::Update() {
 
 void GameControl::revealPicture() {
     starFade = false;
-    UIManage* m = registry();
-    UILevelComplete* done = m ? m->uILevelComplete : nullptr;
-    if (done) done->Show(true);
     CleabBoard();
     ClearTip();
-    if (done) {
-        done->setList(textureCols);
-        done->cre(rowIndex, colIndex);
-    }
+    if (screens) screens->levelComplete(textureCols, rowIndex, colIndex);
 }
 
 
@@ -845,11 +804,10 @@ void GameControl::recordWin() {
     auto& rec = user.Record;
     if (Diff >= 0 && Diff < static_cast<int>(rec.size())) rec[Diff] += BoardRules::levelStep(Diff);
     user.LastData = false;
-    UIManage* m = registry();
     long long dailyDay = -1;
-    if (m && m->inDaily && Diff == 4) {
+    if (screens && screens->dailyBoard() && Diff == 4) {
         // The medal goes to the day whose puzzle this is, whatever the calendar shows now.
-        if (screens) dailyDay = screens->recordDailyWin(level);
+        dailyDay = screens->recordDailyWin(level);
         if (NotificationSender* sender = NotificationSender::Instance()) sender->CancelAll();
     }
     if (GameStats* stats = GameStats::Instance()) stats->Solved(Diff, level, dailyDay);

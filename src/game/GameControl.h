@@ -76,8 +76,9 @@ public:
     // when a stroke begins.
     int strokeMode = -1;
     BoardKeys keys;
-    // The screens around the board (the in-game screen sets itself); none in a bare board.
-    BoardScreens* screens = nullptr;
+    // What the board asks of the screens around it, handed over when the scene is wired;
+    // none in a bare board.
+    std::unique_ptr<BoardScreens> screens;
 
     // Set-up and progression.
     std::string blocks = "Prefabs/Blocks";  // cell template

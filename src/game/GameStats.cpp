@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/SnapshotRegistry.h"
-#include "game/GameSaveData.h"
+#include "services/GameSaveData.h"
 #include "game/GameUser.h"
 #include "game/TrackProgress.h"
 #include "platform/Clock.h"

@@ -6,6 +6,7 @@
 #include "game/GameUser.h"
 #include "game/Storage.h"
 #include "platform/Log.h"
+#include "services/GAEvent.h"
 
 void InitScript::InitAll() {
     if (alreadyInited) return;
@@ -17,4 +18,19 @@ void InitScript::InitAll() {
     }
     Storage::Init(Storage::SigningText());
     GameUser::ReadFromLocal();
+    HandLevelToAnalytics();
+}
+
+void InitScript::HandLevelToAnalytics() {
+    VelmorGame::GAEvent::levelText = [] { return std::to_string(GameUser::Instance.LastLevel); };
+}
+
+void InitScript::StartGameData() {
+    InitAll();
+    GameUser::Instance.LastData = false;
+    auto& record = GameUser::Instance.Record;
+    if (record.empty()) {
+        record.assign(5, 0);
+        record[2] = 21;
+    }
 }

@@ -8,7 +8,7 @@
 #include "engine/Scene.h"
 #include "game/GameControl.h"
 #include "game/GameUser.h"
-#include "game/UIManage.h"
+#include "screens/UIManage.h"
 #include "platform/Log.h"
 #include "screens/BoardNotice.h"
 #include "screens/UIDailyChallenge.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "engine/Services.h"
-#include "game/GameSaveData.h"
+#include "services/GameSaveData.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // DataDailyChallengeSave.cpp: a month's daily-challenge record and its storage.
 #include "screens/DataDailyChallengeSave.h"
 
-#include "game/GameSaveData.h"
+#include "services/GameSaveData.h"
 #include "platform/Log.h"
 
 DataDailyChallengeSave::DataDailyChallengeSave(int y, int m, int days)

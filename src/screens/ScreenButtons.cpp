@@ -3,7 +3,7 @@
 
 #include "audio/AudioSourcePool.h"
 #include "engine/ui/Widgets.h"
-#include "game/ads/InterstitalController.h"
+#include "screens/ads/InterstitalController.h"
 #include "screens/UIDialog.h"
 #include "sdk/ads/AdSdk.h"
 

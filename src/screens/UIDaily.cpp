@@ -2,7 +2,7 @@
 #include "screens/UIDaily.h"
 
 #include "engine/Services.h"
-#include "game/UIManage.h"
+#include "screens/UIManage.h"
 #include "platform/Log.h"
 #include "screens/UIDailyChallenge.h"
 #include "screens/UIHome.h"

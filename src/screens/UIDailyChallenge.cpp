@@ -13,7 +13,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/GameControl.h"
 #include "game/GameUser.h"
-#include "game/UIManage.h"
+#include "screens/UIManage.h"
 #include "platform/Log.h"
 #include "screens/BoardStart.h"
 #include "screens/DataDailyChallenge.h"

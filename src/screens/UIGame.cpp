@@ -13,7 +13,7 @@
 #include "game/BoardView.h"
 #include "game/GameControl.h"
 #include "game/GameUser.h"
-#include "game/UIManage.h"
+#include "screens/UIManage.h"
 #include "game/life.h"
 #include "game/PlayStats.h"
 #include "platform/Clock.h"
@@ -61,7 +61,6 @@ void UIGame::Awake() {
     UIDialog::Awake();
     if (!gameControl)
         if (auto* o = scene().FindIncludingInactive("GameControl")) gameControl = o->GetComponent<GameControl>();
-    if (gameControl) gameControl->screens = this;
     if (fillButton_) fillButton_->AddListener([this] { btnRight(); });
     if (crossButton_) crossButton_->AddListener([this] { btnClose(); });
     if (hintButton_) hintButton_->AddListener([this] { btnPromot(); });
@@ -69,10 +68,6 @@ void UIGame::Awake() {
     screens::BindButton(optionButton_, this, [this] { btnOption(); });
     screens::BindButton(homeButton_, this, [this] { backMenue(); });
     if (toggle) toggle->onValueChanged.push_back([this](bool on) { GetState(on); });
-}
-
-void UIGame::OnDestroy() {
-    if (gameControl && gameControl->screens == this) gameControl->screens = nullptr;
 }
 
 bool UIGame::boardOnTop() const {

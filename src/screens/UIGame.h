@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "game/BoardScreens.h"
 #include "screens/UIDialog.h"
 
 namespace engine {
@@ -23,7 +22,7 @@ class Toggle;
 
 class GameControl;
 
-class UIGame : public UIDialog, public BoardScreens {
+class UIGame : public UIDialog {
 public:
     GameControl* gameControl = nullptr;
     engine::Toggle* toggle = nullptr;
@@ -36,9 +35,12 @@ public:
 
     void Deserialize(engine::LayoutReader& reader) override;
     void Awake() override;
-    void OnDestroy() override;
-    bool boardOnTop() const override;
-    long long recordDailyWin(int dayOfYear) override;
+    // Whether this screen is the one on top: under a popup the board's keys wait, as its
+    // touches do.
+    bool boardOnTop() const;
+    // Writes the win of the daily whose day of the year this is into the calendar's live
+    // months; that day as days since 1970, or -1 when neither month holds it.
+    long long recordDailyWin(int dayOfYear);
     void OnEnable() override;
     void Update() override;
     void LateUpdate() override;

@@ -11,7 +11,7 @@
 #include "engine/Tween.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/Widgets.h"
-#include "game/UIManage.h"
+#include "screens/UIManage.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "screens/SavingNotice.h"

@@ -11,7 +11,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/GameControl.h"
 #include "game/GameUser.h"
-#include "game/UIManage.h"
+#include "screens/UIManage.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"

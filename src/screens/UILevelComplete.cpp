@@ -9,7 +9,7 @@
 #include "game/GameControl.h"
 #include "game/GameUser.h"
 #include "game/TrackProgress.h"
-#include "game/UIManage.h"
+#include "screens/UIManage.h"
 #include "game/UIblcok.h"
 #include "platform/Log.h"
 #include "screens/BoardStart.h"

@@ -9,7 +9,7 @@
 #include "game/GameControl.h"
 #include "game/GameStats.h"
 #include "game/TrackProgress.h"
-#include "game/UIManage.h"
+#include "screens/UIManage.h"
 #include "screens/BoardStart.h"
 #include "screens/ScreenButtons.h"
 #include "screens/UIGame.h"

@@ -3,7 +3,7 @@
 
 #include "engine/Layout.h"
 #include "engine/ui/Widgets.h"
-#include "game/DataSetting.h"
+#include "audio/DataSetting.h"
 #include "game/GameStats.h"
 #include "screens/ScreenButtons.h"
 #include "screens/UIStats.h"

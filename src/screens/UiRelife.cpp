@@ -9,7 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/Widgets.h"
 #include "game/GameControl.h"
-#include "game/UIManage.h"
+#include "screens/UIManage.h"
 #include "screens/ScreenButtons.h"
 #include "screens/UIGame.h"
 #include "services/GAEvent.h"

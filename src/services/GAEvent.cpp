@@ -6,7 +6,6 @@
 #include <initializer_list>
 
 #include "engine/Scene.h"
-#include "game/GameUser.h"
 #include "platform/Analytics.h"
 #include "platform/Log.h"
 
@@ -82,7 +81,7 @@ void GAEvent::SendCustom(const std::string& key, float value) {
     if (auto* a = service()) a->DesignEvent(key, value);
 }
 
-std::string GAEvent::CurrentLevelText() { return std::to_string(GameUser::Instance.LastLevel); }
+std::string GAEvent::CurrentLevelText() { return levelText ? levelText() : std::string(); }
 
 void GAEvent::SendCustom(const std::string& key) {
     std::string level = CurrentLevelText();

@@ -5,6 +5,7 @@
 // those that go through the accessor).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "sdk/core/Singleton.h"
@@ -131,8 +132,12 @@ public:
 
     // The progression id, or empty when the rules send nothing.
     static std::string ProgressionId(int N, const std::string& level);
-    // The level text SendCustom(key) fills in.
+    // The level text SendCustom(key) fills in: what levelText gives, empty while it is unset.
     static std::string CurrentLevelText();
+    // Where that text comes from. The game hands over its player record's LastLevel when it
+    // reads the record (InitScript::InitAll): the analytics gateway sits below the game and
+    // does not read the game's record itself.
+    static inline std::function<std::string()> levelText;
 };
 
 }  // namespace VelmorGame

@@ -8,7 +8,7 @@
 #include "audio/AudioSourcePool.h"
 #include "audio/GameMusic.h"
 #include "data/DataFixture.h"
-#include "game/DataSetting.h"
+#include "audio/DataSetting.h"
 
 namespace {
 

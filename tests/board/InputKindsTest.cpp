@@ -6,7 +6,6 @@
 #include <functional>
 
 #include "BoardFixture.h"
-#include "screens/UIDialog.h"
 
 namespace boardtest {
 namespace {
@@ -150,7 +149,7 @@ TEST_F(InputKindsTest, TheKeyboardCursorIsDrawnOnItsCellAndAPointerPressHidesIt)
     EXPECT_FALSE(drawn->activeSelf());
 }
 
-TEST_F(InputKindsTest, KeysDoNothingWhileADialogHoldsTheBoardOrAPopupIsOverIt) {
+TEST_F(InputKindsTest, KeysDoNothingWhileTheBoardIsPausedOrNotOnTop) {
     press(Key::Up);
     board->Pause();
     press(Key::Return);
@@ -161,8 +160,8 @@ TEST_F(InputKindsTest, KeysDoNothingWhileADialogHoldsTheBoardOrAPopupIsOverIt) {
     board->Continue();
     press(Key::Up);
     ASSERT_TRUE(board->keys.cursorShown());
-    // The options leave the board running, yet the keys are theirs.
-    scene->FindIncludingInactive("Canvas/UIOptions")->GetComponent<UIDialog>()->Show(false);
+    // A popup that leaves the board running (the options) takes the keys all the same.
+    calls.onTop = false;
     frames(1);
     ASSERT_EQ(board->status, GameControl::RUN);
     press(Key::X);

@@ -5,9 +5,6 @@
 
 #include "BoardFixture.h"
 #include "game/TouchBase.h"
-#include "game/life.h"
-#include "screens/UIGame.h"
-#include "screens/UILevelComplete.h"
 
 namespace boardtest {
 namespace {
@@ -71,21 +68,19 @@ TEST_F(BoardFixture, ShownCellsCostNothingInEitherModeButAFlashingCellCostsAgain
     EXPECT_EQ(board->life, 1);
 }
 
-TEST_F(BoardFixture, ThirdWrongMovePausesTheBoardAndOpensTheOutOfLivesDialog) {
+TEST_F(BoardFixture, ThirdWrongMovePausesTheBoardAndAsksForTheOutOfLivesDialog) {
     load();
     useBasePicture(kBase);
     ASSERT_TRUE(start(0));
-    auto* game = UIManage::selfInstance->uIGame;
     tap(3, 0);
     tap(3, 1);
     EXPECT_EQ(board->status, GameControl::RUN);
-    EXPECT_FALSE(dialogOpen("UIWindow"));
+    EXPECT_EQ(calls.count("outOfLives"), 0);
     tap(3, 2);
     EXPECT_EQ(board->life, 0);
     EXPECT_EQ(board->status, GameControl::PAUSE);
-    frames(40);
-    EXPECT_TRUE(dialogOpen("UIWindow"));
-    for (auto* icon : game->life) EXPECT_FALSE(icon->GetComponent<life>()->lifeRed->activeSelf());
+    EXPECT_EQ(calls.asked, (std::vector<std::string>{"startBoard 0", "boardStarted", "lifeLost 2", "lifeLost 1",
+                                                     "lifeLost 0", "outOfLives"}));
     // Paused: further moves change nothing.
     board->OnTouched(0, TouchBase::TouchBegan, {0, 0, 0});
     EXPECT_EQ(board->life, 0);
@@ -101,8 +96,8 @@ TEST_F(BoardFixture, ThirdWrongMovePausesTheBoardAndOpensTheOutOfLivesDialog) {
     EXPECT_EQ(board->life, 3);
     EXPECT_EQ(board->promptNumber, 3);
     EXPECT_EQ(board->status, GameControl::RUN);
-    EXPECT_EQ(game->text->text, "3");
-    for (auto* icon : game->life) EXPECT_TRUE(icon->GetComponent<life>()->lifeRed->activeSelf());
+    EXPECT_EQ(calls.asked.back(), "boardStarted");
+    EXPECT_EQ(calls.hints, 3);
     EXPECT_EQ(countType(2) + countType(1), 0);
 }
 
@@ -226,7 +221,6 @@ TEST_F(BoardFixture, FirstEasyPuzzleReportsItsFirstTapAndEveryProgressStepOnce) 
     EXPECT_EQ(complete.fields["status"], "Complete");
 
     framesUntilRevealed();
-    UIManage::selfInstance->uILevelComplete->Close(false);
     const size_t before = analytics.events().size();
     ASSERT_TRUE(start(1));  // level 2: no first-puzzle flow
     solveAll();
@@ -253,11 +247,11 @@ TEST_F(BoardFixture, SpaceKeyRevealsThePictureWithoutSolvingAndAdvancesTheTrack)
     EXPECT_EQ(cell(0, 0)->sprite->color, engine::Color::white());
     for (TipNorth* clue : board->tipnorth) EXPECT_TRUE(clue->colorIsEnd);
     framesUntilRevealed();
-    EXPECT_TRUE(dialogOpen("UILevelComplete"));
+    EXPECT_EQ(calls.count("levelComplete"), 1);
     EXPECT_EQ(GameUser::Instance.Record[0], 6);
 }
 
-TEST_F(DragTest, HintModeWithTwoHintsRevealsTwoCellsAndTheThirdTapOpensTheHintDialog) {
+TEST_F(DragTest, HintModeWithTwoHintsRevealsTwoCellsAndTheThirdTapAsksForTheHintDialog) {
     board->promptNumber = 2;
     board->prompt();
     ASSERT_TRUE(board->canTip);
@@ -268,26 +262,20 @@ TEST_F(DragTest, HintModeWithTwoHintsRevealsTwoCellsAndTheThirdTapOpensTheHintDi
     EXPECT_EQ(board->promptNumber, 0);
     EXPECT_EQ(board->life, 3);
     EXPECT_EQ(countType(2), 2);
-    EXPECT_EQ(UIManage::selfInstance->uIGame->text->text, "Ad");
+    EXPECT_EQ(calls.hints, 0);
+    EXPECT_EQ(calls.count("outOfHints"), 0);
     tap(2, 2);
     EXPECT_EQ(cell(2, 2)->type, 0);
     EXPECT_EQ(board->status, GameControl::PAUSE);
-    frames(30);
-    EXPECT_TRUE(dialogOpen("UiRelife"));
+    EXPECT_EQ(calls.asked.back(), "outOfHints");  // from the board: the hint button stays as it is
 }
 
-TEST_F(DragTest, AskingForAHintWithNoneLeftOpensTheHintDialogWithoutPausingOrArming) {
-    auto* game = UIManage::selfInstance->uIGame;
+TEST_F(DragTest, AskingForAHintWithNoneLeftAsksForTheHintDialogWithoutPausingOrArming) {
     board->promptNumber = 0;
-    game->btnTip->SetActive(true);
-    game->btnOn->SetActive(false);
     board->prompt();
     EXPECT_FALSE(board->canTip);
     EXPECT_EQ(board->status, GameControl::RUN);
-    EXPECT_TRUE(game->btnOn->activeSelf());
-    EXPECT_FALSE(game->btnTip->activeSelf());
-    frames(30);
-    EXPECT_TRUE(dialogOpen("UiRelife"));
+    EXPECT_EQ(calls.asked.back(), "outOfHints button");
 }
 
 TEST_F(DragTest, TouchesMapThroughTheBoardCameraAndOnlyInsideTheBoard) {

@@ -9,11 +9,7 @@
 #include <tuple>
 
 #include "BoardFixture.h"
-#include "game/UIblcok.h"
-#include "game/life.h"
 #include "platform/Random.h"
-#include "screens/UIGame.h"
-#include "screens/UILevelComplete.h"
 
 namespace boardtest {
 namespace {
@@ -32,8 +28,8 @@ TEST_F(BoardFixture, TracksPlayTheirLevelWrapAtTheirLimitsAndAdvance) {
     };
     load();
     EXPECT_EQ(GameUser::Instance.Record, (std::vector<int>{0, 0, 21, 0, 0}));  // a fresh player
-    auto* done = UIManage::selfInstance->uILevelComplete;
     for (const TrackCase& t : cases) {
+        calls.asked.clear();
         GameUser::Instance.Record[t.d] = t.stored;
         ASSERT_TRUE(start(t.d));
         EXPECT_EQ(board->level, t.plays) << t.d << "/" << t.stored;
@@ -43,10 +39,10 @@ TEST_F(BoardFixture, TracksPlayTheirLevelWrapAtTheirLimitsAndAdvance) {
         EXPECT_EQ(board->status, GameControl::PAUSE);
         framesUntilRevealed();
         EXPECT_EQ(GameUser::Instance.Record[t.d], t.afterward) << t.d << "/" << t.stored;
-        EXPECT_TRUE(dialogOpen("UILevelComplete"));
-        EXPECT_EQ(done->row, board->rowIndex);
+        EXPECT_EQ(calls.count("levelComplete"), 1);
+        EXPECT_EQ(calls.pictureRows, board->rowIndex);
+        EXPECT_EQ(calls.picture.size(), static_cast<size_t>(board->rowIndex * board->colIndex));
         EXPECT_FALSE(board->boardBuilt());
-        done->Close(false);
     }
     // The record that was saved is the one a restart reads.
     GameUser saved = GameUser::Instance;
@@ -123,11 +119,8 @@ TEST_F(BoardFixture, ResumeRestoresFilledCellsLivesAndHintsButNotCrosses) {
     EXPECT_EQ(cell(2, 2)->type, 0);
     EXPECT_EQ(countType(2), 2);
     EXPECT_EQ(board->GameState, 2);
-    auto* game = UIManage::selfInstance->uIGame;
-    EXPECT_EQ(game->text->text, "Ad");
-    std::vector<bool> hearts;
-    for (auto* icon : game->life) hearts.push_back(icon->GetComponent<life>()->lifeRed->activeSelf());
-    EXPECT_EQ(hearts, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(calls.hints, 0);
+    EXPECT_EQ(calls.asked.back(), "livesShown 1");
 }
 
 TEST_F(BoardFixture, AResumedBoardsCluesShowWhatItsRestoredCellsFinishWithoutAFlash) {
@@ -191,21 +184,15 @@ TEST_F(BoardFixture, ResumedBoardPlaysTheSavedLevelWithThatLevelsOwnPreMarks) {
 TEST_F(BoardFixture, ResumeSkipsStoredCellsOffTheBoardAndLivesOutOfRange) {
     load();
     useBasePicture({"#....", ".....", ".....", ".....", "#...."});
-    auto* game = UIManage::selfInstance->uIGame;
-    auto hearts = [&] {
-        int on = 0;
-        for (auto* icon : game->life) on += icon->GetComponent<life>()->lifeRed->activeSelf();
-        return on;
-    };
-    const std::pair<int, int> lives[] = {{-4, 0}, {0, 0}, {7, 3}};
-    for (auto [stored, shown] : lives) {
+    // The board keeps the stored lives as they are; the screens show them as 0 to 3 hearts.
+    for (int stored : {-4, 0, 7}) {
         GameUser::Instance.LastLife = stored;
         GameUser::Instance.LastTip = 2;
         GameUser::Instance.Data = {{0, 0}, {4, 0}, {5, 0}, {-1, 0}, {0, 1e30f}, {-1e30f, 2}};
         board->LstCentertainTotal(0, 5);
         frames(30);
         EXPECT_EQ(board->life, stored);
-        EXPECT_EQ(hearts(), shown) << stored;
+        EXPECT_EQ(calls.asked.back(), "livesShown " + std::to_string(stored));
         EXPECT_EQ(countType(2), 2);
         EXPECT_TRUE(board->isFinish());
         tearDown();
@@ -255,10 +242,10 @@ TEST_F(BoardFixture, ColourRevealGoesRingByRingFromTheLastMove) {
         }
     // The last ring's 0.6 s tween ends, then the level-complete screen opens.
     EXPECT_NEAR(frame, (4 * 0.06 + 0.6) * 60, 2);
-    auto* done = UIManage::selfInstance->uILevelComplete;
-    EXPECT_EQ(done->useColor.size(), 25u);
-    EXPECT_EQ(done->useColor[0], (engine::Color{40 / 255.0f, 90 / 255.0f, 200 / 255.0f, 1}));
-    EXPECT_EQ(done->baseText->text, "(Base 5X5)");
+    ASSERT_EQ(calls.count("levelComplete"), 1);
+    EXPECT_EQ(calls.picture.size(), 25u);
+    EXPECT_EQ(calls.picture[0], (engine::Color{40 / 255.0f, 90 / 255.0f, 200 / 255.0f, 1}));
+    EXPECT_EQ(calls.caption, "(Base 5X5)");
 }
 
 TEST_F(BoardFixture, RevealFromACornerTakesTheRingDelayOfTheBoardSizeThenOpensTheLevelComplete) {
@@ -285,8 +272,8 @@ TEST_F(BoardFixture, RevealFromACornerTakesTheRingDelayOfTheBoardSizeThenOpensTh
     load();
     useBasePicture(corner(5), std::vector<std::string>(5, "bbbbb"));
     GameUser::Instance.Record[1] = 4;
-    auto* done = UIManage::selfInstance->uILevelComplete;
     for (const Case& k : cases) {
+        calls.asked.clear();
         ASSERT_TRUE(start(k.d));
         ASSERT_EQ(board->rowIndex, k.n);
         tap(k.n - 1, k.n - 1);
@@ -303,33 +290,33 @@ TEST_F(BoardFixture, RevealFromACornerTakesTheRingDelayOfTheBoardSizeThenOpensTh
         const double revealed = ((k.n - 1) * k.fade + 0.6) * 60;
         EXPECT_GE(frame, revealed) << k.d;
         EXPECT_LE(frame, revealed + 2) << k.d;
-        EXPECT_TRUE(dialogOpen("UILevelComplete")) << k.d;
-        EXPECT_EQ(done->baseText->text, k.label);
-        done->Close(false);
+        EXPECT_EQ(calls.count("levelComplete"), 1) << k.d;
+        EXPECT_EQ(calls.caption, k.label);
     }
 }
 
-TEST_F(BoardFixture, LevelCompleteGridFillsA460SquareAndReusesItsTiles) {
+TEST_F(BoardFixture, ADailyWinGoesToTheCalendarThroughTheScreensAndAResumeHandsTheDailyFlagBack) {
     load();
-    auto* done = UIManage::selfInstance->uILevelComplete;
-    done->Show(false);
-    std::vector<engine::Color> colours(225, engine::Color::red());
-    colours[1] = engine::Color::black();
-    done->setList(colours);
-    done->cre(5, 5);
-    std::vector<float> xs;
-    for (UIblcok* tile : done->board[0]) xs.push_back(tile->gameObject()->localPosition.get().x);
-    EXPECT_EQ(xs, (std::vector<float>{-184, -92, 0, 92, 184}));
-    EXPECT_EQ(done->board[0][0]->gameObject()->rect.sizeDelta, (engine::Vec2{92, 92}));
-    EXPECT_EQ(done->board[0][1]->image->color, engine::Color::black());
-    std::set<UIblcok*> first;
-    for (auto& row : done->board) first.insert(row.begin(), row.end());
-    done->cre(15, 15);
-    std::set<UIblcok*> second;
-    for (auto& row : done->board) second.insert(row.begin(), row.end());
-    EXPECT_EQ(second.size(), 225u);
-    for (UIblcok* t : first) EXPECT_TRUE(second.count(t));
-    EXPECT_FLOAT_EQ(done->board[14][14]->gameObject()->localPosition.get().x, 230 - 460.0f / 30);
+    GameUser::Instance.everyLevel = 37;
+    calls.daily = true;  // as the calendar's start sets it
+    ASSERT_TRUE(start(4));
+    ASSERT_EQ(board->level, 37);
+    solveAll();
+    EXPECT_EQ(calls.dailyWins, std::vector<int>{37});
+    framesUntilRevealed();
+    calls.daily = false;
+    ASSERT_TRUE(start(1));
+    solveAll();
+    EXPECT_EQ(calls.dailyWins.size(), 1u) << "a board that is not the daily's records no medal";
+    framesUntilRevealed();
+
+    for (bool daily : {true, false}) {
+        GameUser::Instance.lastDaily = daily;
+        calls.daily = !daily;
+        board->LstCentertainTotal(4, 37);
+        EXPECT_EQ(calls.daily, daily);
+        tearDown();
+    }
 }
 
 struct BadCase {
@@ -375,7 +362,7 @@ TEST_F(BoardFixture, BadCatalogueDataLeavesTheBoardUnstartedWithAnError) {
         EXPECT_TRUE(board->pieces.empty());
         EXPECT_EQ(board->status, GameControl::PAUSE);
         EXPECT_FALSE(board->canTouch);
-        EXPECT_FALSE(dialogOpen("UIGame"));
+        EXPECT_EQ(calls.count("boardStarted"), 0);
         EXPECT_TRUE(errorLogged(b.needle)) << b.what;
         EXPECT_TRUE(errorLogged("Board not started")) << b.what;
         for (auto* line : board->Line) EXPECT_FALSE(line->activeSelf());

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "board/BoardFixture.h"
+#include "support/GameSceneFixture.h"
 #include "screens/DataDailyChallenge.h"
 #include "screens/UIDailyChallenge.h"
 #include "screens/UIDailyItem.h"
@@ -26,7 +26,7 @@ inline platform::DateTime date(int year, int month, int day, int hour = 12) {
     return platform::DateTime::fromUnix(d.toUnix());
 }
 
-class DailyFixture : public boardtest::BoardFixture {
+class DailyFixture : public scenetest::GameSceneFixture {
 protected:
     // The game opened on this local date (the clock's zone is UTC).
     void openOn(int year, int month, int day) {

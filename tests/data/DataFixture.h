@@ -18,7 +18,7 @@
 #include "game/GameUser.h"
 #include "game/InitScript.h"
 #include "game/Storage.h"
-#include "game/UIManage.h"
+#include "screens/UIManage.h"
 #include "platform/Audio.h"
 #include "platform/Host.h"
 #include "platform/Log.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "DataFixture.h"
-#include "game/DataSetting.h"
-#include "game/GameSaveData.h"
+#include "audio/DataSetting.h"
+#include "services/GameSaveData.h"
 #include "screens/DataDailyChallengeSave.h"
 #include "sdk/ads/DataGDPRConfirm.h"
 #include "sdk/core/GameSaveData.h"

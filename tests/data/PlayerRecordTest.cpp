@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "DataFixture.h"
-#include "game/DataSetting.h"
+#include "audio/DataSetting.h"
 #include "backends/sqlite/SqlitePreferenceStore.h"
 #include "sdk/core/Utils.h"
 

@@ -2,12 +2,12 @@
 // keeps only what the store held (a kill), and the statistics keeper of the scene.
 #pragma once
 
-#include "board/BoardFixture.h"
+#include "support/GameSceneFixture.h"
 #include "game/GameStats.h"
 
 namespace featuretest {
 
-class FeaturesFixture : public boardtest::BoardFixture {
+class FeaturesFixture : public scenetest::GameSceneFixture {
 protected:
     FeaturesFixture() { returningPlayer = true; }
 

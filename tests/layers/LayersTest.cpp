@@ -1,9 +1,13 @@
 // LayersTest.cpp: the include lines of src/ against the layers of the design. Each file
 // belongs to a layer by its folder; an include may only reach its own layer or one below:
 //
-//   app -> game -> sdk -> engine -> platform        (game also -> logic)
+//   app -> screens -> game -> sdk -> engine -> platform      (game and screens also -> logic)
+//   game: game/, audio/, services/ (audio and services below game/, which the cycle check holds)
 //   back end (backends/sdl, sqlite, curl, crypto, sandbox, ...) -> engine, platform
 //   logic (game/LineSolver, game/BoardRules): the standard library only
+//
+// Over the folders of src/ (back ends one each) the include graph has no cycle: a failure
+// prints the cycle with one include line for each of its edges.
 //
 // and the outside libraries' headers (SDL, SQLite, libcurl, OpenSSL, httplib) only in the back
 // end that binds them. platform/ holds the interfaces and plain implementations only: a folder
@@ -15,6 +19,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -33,7 +38,8 @@ std::string layerOf(const std::string& rel) {
     auto slash = rel.find('/');
     std::string top = slash == std::string::npos ? "" : rel.substr(0, slash);
     if (top == "app") return "app";
-    if (top == "game" || top == "screens" || top == "audio" || top == "services") {
+    if (top == "screens") return "screens";
+    if (top == "game" || top == "audio" || top == "services") {
         std::string stem = fs::path(rel).stem().string();
         if (top == "game" && (stem == "LineSolver" || stem == "BoardRules")) return "logic";
         return "game";
@@ -51,7 +57,8 @@ std::string layerOf(const std::string& rel) {
 bool allowed(const std::string& from, const std::string& to) {
     if (from == to) return true;
     static const std::map<std::string, std::set<std::string>> below = {
-        {"app", {"game", "logic", "sdk", "engine", "platform", "backend:*"}},
+        {"app", {"screens", "game", "logic", "sdk", "engine", "platform", "backend:*"}},
+        {"screens", {"game", "logic", "sdk", "engine", "platform"}},
         {"game", {"logic", "sdk", "engine", "platform"}},
         {"sdk", {"engine", "platform"}},
         {"engine", {"platform"}},
@@ -76,16 +83,28 @@ std::string ownerOfSystemHeader(const std::string& header) {
     return "";
 }
 
-// "engine/Bad.h:3: engine includes game/GameControl.h (layer game)" for each broken edge.
-std::vector<std::string> violations(const fs::path& srcRoot) {
-    static const std::regex include(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
-    std::vector<std::string> out;
+// A quoted include names a path under src/, or a file beside the includer.
+std::string resolveInclude(const fs::path& srcRoot, const fs::path& file, const std::string& target) {
+    if (fs::exists(srcRoot / target)) return target;
+    if (fs::exists(file.parent_path() / target))
+        return fs::relative(file.parent_path() / target, srcRoot).lexically_normal().generic_string();
+    return target;
+}
+
+std::vector<fs::path> sourceFiles(const fs::path& srcRoot) {
     std::vector<fs::path> files;
     for (auto& e : fs::recursive_directory_iterator(srcRoot))
         if (e.is_regular_file() && (e.path().extension() == ".h" || e.path().extension() == ".cpp"))
             files.push_back(e.path());
     std::sort(files.begin(), files.end());
-    for (const fs::path& file : files) {
+    return files;
+}
+
+// "engine/Bad.h:3: engine includes game/GameControl.h (layer game)" for each broken edge.
+std::vector<std::string> violations(const fs::path& srcRoot) {
+    static const std::regex include(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
+    std::vector<std::string> out;
+    for (const fs::path& file : sourceFiles(srcRoot)) {
         std::string rel = fs::relative(file, srcRoot).generic_string();
         std::string from = layerOf(rel);
         if (from == "platform") {
@@ -109,12 +128,7 @@ std::vector<std::string> violations(const fs::path& srcRoot) {
                     out.push_back(where + from + " includes <" + target + ">, which only " + owner + " may");
                 continue;
             }
-            // A quoted include names a path under src/, or a file beside the includer.
-            std::string resolved =
-                fs::exists(srcRoot / target) ? target
-                : fs::exists(file.parent_path() / target)
-                    ? fs::relative(file.parent_path() / target, srcRoot).lexically_normal().generic_string()
-                    : target;
+            std::string resolved = resolveInclude(srcRoot, file, target);
             std::string to = layerOf(resolved);
             if (to.empty()) {
                 out.push_back(where + "includes \"" + target + "\", which is in no layer");
@@ -126,6 +140,65 @@ std::vector<std::string> violations(const fs::path& srcRoot) {
     return out;
 }
 
+// The folder of a path relative to src/ in the cycle check: its top folder, or
+// "backends/NAME" for a back end; "" for a file at the top.
+std::string folderOf(const std::string& rel) {
+    auto slash = rel.find('/');
+    if (slash == std::string::npos) return "";
+    std::string top = rel.substr(0, slash);
+    if (top != "backends") return top;
+    auto next = rel.find('/', slash + 1);
+    return next == std::string::npos ? "" : rel.substr(0, next);
+}
+
+// The first include cycle between folders, as "game -> screens -> game" and then one include
+// line for each edge ("  game/A.cpp:3 includes screens/B.h"); "" when there is none.
+std::string folderCycle(const fs::path& srcRoot) {
+    static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    std::map<std::string, std::map<std::string, std::string>> edges;  // from -> to -> first include line
+    for (const fs::path& file : sourceFiles(srcRoot)) {
+        std::string rel = fs::relative(file, srcRoot).generic_string();
+        std::string from = folderOf(rel);
+        std::ifstream in(file);
+        std::string line;
+        for (int n = 1; std::getline(in, line); ++n) {
+            std::smatch m;
+            if (!std::regex_search(line, m, include)) continue;
+            std::string resolved = resolveInclude(srcRoot, file, m[1]);
+            std::string to = folderOf(resolved);
+            if (from.empty() || to.empty() || to == from) continue;
+            edges[from].emplace(to, rel + ":" + std::to_string(n) + " includes " + resolved);
+        }
+    }
+    // Depth first, in name order so the same tree always reports the same cycle.
+    std::map<std::string, int> state;  // 0 unseen, 1 on the path, 2 done
+    std::vector<std::string> path;
+    std::string found;
+    std::function<bool(const std::string&)> visit = [&](const std::string& at) {
+        state[at] = 1;
+        path.push_back(at);
+        for (auto& [to, where] : edges[at]) {
+            if (state[to] == 1) {
+                auto start = std::find(path.begin(), path.end(), to);
+                std::vector<std::string> cycle(start, path.end());
+                cycle.push_back(to);
+                for (size_t i = 0; i < cycle.size(); ++i) found += (i ? " -> " : "") + cycle[i];
+                for (size_t i = 0; i + 1 < cycle.size(); ++i) found += "\n  " + edges[cycle[i]][cycle[i + 1]];
+                return true;
+            }
+            if (state[to] == 0 && visit(to)) return true;
+        }
+        path.pop_back();
+        state[at] = 2;
+        return false;
+    };
+    std::vector<std::string> folders;
+    for (auto& [from, tos] : edges) folders.push_back(from);
+    for (const std::string& f : folders)
+        if (state[f] == 0 && visit(f)) break;
+    return found;
+}
+
 std::string joined(const std::vector<std::string>& lines) {
     std::string s;
     for (auto& l : lines) s += l + "\n";
@@ -135,6 +208,10 @@ std::string joined(const std::vector<std::string>& lines) {
 TEST(Layers, EveryIncludeOfTheSourceTreeGoesDownOrStaysInItsLayer) {
     auto found = violations(fs::path(NONOGRAM_SOURCE_DIR) / "src");
     EXPECT_TRUE(found.empty()) << joined(found);
+}
+
+TEST(Layers, TheFoldersOfTheSourceTreeIncludeEachOtherWithoutACycle) {
+    EXPECT_EQ(folderCycle(fs::path(NONOGRAM_SOURCE_DIR) / "src"), "");
 }
 
 // A throw-away tree with one includer and, where the case needs it, the included file.
@@ -161,7 +238,7 @@ TEST_F(LayersFixture, NamesTheFileAndLineOfAnEdgeThatGoesUpOrSideways) {
         {"engine/Bad.h", "\"game/GameControl.h\"", "engine/Bad.h:3: engine includes game/GameControl.h (layer game)"},
         {"game/Bad.cpp", "\"app/Launcher.h\"", "game/Bad.cpp:3: game includes app/Launcher.h (layer app)"},
         {"platform/Bad.h", "\"engine/Math.h\"", "platform/Bad.h:3: platform includes engine/Math.h (layer engine)"},
-        {"sdk/core/Bad.h", "\"screens/UIDialog.h\"", "sdk/core/Bad.h:3: sdk includes screens/UIDialog.h (layer game)"},
+        {"sdk/core/Bad.h", "\"screens/UIDialog.h\"", "sdk/core/Bad.h:3: sdk includes screens/UIDialog.h (layer screens)"},
         {"backends/sdl/Bad.cpp", "\"backends/sqlite/Store.h\"",
          "backends/sdl/Bad.cpp:3: backend:sdl includes backends/sqlite/Store.h (layer backend:sqlite)"},
         {"platform/sdl/Bad.cpp", "\"platform/Log.h\"",
@@ -178,6 +255,16 @@ TEST_F(LayersFixture, NamesTheFileAndLineOfAnEdgeThatGoesUpOrSideways) {
         {"backends/sqlite/Good.cpp", "<sqlite3.h>", ""},
         {"backends/web/Good.cpp", "\"platform/Http.h\"", ""},
         {"screens/Good.cpp", "\"sdk/core/Messenger.h\"", ""},
+        {"game/Bad.cpp", "\"screens/UIGame.h\"", "game/Bad.cpp:3: game includes screens/UIGame.h (layer screens)"},
+        {"audio/Bad.cpp", "\"screens/UIManage.h\"", "audio/Bad.cpp:3: game includes screens/UIManage.h (layer screens)"},
+        {"services/Bad.h", "\"screens/ads/AdInit.h\"",
+         "services/Bad.h:3: game includes screens/ads/AdInit.h (layer screens)"},
+        {"sdk/ads/Bad.cpp", "\"screens/UIManage.h\"", "sdk/ads/Bad.cpp:3: sdk includes screens/UIManage.h (layer screens)"},
+        {"screens/ads/Bad.cpp", "\"app/Launcher.h\"", "screens/ads/Bad.cpp:3: screens includes app/Launcher.h (layer app)"},
+        {"screens/Good.cpp", "\"game/GameControl.h\"", ""},
+        {"screens/ads/Good.cpp", "\"services/GAEvent.h\"", ""},
+        {"screens/Good.cpp", "\"game/LineSolver.h\"", ""},
+        {"app/Good.cpp", "\"screens/ScreenComponents.h\"", ""},
     };
     for (const Case& c : cases) {
         fs::remove_all(root);
@@ -188,6 +275,31 @@ TEST_F(LayersFixture, NamesTheFileAndLineOfAnEdgeThatGoesUpOrSideways) {
         std::vector<std::string> expected;
         if (*c.expected) expected.push_back(c.expected);
         EXPECT_EQ(found, expected) << c.file << " " << c.include;
+    }
+}
+
+TEST_F(LayersFixture, AFolderCycleIsPrintedWithTheIncludeOfEachEdge) {
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> files;  // file, the file it includes ("" none)
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{{"game/A.cpp", "screens/B.h"}, {"screens/B.h", "game/A.h"}, {"game/A.h", ""}},
+         "game -> screens -> game\n  game/A.cpp:1 includes screens/B.h\n  screens/B.h:1 includes game/A.h"},
+        {{{"audio/A.cpp", "game/B.h"}, {"game/B.h", "services/C.h"}, {"services/C.h", "audio/D.h"}, {"audio/D.h", ""}},
+         "audio -> game -> services -> audio\n  audio/A.cpp:1 includes game/B.h\n  game/B.h:1 includes services/C.h\n"
+         "  services/C.h:1 includes audio/D.h"},
+        // Down a chain, and the folders of a back end and of a folder's own subfolder: no cycle.
+        {{{"screens/A.cpp", "game/B.h"}, {"game/B.h", "engine/C.h"}, {"engine/C.h", ""}}, ""},
+        {{{"backends/sdl/A.cpp", "backends/sqlite/B.h"}, {"backends/sqlite/B.h", "platform/C.h"}, {"platform/C.h", ""}},
+         ""},
+        {{{"screens/A.cpp", "screens/ads/B.h"}, {"screens/ads/B.h", "screens/A.h"}, {"screens/A.h", ""}}, ""},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(root);
+        for (auto& [file, included] : c.files)
+            write(file, *included ? std::string("#include \"") + included + "\"\n" : "#pragma once\n");
+        EXPECT_EQ(folderCycle(root), c.expected) << c.files.front().first;
     }
 }
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardFixture.h"
+#include "support/GameSceneFixture.h"
 #include "engine/ui/UiLayout.h"
-#include "game/DataSetting.h"
+#include "audio/DataSetting.h"
 #include "game/UIblcok.h"
 #include "game/life.h"
 #include "screens/BoardNotice.h"
@@ -29,10 +29,10 @@
 #include "screens/UiRelife.h"
 #include "sdk/core/UIDialog.h"
 
-namespace boardtest {
+namespace scenetest {
 namespace {
 
-class GameScreens : public BoardFixture {
+class GameScreens : public GameSceneFixture {
 protected:
     GameScreens() { returningPlayer = true; }
     template <class T>
@@ -938,4 +938,4 @@ TEST_F(GameScreens, ListManagerMakesOneNumberedItemPerStatus) {
 }
 
 }  // namespace
-}  // namespace boardtest
+}  // namespace scenetest

@@ -8,6 +8,7 @@
 #include "engine/Scene.h"
 #include "engine/Services.h"
 #include "game/GameUser.h"
+#include "game/InitScript.h"
 #include "platform/Analytics.h"
 #include "platform/sim/SimClock.h"
 #include "services/GAEvent.h"
@@ -73,6 +74,9 @@ TEST_F(AnalyticsGatewayTest, DesignEventIdsAreFilledIn) {
     GAEvent::SendFlow("A{0}B{1}C{2}{0}", "x", "y", "z");
     GAEvent::SendFlow("{0}|{1}", "{1}", "b", "");
     GAEvent::SendSimple("ADBanner:Loaded:admob");
+    GAEvent::levelText = nullptr;
+    GAEvent::SendCustom(GAEvent::ADREWARD_LIVES_POPUP);  // no level text yet: nothing is sent
+    InitScript::HandLevelToAnalytics();                  // as the game does when it reads its record
     GameUser::Instance.LastLevel = 12;
     GAEvent::SendCustom(GAEvent::ADREWARD_LIVES_POPUP);
     GAEvent::SendCustom("Score", 2.5f);

@@ -1,6 +1,6 @@
 // GameSaveData.h: the save-object store: any object kept as compact JSON under a key of the
 // preference store. VelmorSDK::GameSaveData is the SDK's copy; the game's ::GameSaveData
-// (game/GameSaveData.h) shares this implementation through SaveObjectStore.
+// (services/GameSaveData.h) shares this implementation through SaveObjectStore.
 //
 // There is no reflection in C++, so a saved type lists its public members, in declaration
 // order, with one of the two macros below (beside the type, in its namespace, or inside it):

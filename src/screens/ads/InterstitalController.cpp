@@ -1,8 +1,8 @@
 // InterstitalController.cpp: the interstitial routine, its side timers and the listeners
 // that end its wait.
-#include "game/ads/InterstitalController.h"
+#include "screens/ads/InterstitalController.h"
 
-#include "game/UIManage.h"
+#include "screens/UIManage.h"
 #include "platform/Log.h"
 #include "screens/UIDialog.h"
 #include "sdk/ads/AdSdk.h"

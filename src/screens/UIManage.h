@@ -1,20 +1,15 @@
-// UIManage.h: the screen registry and level catalogue. Created with the scene, it runs the
-// data start-up, fills the level tracks on a first run and loads the three level lists; it
-// turns a level index into the puzzle's picture pair and display name.
+// UIManage.h: the screen registry. Created with the scene, it runs the data start-up and loads
+// the level lists into the catalogue it is (LevelCatalogue); every part of the screens reaches
+// every screen, the board camera and the shared flags through it.
 //
 // Screen references and the board camera are layout settings naming scene objects. Every use
 // of a screen is checked and logged when the layout leaves it out.
-//
-// Bad data (a missing list line, a picture that is missing, not a picture or not n by n
-// pixels) logs an error naming the list line or file; getTexture10/15 then return false.
 #pragma once
 
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "engine/Component.h"
-#include "platform/Image.h"
+#include "game/LevelCatalogue.h"
 
 namespace engine {
 class Camera;
@@ -37,7 +32,7 @@ class UIMenu;
 class UIGuide;
 class UiRelife;
 
-class UIManage : public engine::Component {
+class UIManage : public engine::Component, public LevelCatalogue {
 public:
     static inline UIManage* selfInstance = nullptr;
 
@@ -64,16 +59,8 @@ public:
     float cameraOffectY = 0;
     float cameraOY = 0;
     engine::Camera* bgCamera = nullptr;
-    std::vector<std::string> lineArray5, lineArray10, lineArray15;
-    std::string path;
-    std::optional<platform::Image> textureBlack;
-    std::optional<platform::Image> textureOri;
-    std::string imageName;
+    // The level lists, `path`, the picture pair, `imageName` and `use` are the catalogue's.
     int ssss = 0;
-    std::string use;
-
-    static constexpr int kOffset10 = 435;  // first coloured twin in "level10"
-    static constexpr int kOffset15 = 447;  // first coloured twin in "level15"
 
     void Deserialize(engine::LayoutReader& reader) override;
     void Awake() override;
@@ -81,13 +68,6 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-    // Pair s into textureBlack / textureOri from `path`; false (with a logged error) when the
-    // pair is not two n-by-n pictures.
-    bool getTexture10(int s);
-    bool getTexture15(int s);
-    void getName10(int s);
-    void getName15(int s);
-    void getName5(int s);
     // Opens the tutorial for a first-time player, the home screen otherwise; only the first
     // call acts.
     void LoadFinish();
@@ -95,16 +75,6 @@ public:
     bool ShowDailyChallenge();
     void CloseGuide();
 
-    // The list split at line feeds only (a carriage return stays on its line).
-    static std::vector<std::string> SplitLines(const std::string& text);
-    // The display name in a "prefix_name#suffix.ext" line (see getName10).
-    static std::string NameOfLine(const std::string& line);
-
 private:
     bool loadFinished_ = false;
-    bool loadPair(const std::vector<std::string>& lines, const char* list, int offset, int n, int s);
-    std::optional<platform::Image> loadPicture(const std::string& resourcePath, const std::string& what, int n,
-                                               bool& ok);
-    void setName(const std::vector<std::string>& lines, const char* list, int s);
-    std::vector<std::string> loadList(const char* name);
 };

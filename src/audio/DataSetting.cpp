@@ -1,8 +1,8 @@
 // DataSetting.cpp: the switches and their store.
-#include "game/DataSetting.h"
+#include "audio/DataSetting.h"
 
 #include "audio/GameMusic.h"
-#include "game/GameSaveData.h"
+#include "services/GameSaveData.h"
 
 void DataSetting::Awake() {
     GameSaveData* store = GameSaveData::Instance();

@@ -2,16 +2,16 @@
 // and Escape: back on the screen on top, the quit prompt on home alone.
 #include <gtest/gtest.h>
 
-#include "BoardFixture.h"
+#include "support/GameSceneFixture.h"
 #include "engine/ui/UiLayout.h"
 #include "screens/KeyboardNavigation.h"
 #include "screens/UIDialog.h"
 #include "sdk/core/UIDialog.h"
 
-namespace boardtest {
+namespace scenetest {
 namespace {
 
-class KeyboardNavigationTest : public BoardFixture {
+class KeyboardNavigationTest : public GameSceneFixture {
 protected:
     void press(engine::Key k) {
         engine::InputEvent e{};
@@ -92,4 +92,4 @@ TEST_F(KeyboardNavigationTest, TabGoesRoundTheTopScreensButtonsAndReturnPressesT
 }
 
 }  // namespace
-}  // namespace boardtest
+}  // namespace scenetest

@@ -1,11 +1,11 @@
 // AdInit.cpp: adapter creation, the start-up calls and the analytics names of ad events.
-#include "game/ads/AdInit.h"
+#include "screens/ads/AdInit.h"
 
 #include <memory>
 
 #include "engine/Layout.h"
-#include "game/UIManage.h"
-#include "game/ads/InterstitalController.h"
+#include "screens/UIManage.h"
+#include "screens/ads/InterstitalController.h"
 #include "platform/AdNetworks.h"
 #include "platform/Log.h"
 #include "sdk/ads/AdAdmob.h"

@@ -1,5 +1,5 @@
 // UILoadingAds.cpp: the spinner of the loading-ads screen.
-#include "game/ads/UILoadingAds.h"
+#include "screens/ads/UILoadingAds.h"
 
 #include <cmath>
 

@@ -99,7 +99,7 @@ void AdSdk::InitAds(engine::GameObject* canvas) {
     pausedAt_ = localSeconds();
     auto* host = services().find<platform::Host>();
     if (!host || host->platform() != platform::PlatformKind::Android) return;
-    adConfig = std::make_unique<AdConfig>();
+    adConfig = std::make_unique<AdConfig>(services());
     StartCoroutine(ConfigurationWait());
 }
 

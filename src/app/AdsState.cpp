@@ -43,10 +43,9 @@ nlohmann::json shownJson(const platform::AdDisplay::Shown& s) {
     return j;
 }
 
-nlohmann::json adsSnapshot(engine::Services& services) {
+nlohmann::json adsSnapshot(engine::Services& services, engine::Scene& scene) {
     nlohmann::json out = nlohmann::json::object();
-    engine::Scene* scene = engine::Scene::current();
-    AdSdk* sdk = scene ? scene->FindObjectOfType<AdSdk>() : nullptr;
+    AdSdk* sdk = scene.FindObjectOfType<AdSdk>();
     out["isAdInited"] = sdk && sdk->isAdInited;
     out["configured"] = sdk && sdk->IsAdConfInited();
     if (sdk && sdk->adConfig) {
@@ -89,7 +88,7 @@ nlohmann::json adsSnapshot(engine::Services& services) {
                    UIManage::selfInstance->uiLoadingAds->gameObject()->activeSelf();
     screen["loadingAds"] = loading;
     out["onScreen"] = screen;
-    auto* controller = scene ? scene->FindObjectOfType<InterstitalController>() : nullptr;
+    auto* controller = scene.FindObjectOfType<InterstitalController>();
     out["interstitialAttempts"] = controller ? controller->times : 0;
     out["cancelMessages"] = controller ? controller->cancelMessagesHeard : 0;
     out["videoCompletions"] = gVideoCompletions;
@@ -175,9 +174,9 @@ void registerAdScriptCommands(engine::ScriptCommands& commands) {
     commands.add("ad", {"ad close|watch|interstitial|video|wait WHAT [SECONDS]", adShape, adCommand});
 }
 
-void registerAdSnapshot(engine::SnapshotRegistry& snapshot, engine::Services& services) {
+void registerAdSnapshot(engine::SnapshotRegistry& snapshot, engine::Services& services, engine::Scene& scene) {
     engine::Services* s = &services;
-    snapshot.add("ads", [s] { return adsSnapshot(*s); });
+    snapshot.add("ads", [s, &scene] { return adsSnapshot(*s, scene); });
 }
 
 }  // namespace app

@@ -236,11 +236,10 @@ void installBackEnds(Program& p) {
     p.display = p.services.find<engine::Display>();
 }
 
-// Component types by the names layout files use, script commands and snapshot members.
-void registerEverything(Program& p) {
+// Component types by the names layout files use, and script commands.
+void registerTypesAndCommands(Program& p) {
     registerComponentTypes(p.components);
     registerScriptCommands(p.commands);
-    registerSnapshotMembers(p.snapshot, p.services);
 }
 
 void makeApp(Program& p) {
@@ -253,10 +252,11 @@ void makeApp(Program& p) {
     if (p.kind == platform::PlatformKind::Editor) p.app->input().setMouseAsTouch(false);
 }
 
-// The snapshot members that read the running app.
-void registerAppSnapshot(Program& p) {
+// The snapshot members, which read the running app.
+void registerSnapshot(Program& p) {
     engine::App& app = *p.app;
     engine::SnapshotRegistry& snapshot = p.snapshot;
+    registerSnapshotMembers(snapshot, p.services, app.scene());
     platform::PreferenceStore& prefs = *p.prefs;
     snapshot.add("frame", [&app] { return app.framesRun(); });
     snapshot.add("dialogs", [&app] {
@@ -411,7 +411,8 @@ int finish(Program& p, int rc) {
         if (rc == 0) rc = 2;
     }
     // These read the app and the runner, which go before the registry does.
-    for (const char* member : {"frame", "dialogs", "stalled", "cellPixels"}) p.snapshot.remove(member);
+    for (const char* member : {"frame", "dialogs", "stalled", "cellPixels", "ads", "selfAd", "rewardBoard", "rate"})
+        p.snapshot.remove(member);
     return rc;
 }
 
@@ -426,9 +427,9 @@ int Launcher::Run(const LaunchOptions& options) {
         readScript(p);
         provideCoreServices(p);
         installBackEnds(p);
-        registerEverything(p);
+        registerTypesAndCommands(p);
         makeApp(p);
-        registerAppSnapshot(p);
+        registerSnapshot(p);
         loadScene(p);
     } catch (const StartupError& e) {
         return startupError(e.what());

@@ -34,10 +34,10 @@ void registerScriptCommands(engine::ScriptCommands& commands) {
     registerPromoScriptCommands(commands);
 }
 
-void registerSnapshotMembers(engine::SnapshotRegistry& snapshot, engine::Services& services) {
+void registerSnapshotMembers(engine::SnapshotRegistry& snapshot, engine::Services& services, engine::Scene& scene) {
     registerPlayerSnapshot(snapshot, services);
-    registerAdSnapshot(snapshot, services);
-    VelmorSDK::registerPromoSnapshot(snapshot, services);
+    registerAdSnapshot(snapshot, services, scene);
+    VelmorSDK::registerPromoSnapshot(snapshot, services, scene);
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 
 namespace engine {
 class ComponentRegistry;
+class Scene;
 class ScriptCommands;
 class Services;
 class SnapshotRegistry;
@@ -20,8 +21,8 @@ void registerComponentTypes(engine::ComponentRegistry& components);
 // and the promotion's).
 void registerScriptCommands(engine::ScriptCommands& commands);
 
-// The snapshot members that need only the services (the app's own, which read the running
-// app, are added once it exists).
-void registerSnapshotMembers(engine::SnapshotRegistry& snapshot, engine::Services& services);
+// The subsystems' snapshot members (the player record, the ads, the promotion), which read the
+// services and the scene of the running app.
+void registerSnapshotMembers(engine::SnapshotRegistry& snapshot, engine::Services& services, engine::Scene& scene);
 
 }  // namespace app

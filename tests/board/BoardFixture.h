@@ -104,7 +104,6 @@ protected:
         GameUser::ResetForTests();
         InitScript::ResetForTests();
         Storage::ResetForTests();
-        AudioSourcePool::ResetForTests();
         UIManage::selfInstance = nullptr;
     }
 

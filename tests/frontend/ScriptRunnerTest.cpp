@@ -196,13 +196,13 @@ TEST_F(ScriptRun, AWindowPacedWaitRunsOnlyTheFramesAWindowWouldAndNamesAStall) {
         {"a tween of 0.5 s: a frame each 1/60 s until its end and one more",
          [](engine::App& a) {
              auto* o = a.scene().CreateObject("T");
-             engine::tween::Value(
+             (void)engine::tween::Value(
                  o, [] { return 0.0f; }, [](float) {}, 1, 0.5f);
          },
          31, 33, true},
         {"a wait shorter than what goes on ends on time", [](engine::App& a) {
              auto* o = a.scene().CreateObject("T");
-             engine::tween::Value(
+             (void)engine::tween::Value(
                  o, [] { return 0.0f; }, [](float) {}, 1, 5.0f);
          },
          60, 60, false},

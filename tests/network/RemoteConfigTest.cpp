@@ -42,7 +42,7 @@ public:
     std::vector<double> countedAt;
     double csvAskedAt = -1;
     std::string csvUrl;
-    void Start() override { StartCoroutine(Poll()); }
+    void Start() override { (void)StartCoroutine(Poll()); }
     engine::Routine Poll() {
         for (;;) {
             co_await engine::WaitSeconds{0.1};

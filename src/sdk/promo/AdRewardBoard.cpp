@@ -57,7 +57,7 @@ void AdRewardBoard::promoteInstalled() {
 
 void AdRewardBoard::InitAds() {
     SelfAd* selfAd = SelfAd::Instance();
-    if (selfAd && selfAd->inited()) StartCoroutine(AsyncInitAds());
+    if (selfAd && selfAd->inited()) (void)StartCoroutine(AsyncInitAds());
 }
 
 engine::Routine AdRewardBoard::AsyncInitAds() {

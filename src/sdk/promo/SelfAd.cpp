@@ -46,7 +46,7 @@ void SelfAd::Init(const std::string& conf, const std::string& icon, const std::s
         auto me = weak.lock();
         if (!me || !*me) return;
         Utils::Log("AdSdk selfad DownloadContent content: " + Utils::LogSafe(content));
-        (*me)->StartCoroutine((*me)->FetchConfig(content));
+        (void)(*me)->StartCoroutine((*me)->FetchConfig(content));
     });
 }
 

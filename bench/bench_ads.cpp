@@ -48,7 +48,7 @@ struct Mediation {
         VelmorSDK::ResetAllSingletonsForTests();
         VelmorSDK::WatchDog::Instance()->ForceSetNoDog();
         sdk = AdSdk::Instance();
-        sdk->adConfig = std::make_unique<VelmorSDK::AdConfig>();
+        sdk->adConfig = std::make_unique<VelmorSDK::AdConfig>(services);
         sdk->adConfig->isInit = true;
         sdk->adConfig->showBanner = sdk->adConfig->showInterstitial = true;
         const char* names[] = {"admob", "fb", "u3d", "own"};

@@ -102,7 +102,6 @@ struct Board {
         GameUser::ResetForTests();
         InitScript::ResetForTests();
         Storage::ResetForTests();
-        AudioSourcePool::ResetForTests();
         UIManage::selfInstance = nullptr;
     }
     void frame() {

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)quiet;
     static engine::ComponentRegistry components = [] {
         engine::ComponentRegistry reg;
-        testwiring::registerAll(reg);
+        app::registerComponentTypes(reg);
         return reg;
     }();
     platform::SimClock clock;

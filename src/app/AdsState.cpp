@@ -5,9 +5,13 @@
 //                               nofullscreen, interstitial, video); fails after SECONDS (10)
 //   ad interstitial             one attempt of the game's interstitial routine
 //   ad video                    asks for a rewarded video; its completion is counted
-#include <memory>
-
 #include "app/AdsState.h"
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <string_view>
 
 #include "engine/App.h"
 #include "engine/GameObject.h"
@@ -39,10 +43,9 @@ nlohmann::json shownJson(const platform::AdDisplay::Shown& s) {
     return j;
 }
 
-nlohmann::json adsSnapshot(engine::Services& services) {
+nlohmann::json adsSnapshot(engine::Services& services, engine::Scene& scene) {
     nlohmann::json out = nlohmann::json::object();
-    engine::Scene* scene = engine::Scene::current();
-    AdSdk* sdk = scene ? scene->FindObjectOfType<AdSdk>() : nullptr;
+    AdSdk* sdk = scene.FindObjectOfType<AdSdk>();
     out["isAdInited"] = sdk && sdk->isAdInited;
     out["configured"] = sdk && sdk->IsAdConfInited();
     if (sdk && sdk->adConfig) {
@@ -85,15 +88,17 @@ nlohmann::json adsSnapshot(engine::Services& services) {
                    UIManage::selfInstance->uiLoadingAds->gameObject()->activeSelf();
     screen["loadingAds"] = loading;
     out["onScreen"] = screen;
-    auto* controller = scene ? scene->FindObjectOfType<InterstitalController>() : nullptr;
+    auto* controller = scene.FindObjectOfType<InterstitalController>();
     out["interstitialAttempts"] = controller ? controller->times : 0;
     out["cancelMessages"] = controller ? controller->cancelMessagesHeard : 0;
     out["videoCompletions"] = gVideoCompletions;
     return out;
 }
 
-bool condition(engine::App& app, const std::string& what, bool& known) {
-    known = true;
+// What "ad wait" can wait for.
+constexpr std::string_view kConditions[] = {"config", "banner", "fullscreen", "nofullscreen", "interstitial", "video"};
+
+bool condition(engine::App& app, const std::string& what) {
     auto* display = app.scene().services().find<platform::AdDisplay>();
     AdSdk* sdk = app.scene().FindObjectOfType<AdSdk>();
     if (what == "config") return sdk && sdk->IsAdConfInited();
@@ -106,14 +111,32 @@ bool condition(engine::App& app, const std::string& what, bool& known) {
                 if (ad->IsInterstitalLoaded()) return true;
         return false;
     }
-    if (what == "video") return sdk && sdk->IsVideoReady();
-    known = false;
+    return what == "video" && sdk && sdk->IsVideoReady();
+}
+
+constexpr const char* kAdUsage = "ad wants close, watch, interstitial, video or wait WHAT [SECONDS]";
+
+// "ad close|watch|interstitial|video", or "ad wait WHAT [SECONDS]" on a known condition.
+bool adShape(const std::vector<std::string>& args, std::string& error) {
+    const std::string what = args.empty() ? "" : args[0];
+    if (args.size() == 1 && (what == "close" || what == "watch" || what == "interstitial" || what == "video"))
+        return true;
+    if (what == "wait" && (args.size() == 2 || args.size() == 3)) {
+        if (std::find(std::begin(kConditions), std::end(kConditions), args[1]) == std::end(kConditions)) {
+            error = "ad wait: unknown condition '" + args[1] +
+                    "' (config, banner, fullscreen, nofullscreen, interstitial, video)";
+            return false;
+        }
+        double limit = 10;
+        return engine::waitSeconds(args, 2, "ad", limit, error);
+    }
+    error = kAdUsage;
     return false;
 }
 
 bool adCommand(engine::ScriptActions& a, const std::vector<std::string>& args, std::string& error) {
     auto* display = a.app().scene().services().find<platform::AdDisplay>();
-    const std::string what = args.empty() ? "" : args[0];
+    const std::string& what = args[0];
     if (what == "close" || what == "watch") {
         bool done = display && (what == "close" ? display->CloseFullScreen() : display->WatchFullScreenToEnd());
         if (!done) error = "no full-screen ad on show";
@@ -139,30 +162,21 @@ bool adCommand(engine::ScriptActions& a, const std::vector<std::string>& args, s
         });
         return true;
     }
-    if (what == "wait" && (args.size() == 2 || args.size() == 3)) {
-        double limit = 10;
-        if (!engine::waitSeconds(args, 2, "ad", limit, error)) return false;
-        bool known = true;
-        condition(a.app(), args[1], known);
-        if (!known) {
-            error = "ad wait: unknown condition '" + args[1] +
-                    "' (config, banner, fullscreen, nofullscreen, interstitial, video)";
-            return false;
-        }
-        return engine::stepFramesUntil(
-            a, [&] { return condition(a.app(), args[1], known); }, limit, "ad wait " + args[1], error);
-    }
-    error = "ad wants close, watch, interstitial, video or wait WHAT [SECONDS]";
-    return false;
+    double limit = 10;
+    if (!engine::waitSeconds(args, 2, "ad", limit, error)) return false;
+    return engine::stepFramesUntil(
+        a, [&] { return condition(a.app(), args[1]); }, limit, "ad wait " + args[1], error);
 }
 
 }  // namespace
 
-void registerAdScriptCommands(engine::ScriptCommands& commands) { commands.add("ad", adCommand); }
+void registerAdScriptCommands(engine::ScriptCommands& commands) {
+    commands.add("ad", {"ad close|watch|interstitial|video|wait WHAT [SECONDS]", adShape, adCommand});
+}
 
-void registerAdSnapshot(engine::SnapshotRegistry& snapshot, engine::Services& services) {
+void registerAdSnapshot(engine::SnapshotRegistry& snapshot, engine::Services& services, engine::Scene& scene) {
     engine::Services* s = &services;
-    snapshot.add("ads", [s] { return adsSnapshot(*s); });
+    snapshot.add("ads", [s, &scene] { return adsSnapshot(*s, scene); });
 }
 
 }  // namespace app

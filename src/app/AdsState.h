@@ -6,6 +6,7 @@
 #pragma once
 
 namespace engine {
+class Scene;
 class ScriptCommands;
 class Services;
 class SnapshotRegistry;
@@ -14,6 +15,6 @@ class SnapshotRegistry;
 namespace app {
 
 void registerAdScriptCommands(engine::ScriptCommands& commands);
-void registerAdSnapshot(engine::SnapshotRegistry& snapshot, engine::Services& services);
+void registerAdSnapshot(engine::SnapshotRegistry& snapshot, engine::Services& services, engine::Scene& scene);
 
 }  // namespace app

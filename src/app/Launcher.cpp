@@ -1,34 +1,33 @@
-// Launcher.cpp: start-up (the whole wiring of the program, in order), the run loops and what
-// is written at exit.
+// Launcher.cpp: start-up as a list of steps (each below, in the order Run calls them), the
+// run loops and what is written at exit.
 #include "app/Launcher.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
-#include <sstream>
+#include <stdexcept>
 
-#include "app/AdsState.h"
-#include "app/PromoCommands.h"
 #include "app/ScreenSnapshot.h"
 #include "app/ScriptRunner.h"
-#include "audio/AudioComponents.h"
+#include "app/Wiring.h"
+#include "backends/crypto/InstallCrypto.h"
+#include "backends/curl/InstallCurl.h"
+#include "backends/sandbox/InstallSandbox.h"
+#include "backends/sdl/InstallSdl.h"
+#include "backends/sqlite/InstallSqlite.h"
 #include "engine/App.h"
 #include "engine/AppContext.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Display.h"
-#include "engine/EngineComponents.h"
 #include "engine/HttpPump.h"
-#include "engine/Layout.h"
 #include "engine/Scene.h"
 #include "engine/ScriptCommands.h"
 #include "engine/SnapshotRegistry.h"
-#include "game/BoardStarter.h"
-#include "game/GameComponents.h"
 #include "game/GameServices.h"
-#include "game/GameUser.h"
 #include "platform/Audio.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
@@ -37,18 +36,9 @@
 #include "platform/Resources.h"
 #include "platform/Settings.h"
 #include "platform/SystemClock.h"
-#include "backends/crypto/InstallCrypto.h"
-#include "backends/curl/InstallCurl.h"
-#include "backends/sandbox/InstallSandbox.h"
-#include "backends/sdl/InstallSdl.h"
 #include "platform/sim/SimClock.h"
-#include "backends/sqlite/InstallSqlite.h"
-#include "screens/ScreenComponents.h"
 #include "screens/UIDialog.h"
-#include "sdk/SdkComponents.h"
 #include "sdk/core/UIDialog.h"
-#include "sdk/promo/PromoSnapshot.h"
-#include "services/ServiceComponents.h"
 
 namespace app {
 
@@ -118,270 +108,335 @@ void applyHost(platform::Settings& settings, std::string base) {
     settings.set("remoteSettingsUrl", base + "/remote_settings.json");
 }
 
-}  // namespace
-
-int Launcher::Run(const LaunchOptions& o) {
-    if (o.log) keepLog();
-
-    std::error_code ec;
-    std::filesystem::path assets =
-        o.assetsDir.empty() ? std::filesystem::path("assets") : std::filesystem::path(o.assetsDir);
-    if (!std::filesystem::is_directory(assets, ec)) return startupError("assets folder not found: " + assets.string());
-
+// Everything a run is made of, in the order start-up makes it (and so the reverse of the order
+// it is torn down in: the app goes first, the back ends after it).
+struct Program {
+    explicit Program(const LaunchOptions& options) : o(options) {}
+    const LaunchOptions& o;
+    std::filesystem::path assets;
+    std::filesystem::path data;
     platform::Settings settings;
+    platform::PlatformKind kind = platform::PlatformKind::Android;
+    std::string scriptText;
+
+    engine::Services services;
+    std::unique_ptr<platform::Clock> clock;
+    std::unique_ptr<platform::Pcg32> random;
+    std::unique_ptr<platform::FileResources> resources;
+    engine::SnapshotRegistry snapshot;
+    engine::ComponentRegistry components;
+    engine::ScriptCommands commands;
+    std::unique_ptr<engine::AppContext> ctx;
+    platform::PreferenceStore* prefs = nullptr;
+    engine::Display* display = nullptr;
+
+    std::unique_ptr<engine::App> app;
+    std::optional<ScriptRunner> runner;
+};
+
+// What start-up cannot go on without; Run prints it as the one "error: ..." line, exit code 2.
+struct StartupError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The settings file, the environment, then the command line, checked before anything is made.
+void readSettings(Program& p) {
+    const LaunchOptions& o = p.o;
+    std::error_code ec;
+    p.assets = o.assetsDir.empty() ? std::filesystem::path("assets") : std::filesystem::path(o.assetsDir);
+    if (!std::filesystem::is_directory(p.assets, ec)) throw StartupError("assets folder not found: " + p.assets.string());
+
+    platform::Settings& settings = p.settings;
     std::string why;
-    const std::filesystem::path settingsFile = assets / "settings.json";
+    const std::filesystem::path settingsFile = p.assets / "settings.json";
     if (!settings.LoadFile(settingsFile.string(), &why)) {
         // A damaged file would silently drop every setting, the signing text of the player
         // record among them: stop instead. Only a package without the file runs on defaults.
-        if (std::filesystem::exists(settingsFile, ec)) return startupError(why);
+        if (std::filesystem::exists(settingsFile, ec)) throw StartupError(why);
         platform::Log::warning("settings not read, using the defaults: " + why);
     }
-    settings.ApplyEnvironment();
+    // An override the user set and we cannot read would leave the run on a value they did not
+    // ask for: refuse it, as a malformed flag is refused.
+    if (!settings.ApplyEnvironment(&why)) throw StartupError(why);
     if (!o.platform.empty()) settings.set("platform", o.platform);
     if (!o.window.empty()) settings.set("window", o.window);
     if (!o.renderer.empty()) settings.set("renderer", o.renderer);
     if (o.startBoard >= 0) settings.set("startBoard", o.startBoard);
     if (!o.host.empty()) applyHost(settings, o.host);
 
-    platform::PlatformKind kind;
     std::string kindName = settings.getString("platform", "android");
-    if (!platform::parsePlatformKind(kindName, kind))
-        return startupError("unknown platform '" + kindName + "' (android, desktop or editor)");
+    if (!platform::parsePlatformKind(kindName, p.kind))
+        throw StartupError("unknown platform '" + kindName + "' (android, desktop or editor)");
     std::string renderer = settings.getString("renderer", "auto");
     if (renderer != "auto" && renderer != "software" && renderer != "hardware")
-        return startupError("unknown renderer '" + renderer + "' (auto, software or hardware)");
+        throw StartupError("unknown renderer '" + renderer + "' (auto, software or hardware)");
     int width = 540, height = 960;
     std::string windowText = settings.getString("window", "540x960");
     if (!parseWindowSize(windowText, width, height))
-        return startupError("window size '" + windowText + "' is not WIDTHxHEIGHT");
+        throw StartupError("window size '" + windowText + "' is not WIDTHxHEIGHT");
     settings.set("windowWidth", width);
     settings.set("windowHeight", height);
+}
 
-    std::filesystem::path data = o.dataDir.empty() ? defaultDataDir() : std::filesystem::path(o.dataDir);
-    std::filesystem::create_directories(data, ec);
-    if (!std::filesystem::is_directory(data, ec)) return startupError("data folder cannot be made: " + data.string());
+void openDataFolder(Program& p) {
+    std::error_code ec;
+    p.data = p.o.dataDir.empty() ? defaultDataDir() : std::filesystem::path(p.o.dataDir);
+    std::filesystem::create_directories(p.data, ec);
+    if (!std::filesystem::is_directory(p.data, ec)) throw StartupError("data folder cannot be made: " + p.data.string());
+}
 
+void readScript(Program& p) {
+    const LaunchOptions& o = p.o;
     if (!o.pace.empty() && o.pace != "fixed" && o.pace != "window")
-        return startupError("unknown pace '" + o.pace + "' (fixed or window)");
+        throw StartupError("unknown pace '" + o.pace + "' (fixed or window)");
+    if (o.script.empty()) return;
+    std::error_code ec;
+    if (!std::filesystem::exists(o.script, ec)) throw StartupError("script file not found: " + o.script);
+    // A folder or a device (/dev/zero) is no script: refuse it before reading.
+    if (!std::filesystem::is_regular_file(o.script, ec)) throw StartupError("script is not a regular file: " + o.script);
+    std::string readError;
+    if (!platform::readTextCapped(o.script, platform::kMaxTextFileBytes, p.scriptText, readError))
+        throw StartupError("script " + readError);
+}
 
-    std::string scriptText;
-    if (!o.script.empty()) {
-        if (!std::filesystem::exists(o.script, ec)) return startupError("script file not found: " + o.script);
-        // A folder or a device (/dev/zero) is no script: refuse it before reading.
-        if (!std::filesystem::is_regular_file(o.script, ec))
-            return startupError("script is not a regular file: " + o.script);
-        std::string readError;
-        if (!platform::readTextCapped(o.script, platform::kMaxTextFileBytes, scriptText, readError))
-            return startupError("script " + readError);
-    }
-
-    // ---- Start-up, in order. Everything the game is made of is wired here and nowhere else.
-    // 1. Core services: clock, random numbers, the assets, the settings, the registries.
-    engine::Services services;
-    std::unique_ptr<platform::Clock> clock;
-    if (o.headless)
-        clock = std::make_unique<platform::SimClock>();
+// Clock, random numbers, the assets, the settings and the registries.
+void provideCoreServices(Program& p) {
+    if (p.o.headless)
+        p.clock = std::make_unique<platform::SimClock>();
     else
-        clock = std::make_unique<platform::SystemClock>();
+        p.clock = std::make_unique<platform::SystemClock>();
     // Headless runs repeat exactly; a windowed game deals differently every time.
-    platform::Pcg32 random(o.headless ? 20240601u : static_cast<uint64_t>(clock->utcNow() * 1000.0));
-    platform::FileResources resources(assets);
-    engine::SnapshotRegistry snapshot;
-    engine::ComponentRegistry components;
-    engine::ScriptCommands commands;
-    services.provide<platform::Clock>(clock.get());
-    services.provide<platform::Random>(&random);
-    services.provide<platform::Resources>(&resources);
-    services.provide<platform::Settings>(&settings);
-    services.provide<engine::SnapshotRegistry>(&snapshot);
-    services.provide<engine::ComponentRegistry>(&components);
+    p.random = std::make_unique<platform::Pcg32>(p.o.headless ? 20240601u
+                                                              : static_cast<uint64_t>(p.clock->utcNow() * 1000.0));
+    p.resources = std::make_unique<platform::FileResources>(p.assets);
+    p.services.provide<platform::Clock>(p.clock.get());
+    p.services.provide<platform::Random>(p.random.get());
+    p.services.provide<platform::Resources>(p.resources.get());
+    p.services.provide<platform::Settings>(&p.settings);
+    p.services.provide<engine::SnapshotRegistry>(&p.snapshot);
+    p.services.provide<engine::ComponentRegistry>(&p.components);
+}
 
-    // 2. Platform back ends: where the store, HTTP, the window, the sound and the host are made.
-    std::unique_ptr<engine::AppContext> ctx(
-        new engine::AppContext{services, settings, assets, data, kind, o.headless, {}});
+// Where the store, HTTP, the window, the sound and the host are made.
+void installBackEnds(Program& p) {
+    p.ctx.reset(new engine::AppContext{p.services, p.settings, p.assets, p.data, p.kind, p.o.headless, {}});
+    engine::AppContext& ctx = *p.ctx;
     platform::installCrypto();
     try {
-        platform::installSqlitePreferences(*ctx);  // <data>/prefs.sqlite
-        platform::installCurl(*ctx);               // HTTP client, remote settings
-        platform::installSdl(*ctx);                // window (or headless canvas), sound, host
-        platform::installDesktopNotifications(*ctx);
-        platform::installSqliteAnalytics(*ctx);    // <data>/analytics.sqlite, posts through HTTP
-        platform::installSandboxAdNetworks(*ctx);  // the three ad networks, over the maker's backend
+        platform::installSqlitePreferences(ctx);  // <data>/prefs.sqlite
+        platform::installCurl(ctx);               // HTTP client, remote settings
+        platform::installSdl(ctx);                // window (or headless canvas), sound, host
+        platform::installDesktopNotifications(ctx);
+        platform::installSqliteAnalytics(ctx);    // <data>/analytics.sqlite, posts through HTTP
+        platform::installSandboxAdNetworks(ctx);  // the three ad networks, over the maker's backend
     } catch (const std::exception& e) {
+        throw StartupError(e.what());
+    }
+    p.prefs = &p.services.get<platform::PreferenceStore>();
+    p.display = p.services.find<engine::Display>();
+}
+
+// Component types by the names layout files use, and script commands.
+void registerTypesAndCommands(Program& p) {
+    registerComponentTypes(p.components);
+    registerScriptCommands(p.commands);
+}
+
+void makeApp(Program& p) {
+    p.app = std::make_unique<engine::App>(p.services, p.display ? p.display->frontEnd : nullptr);
+    try {
+        requireGameServices(p.services);
+    } catch (const engine::MissingService& e) {
+        throw StartupError(e.what());
+    }
+    if (p.kind == platform::PlatformKind::Editor) p.app->input().setMouseAsTouch(false);
+}
+
+// The snapshot members, which read the running app.
+void registerSnapshot(Program& p) {
+    engine::App& app = *p.app;
+    engine::SnapshotRegistry& snapshot = p.snapshot;
+    registerSnapshotMembers(snapshot, p.services, app.scene());
+    platform::PreferenceStore& prefs = *p.prefs;
+    snapshot.add("frame", [&app] { return app.framesRun(); });
+    snapshot.add("dialogs", [&app] {
+        nlohmann::json names = nlohmann::json::array();
+        for (auto* d : app.scene().FindObjectsOfType<::UIDialog>()) names.push_back(d->gameObject()->name());
+        for (auto* d : app.scene().FindObjectsOfType<VelmorSDK::UIDialog>()) names.push_back(d->gameObject()->name());
+        return names;
+    });
+    snapshot.add("prefs", [&prefs] {
+        nlohmann::json out = nlohmann::json::object();
+        for (auto& [k, v] : prefs.Snapshot()) out[k] = v;
+        return out;
+    });
+    snapshot.add("storage", [&prefs] {
+        std::string why = prefs.unsavedReason();
+        return nlohmann::json{{"saving", why.empty()}, {"reason", why}};
+    });
+    engine::Services& services = p.services;
+    snapshot.add("sounds", [&services] {
+        auto* rec = services.find<platform::RecordingAudio>();
+        return rec ? nlohmann::json(rec->effects) : nlohmann::json::array();
+    });
+    snapshot.add("log", [] { return platform::Log::recent(); });
+    registerScreenSnapshot(snapshot, app, p.display ? p.display->textMetrics : nullptr);
+    // Where each board cell's centre is in the window, [r][c] as "board" orders them, in
+    // pixels from the top left: what a driver from outside (real clicks) taps.
+    snapshot.add("cellPixels", [&app] {
+        nlohmann::json rows = nlohmann::json::array();
+        std::string error;
+        for (int r = 0; r < 64; ++r) {
+            nlohmann::json row = nlohmann::json::array();
+            for (int c = 0; c < 64; ++c) {
+                auto px = engine::ScriptCommands::cellPixel(app.scene(), app.screen().size(), r, c, error);
+                if (!px) break;
+                row.push_back({std::lround(px->x), std::lround(px->y)});
+            }
+            if (row.empty()) break;
+            rows.push_back(row);
+        }
+        return rows;
+    });
+}
+
+// The objects that outlive every scene load, then the scene, checked for what the game needs.
+void loadScene(Program& p) {
+    engine::Scene& scene = p.app->scene();
+    auto* keeper = scene.CreateObject("AppLifecycle");
+    keeper->AddComponent<PreferenceFlusher>();
+    scene.DontDestroyOnLoad(keeper);
+    engine::HttpPump::AddTo(scene);
+
+    const std::string& name = p.o.scene;
+    if (!p.resources->Locate(name)) throw StartupError("scene file not found: " + (p.assets / (name + ".json")).string());
+    try {
+        scene.LoadScene(name);
+    } catch (const std::exception& e) {
+        throw StartupError(e.what());
+    }
+    if (std::string missing = missingFromGameScene(scene); !missing.empty())
+        throw StartupError("scene " + name + ": " + missing + "; the game cannot start without it");
+}
+
+bool capture(Program& p, const std::string& file, std::string& error) {
+    if (!p.display || !p.display->capture) {
+        error = "no window to take a screenshot of";
+        return false;
+    }
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    if (!p.display->capture(p.app->scene(), w, h, rgba)) {
+        error = "the window's pixels cannot be read";
+        return false;
+    }
+    if (!platform::writePng(file, w, h, rgba)) {
+        error = "cannot write " + file;
+        return false;
+    }
+    return true;
+}
+
+bool dump(Program& p, const std::string& file, std::string& error) {
+    // Text that is not UTF-8 (a log line, a stored value) is written as U+FFFD: the snapshot
+    // is what diagnoses a bad run, so it must never fail itself.
+    return writeText(file, p.snapshot.Build().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
+                     error);
+}
+
+void runFrame(Program& p) {
+    p.app->Frame();
+    if (p.display && p.display->frontEnd && !p.o.headless) p.display->frontEnd->PaceFrame();
+}
+
+// The script, line by line, each command checked before the first runs. 0, or 1 when it failed
+// (the reason on standard error).
+int runScript(Program& p) {
+    const LaunchOptions& o = p.o;
+    if (o.script.empty()) return 0;
+    auto* simClock = o.headless ? dynamic_cast<platform::SimClock*>(p.clock.get()) : nullptr;
+    std::function<void(double, bool)> sleep = nullptr;
+    if (!o.headless && p.display && p.display->frontEnd)
+        sleep = [fe = p.display->frontEnd](double seconds, bool settled) { fe->WaitForEvents(seconds, settled); };
+    p.runner.emplace(ScriptRunner::Environment{
+        *p.app, [&p](const std::string& file, std::string& error) { return capture(p, file, error); },
+        [&p](const std::string& file, std::string& error) { return dump(p, file, error); }, &p.commands, simClock,
+        [&p] { runFrame(p); }, sleep});
+    ScriptRunner& runner = *p.runner;
+    if (o.pace == "window") runner.setPace(ScriptRunner::Pace::Window);
+    p.snapshot.add("stalled", [&runner]() -> nlohmann::json {
+        if (runner.stalled().empty()) return nullptr;
+        double wake = runner.stalledNextWake();
+        return {{"waited", runner.stalled()},
+                {"frame", runner.stalledAtFrame()},
+                {"nextWakeIn", wake < 0 ? nlohmann::json() : nlohmann::json(wake)}};
+    });
+    bool ok = runner.Load(p.scriptText);
+    while (ok && !p.app->quitting()) {
+        auto step = runner.Next();
+        if (step == ScriptRunner::Step::Done) break;
+        if (step == ScriptRunner::Step::Failed)
+            ok = false;
+        else
+            runFrame(p);
+    }
+    if (ok) return 0;
+    std::fprintf(stderr, "%s\n", runner.error().c_str());
+    return 1;
+}
+
+// After the script: the frames asked for, the window's own loop, or one frame to show.
+void runLoop(Program& p) {
+    const LaunchOptions& o = p.o;
+    if (o.frames > 0) {
+        for (int i = 0; i < o.frames && !p.app->quitting(); ++i) runFrame(p);
+    } else if (!o.headless) {
+        if (o.script.empty()) p.app->Run(0, true);
+    } else if (o.script.empty()) {
+        runFrame(p);  // a headless run without frames or script shows one frame
+    }
+}
+
+// The quit, the last flush, then what the command line asked to be written at exit.
+int finish(Program& p, int rc) {
+    p.app->scene().ApplicationQuit();
+    p.prefs->Save();
+    std::string err;
+    if (!p.o.screenshot.empty() && !capture(p, p.o.screenshot, err)) {
+        std::fprintf(stderr, "error: screenshot: %s\n", err.c_str());
+        if (rc == 0) rc = 2;
+    }
+    if (!p.o.dump.empty() && !dump(p, p.o.dump, err)) {
+        std::fprintf(stderr, "error: dump: %s\n", err.c_str());
+        if (rc == 0) rc = 2;
+    }
+    // These read the app and the runner, which go before the registry does.
+    for (const char* member : {"frame", "dialogs", "stalled", "cellPixels", "ads", "selfAd", "rewardBoard", "rate"})
+        p.snapshot.remove(member);
+    return rc;
+}
+
+}  // namespace
+
+int Launcher::Run(const LaunchOptions& options) {
+    if (options.log) keepLog();
+    Program p(options);
+    try {
+        readSettings(p);
+        openDataFolder(p);
+        readScript(p);
+        provideCoreServices(p);
+        installBackEnds(p);
+        registerTypesAndCommands(p);
+        makeApp(p);
+        registerSnapshot(p);
+        loadScene(p);
+    } catch (const StartupError& e) {
         return startupError(e.what());
     }
-
-    // 3. Component types, by the names layout files use.
-    engine::registerEngineComponents(components);
-    VelmorSDK::registerSdkComponents(components);
-    registerGameComponents(components);
-    registerScreenComponents(components);
-    registerAudioComponents(components);
-    VelmorGame::registerServiceComponents(components);
-
-    // 4. Script commands and snapshot members (the app's own follow once the app exists).
-    registerBoardScriptCommands(commands);
-    registerScreenScriptCommands(commands);
-    registerPlayerSnapshot(snapshot, services);
-    app::registerAdScriptCommands(commands);
-    app::registerPromoScriptCommands(commands);
-    app::registerAdSnapshot(snapshot, services);
-    VelmorSDK::registerPromoSnapshot(snapshot, services);
-
-    auto& prefs = services.get<platform::PreferenceStore>();
-    engine::Display* display = services.find<engine::Display>();
-
-    int rc = 0;
-    {
-        engine::App app(services, display ? display->frontEnd : nullptr);
-        try {
-            requireGameServices(services);
-        } catch (const engine::MissingService& e) {
-            return startupError(e.what());
-        }
-        if (kind == platform::PlatformKind::Editor) app.input().setMouseAsTouch(false);
-
-        snapshot.add("frame", [&app] { return app.framesRun(); });
-        snapshot.add("dialogs", [&app] {
-            nlohmann::json names = nlohmann::json::array();
-            for (auto* d : app.scene().FindObjectsOfType<::UIDialog>()) names.push_back(d->gameObject()->name());
-            for (auto* d : app.scene().FindObjectsOfType<VelmorSDK::UIDialog>())
-                names.push_back(d->gameObject()->name());
-            return names;
-        });
-        snapshot.add("prefs", [&prefs] {
-            nlohmann::json out = nlohmann::json::object();
-            for (auto& [k, v] : prefs.Snapshot()) out[k] = v;
-            return out;
-        });
-        snapshot.add("storage", [&prefs] {
-            std::string why = prefs.unsavedReason();
-            return nlohmann::json{{"saving", why.empty()}, {"reason", why}};
-        });
-        snapshot.add("sounds", [&services] {
-            auto* rec = services.find<platform::RecordingAudio>();
-            return rec ? nlohmann::json(rec->effects) : nlohmann::json::array();
-        });
-        snapshot.add("log", [] { return platform::Log::recent(); });
-        registerScreenSnapshot(snapshot, app, display ? display->textMetrics : nullptr);
-        // Where each board cell's centre is in the window, [r][c] as "board" orders them, in
-        // pixels from the top left: what a driver from outside (real clicks) taps.
-        snapshot.add("cellPixels", [&app] {
-            nlohmann::json rows = nlohmann::json::array();
-            std::string error;
-            for (int r = 0; r < 64; ++r) {
-                nlohmann::json row = nlohmann::json::array();
-                for (int c = 0; c < 64; ++c) {
-                    auto p = engine::ScriptCommands::cellPixel(app.scene(), app.screen().size(), r, c, error);
-                    if (!p) break;
-                    row.push_back({std::lround(p->x), std::lround(p->y)});
-                }
-                if (row.empty()) break;
-                rows.push_back(row);
-            }
-            return rows;
-        });
-
-        auto* keeper = app.scene().CreateObject("AppLifecycle");
-        keeper->AddComponent<PreferenceFlusher>();
-        app.scene().DontDestroyOnLoad(keeper);
-        engine::HttpPump::AddTo(app.scene());
-
-        if (!resources.Locate(o.scene))
-            return startupError("scene file not found: " + (assets / (o.scene + ".json")).string());
-        try {
-            app.scene().LoadScene(o.scene);
-        } catch (const std::exception& e) {
-            return startupError(e.what());
-        }
-        if (std::string missing = missingFromGameScene(app.scene()); !missing.empty())
-            return startupError("scene " + o.scene + ": " + missing + "; the game cannot start without it");
-
-        auto capture = [&](const std::string& file, std::string& error) {
-            if (!display || !display->capture) {
-                error = "no window to take a screenshot of";
-                return false;
-            }
-            int w = 0, h = 0;
-            std::vector<uint8_t> rgba;
-            if (!display->capture(app.scene(), w, h, rgba)) {
-                error = "the window's pixels cannot be read";
-                return false;
-            }
-            if (!platform::writePng(file, w, h, rgba)) {
-                error = "cannot write " + file;
-                return false;
-            }
-            return true;
-        };
-        auto dump = [&](const std::string& file, std::string& error) {
-            // Text that is not UTF-8 (a log line, a stored value) is written as U+FFFD: the
-            // snapshot is what diagnoses a bad run, so it must never fail itself.
-            return writeText(file, snapshot.Build().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
-                             error);
-        };
-        auto frame = [&] {
-            app.Frame();
-            if (display && display->frontEnd && !o.headless) display->frontEnd->PaceFrame();
-        };
-
-        std::optional<ScriptRunner> runner;
-        if (!o.script.empty()) {
-            auto* simClock = o.headless ? dynamic_cast<platform::SimClock*>(clock.get()) : nullptr;
-            std::function<void(double, bool)> sleep = nullptr;
-            if (!o.headless && display && display->frontEnd)
-                sleep = [fe = display->frontEnd](double seconds, bool settled) { fe->WaitForEvents(seconds, settled); };
-            runner.emplace(ScriptRunner::Environment{app, capture, dump, &commands, simClock, frame, sleep});
-            if (o.pace == "window") runner->setPace(ScriptRunner::Pace::Window);
-            snapshot.add("stalled", [&runner]() -> nlohmann::json {
-                if (!runner || runner->stalled().empty()) return nullptr;
-                double wake = runner->stalledNextWake();
-                return {{"waited", runner->stalled()},
-                        {"frame", runner->stalledAtFrame()},
-                        {"nextWakeIn", wake < 0 ? nlohmann::json() : nlohmann::json(wake)}};
-            });
-            bool ok = runner->Load(scriptText);
-            while (ok && !app.quitting()) {
-                auto step = runner->Next();
-                if (step == ScriptRunner::Step::Done) break;
-                if (step == ScriptRunner::Step::Failed)
-                    ok = false;
-                else
-                    frame();
-            }
-            if (!ok) {
-                std::fprintf(stderr, "%s\n", runner->error().c_str());
-                rc = 1;
-            }
-        }
-        if (rc == 0) {
-            if (o.frames > 0) {
-                for (int i = 0; i < o.frames && !app.quitting(); ++i) frame();
-            } else if (!o.headless) {
-                if (o.script.empty()) app.Run(0, true);
-            } else if (o.script.empty()) {
-                frame();  // a headless run without frames or script shows one frame
-            }
-        }
-
-        app.scene().ApplicationQuit();
-        prefs.Save();
-        std::string err;
-        if (!o.screenshot.empty() && !capture(o.screenshot, err)) {
-            std::fprintf(stderr, "error: screenshot: %s\n", err.c_str());
-            if (rc == 0) rc = 2;
-        }
-        if (!o.dump.empty() && !dump(o.dump, err)) {
-            std::fprintf(stderr, "error: dump: %s\n", err.c_str());
-            if (rc == 0) rc = 2;
-        }
-        snapshot.remove("frame");
-        snapshot.remove("dialogs");
-        snapshot.remove("stalled");
-        snapshot.remove("cellPixels");
-    }
-    return rc;
+    int rc = runScript(p);
+    if (rc == 0) runLoop(p);
+    return finish(p, rc);
 }
 
 }  // namespace app

@@ -55,25 +55,41 @@ std::function<bool()> conditionFor(engine::Scene& scene, const std::vector<std::
     return nullptr;
 }
 
-bool promoCommand(engine::ScriptActions& a, const std::vector<std::string>& args, std::string& error) {
+constexpr const char* kPromoUsage = "promo wants wait catalogue|selfad|board|dialog NAME [SECONDS]";
+
+// The words of "promo wait ...": a known condition, then at most the seconds.
+bool promoShape(const std::vector<std::string>& args, std::string& error) {
     if (args.empty() || args[0] != "wait") {
-        error = "promo wants wait catalogue|selfad|board|dialog NAME [SECONDS]";
+        error = kPromoUsage;
         return false;
     }
-    engine::Scene& scene = a.app().scene();
-    size_t used = 0;
-    auto done = conditionFor(scene, args, used);
-    if (!done) {
+    const std::string what = args.size() > 1 ? args[1] : "";
+    size_t used = what == "dialog" ? 3 : 2;
+    if (what != "catalogue" && what != "selfad" && what != "board" && !(what == "dialog" && args.size() > 2)) {
         error = "promo wait: unknown condition (catalogue, selfad, board, dialog NAME)";
         return false;
     }
+    if (args.size() > used + 1) {
+        error = kPromoUsage;
+        return false;
+    }
     double limit = 10;
-    if (!engine::waitSeconds(args, used, "promo", limit, error)) return false;
+    return engine::waitSeconds(args, used, "promo", limit, error);
+}
+
+bool promoCommand(engine::ScriptActions& a, const std::vector<std::string>& args, std::string& error) {
+    engine::Scene& scene = a.app().scene();
+    size_t used = 0;
+    auto done = conditionFor(scene, args, used);
+    double limit = 10;
+    if (!done || !engine::waitSeconds(args, used, "promo", limit, error)) return false;
     return engine::stepFramesUntil(a, done, limit, "promo wait " + args[1], error);
 }
 
 }  // namespace
 
-void registerPromoScriptCommands(engine::ScriptCommands& commands) { commands.add("promo", promoCommand); }
+void registerPromoScriptCommands(engine::ScriptCommands& commands) {
+    commands.add("promo", {"promo wait WHAT [SECONDS]", promoShape, promoCommand});
+}
 
 }  // namespace app

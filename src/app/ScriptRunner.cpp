@@ -46,32 +46,36 @@ bool toFloat(const std::string& s, float& out) {
     }
 }
 
-struct Syntax {
-    const char* name;
-    int args;  // -1: one or more words (a name or a file, which may hold spaces); -2: pairs of numbers, at least two
-    const char* usage;
-};
-constexpr Syntax kBuiltIn[] = {
-    {"wait", 1, "wait N"},
-    {"tap", 2, "tap X Y"},
-    {"tapcell", 2, "tapcell R C"},
-    {"drag", -2, "drag R1 C1 R2 C2 [R C ...]"},
-    {"swipe", 4, "swipe X1 Y1 X2 Y2"},
-    {"wheel", 3, "wheel X Y NOTCHES"},
-    {"press", -1, "press NAME"},
-    {"key", 1, "key NAME"},
-    {"pace", 1, "pace fixed|window"},
-    {"screenshot", -1, "screenshot FILE"},
-    {"dump", -1, "dump FILE"},
-};
-
-std::string rest(const std::vector<std::string>& words) {
+// The words of a name or a file, which may hold spaces, joined again.
+std::string joined(const std::vector<std::string>& words) {
     std::string out;
-    for (size_t i = 1; i < words.size(); ++i) out += (i > 1 ? " " : "") + words[i];
+    for (size_t i = 0; i < words.size(); ++i) out += (i > 0 ? " " : "") + words[i];
     return out;
 }
 
+using Args = const std::vector<std::string>&;
+
+// `count` numbers (any count from `count` up, in pairs, when `pairs`); pixels may have fractions.
+engine::ScriptCommands::Check numbers(size_t count, bool pixels, bool pairs = false) {
+    return [=](Args args, std::string&) {
+        if (pairs ? args.size() < count || args.size() % 2 != 0 : args.size() != count) return false;
+        for (const std::string& word : args) {
+            int iv = 0;
+            float fv = 0;
+            if (pixels ? !toFloat(word, fv) : !toInt(word, iv)) return false;
+        }
+        return true;
+    };
+}
+
+bool someWords(Args args, std::string&) { return !args.empty(); }
+
 }  // namespace
+
+ScriptRunner::ScriptRunner(Environment env) : env_(std::move(env)) {
+    if (env_.commands) commands_ = *env_.commands;
+    addBuiltIns();
+}
 
 bool ScriptRunner::Load(const std::string& text) {
     std::istringstream in(text);
@@ -84,30 +88,11 @@ bool ScriptRunner::Load(const std::string& text) {
         Line line{number, {}};
         for (std::string w; words >> w;) line.words.push_back(w);
         if (line.words.empty() || line.words[0][0] == '#') continue;
-        for (const Syntax& s : kBuiltIn) {
-            if (line.words[0] != s.name) continue;
-            int n = static_cast<int>(line.words.size()) - 1;
-            bool ok = s.args == -2 ? n >= 4 && n % 2 == 0 : s.args < 0 ? n >= 1 : n == s.args;
-            for (int i = 1; ok && i <= n && (s.args > 0 || s.args == -2); ++i) {
-                int iv;
-                float fv;
-                const bool pixels = line.words[0] == "tap" || line.words[0] == "swipe" || line.words[0] == "wheel";
-                ok = pixels ? toFloat(line.words[i], fv)
-                            : line.words[0] == "key" || line.words[0] == "pace" || toInt(line.words[i], iv);
-            }
-            if (ok && line.words[0] == "key") {
-                engine::Key k;
-                ok = engine::parseKey(line.words[1], k);
-            }
-            if (ok && line.words[0] == "pace") ok = line.words[1] == "fixed" || line.words[1] == "window";
-            if (ok && line.words[0] == "wait") {
-                int v = 0;
-                ok = toInt(line.words[1], v) && v >= 0;
-            }
-            if (!ok) {
-                error_ = "script line " + std::to_string(number) + ": expected '" + s.usage + "', got '" + raw + "'";
-                return false;
-            }
+        std::string why;
+        if (!commands_.CheckLine(line.words, raw, why)) {
+            error_ = "script line " + std::to_string(number) + ": " + why;
+            lines_.clear();
+            return false;
         }
         lines_.push_back(std::move(line));
     }
@@ -271,124 +256,173 @@ void ScriptRunner::waitFrames(int frames) {
 }
 
 bool ScriptRunner::execute(const Line& line, std::string& error) {
-    const auto& w = line.words;
-    const std::string& cmd = w[0];
-    auto num = [&](size_t i) {
+    const std::string& name = line.words[0];
+    const engine::ScriptCommands::Command* command = commands_.find(name);  // Load checked it is there
+    const bool ok = command->run(*this, {line.words.begin() + 1, line.words.end()}, error);
+    // A registered command acts on the game from outside a frame (starts a board, asks for an
+    // ad), as a player's tap would: the loop must run the frame that follows it.
+    if (ok && env_.commands && env_.commands->find(name)) env_.app.scene().noteActivity();
+    return ok;
+}
+
+// The runner's own commands: input in window pixels or board cells, keys, waits, pacing and
+// what a run writes. They go in the same table as the registered ones, checked the same way.
+void ScriptRunner::addBuiltIns() {
+    using Command = engine::ScriptCommands::Command;
+    auto runner = [](engine::ScriptActions& a) -> ScriptRunner& { return static_cast<ScriptRunner&>(a); };
+    auto num = [](Args args, size_t i) {
         int v = 0;
-        toInt(w[i], v);
+        toInt(args[i], v);
         return v;
     };
-    if (cmd == "wait") {
-        waitFrames(num(1));
-    } else if (cmd == "tap") {
-        float x = 0, y = 0;
-        toFloat(w[1], x);
-        toFloat(w[2], y);
-        tapPixel({x, y});
-    } else if (cmd == "swipe" || cmd == "wheel") {
-        float v[4] = {0, 0, 0, 0};
-        for (size_t i = 1; i < w.size() && i <= 4; ++i) toFloat(w[i], v[i - 1]);
-        engine::Vec2 a = toEngine({v[0], v[1]});
-        if (cmd == "wheel") {
-            InputEvent e = event(InputEvent::Type::Wheel, a);
-            e.wheel = v[2];
-            frames_.push_back({{e}});
-        } else {
-            // A finger's drag in pixels, a tenth of the way a frame.
-            engine::Vec2 b = toEngine({v[2], v[3]});
-            frames_.push_back({{event(InputEvent::Type::PointerDown, a)}});
-            for (int i = 1; i <= 10; ++i) {
-                float t = static_cast<float>(i) / 10;
-                frames_.push_back({{event(InputEvent::Type::PointerMove, {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t})}});
-            }
-            frames_.push_back({{event(InputEvent::Type::PointerUp, b)}});
+    auto pixels = [](Args args) {
+        std::vector<float> v(args.size(), 0.0f);
+        for (size_t i = 0; i < args.size(); ++i) toFloat(args[i], v[i]);
+        return v;
+    };
+    auto add = [this](const char* name, Command command) { commands_.add(name, std::move(command)); };
+
+    add("wait", {"wait N",
+                 [](Args args, std::string&) {
+                     int v = 0;
+                     return args.size() == 1 && toInt(args[0], v) && v >= 0;
+                 },
+                 [=](engine::ScriptActions& a, Args args, std::string&) {
+                     runner(a).waitFrames(num(args, 0));
+                     return true;
+                 }});
+    add("tap", {"tap X Y", numbers(2, true), [=](engine::ScriptActions& a, Args args, std::string&) {
+                    auto v = pixels(args);
+                    runner(a).tapPixel({v[0], v[1]});
+                    return true;
+                }});
+    add("tapcell", {"tapcell R C", numbers(2, false), [=](engine::ScriptActions& a, Args args, std::string& error) {
+                        return runner(a).tapCell(num(args, 0), num(args, 1), error);
+                    }});
+    add("drag", {"drag R1 C1 R2 C2 [R C ...]", numbers(4, false, true),
+                 [=](engine::ScriptActions& a, Args args, std::string& error) {
+                     std::vector<std::pair<int, int>> cells;
+                     for (size_t i = 0; i + 1 < args.size(); i += 2) cells.emplace_back(num(args, i), num(args, i + 1));
+                     return runner(a).dragCells(cells, error);
+                 }});
+    add("swipe", {"swipe X1 Y1 X2 Y2", numbers(4, true), [=](engine::ScriptActions& a, Args args, std::string&) {
+                      auto v = pixels(args);
+                      runner(a).swipe({v[0], v[1]}, {v[2], v[3]});
+                      return true;
+                  }});
+    add("wheel", {"wheel X Y NOTCHES", numbers(3, true), [=](engine::ScriptActions& a, Args args, std::string&) {
+                      auto v = pixels(args);
+                      ScriptRunner& r = runner(a);
+                      InputEvent e = event(InputEvent::Type::Wheel, r.toEngine({v[0], v[1]}));
+                      e.wheel = v[2];
+                      r.frames_.push_back({{e}});
+                      return true;
+                  }});
+    add("press", {"press NAME", someWords, [=](engine::ScriptActions& a, Args args, std::string& error) {
+                      return runner(a).pressObject(joined(args), error);
+                  }});
+    add("key", {"key NAME",
+                [](Args args, std::string&) {
+                    engine::Key k;
+                    return args.size() == 1 && engine::parseKey(args[0], k);
+                },
+                [=](engine::ScriptActions& a, Args args, std::string&) {
+                    engine::Key k;
+                    engine::parseKey(args[0], k);
+                    runner(a).pressKey(k);
+                    return true;
+                }});
+    add("pace", {"pace fixed|window",
+                 [](Args args, std::string&) { return args.size() == 1 && (args[0] == "fixed" || args[0] == "window"); },
+                 [=](engine::ScriptActions& a, Args args, std::string& error) {
+                     if (runner(a).setPace(args[0] == "window" ? Pace::Window : Pace::Fixed)) return true;
+                     error = "pace window needs a headless run or a window";
+                     return false;
+                 }});
+    for (const char* name : {"screenshot", "dump"}) {
+        const bool screenshot = std::string(name) == "screenshot";
+        add(name, {screenshot ? "screenshot FILE" : "dump FILE", someWords,
+                   [=](engine::ScriptActions& a, Args args, std::string& error) {
+                       Environment& env = runner(a).env_;
+                       auto& write = screenshot ? env.screenshot : env.dump;
+                       if (!write) {
+                           error = std::string(name) + " is not available in this run";
+                           return false;
+                       }
+                       return write(joined(args), error);
+                   }});
+    }
+}
+
+// A finger's drag in pixels, a tenth of the way a frame.
+void ScriptRunner::swipe(engine::Vec2 from, engine::Vec2 to) {
+    engine::Vec2 a = toEngine(from), b = toEngine(to);
+    frames_.push_back({{event(InputEvent::Type::PointerDown, a)}});
+    for (int i = 1; i <= 10; ++i) {
+        float t = static_cast<float>(i) / 10;
+        frames_.push_back({{event(InputEvent::Type::PointerMove, {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t})}});
+    }
+    frames_.push_back({{event(InputEvent::Type::PointerUp, b)}});
+}
+
+// Through every cell named, in order: press on the first, release on the last, one move a
+// frame and a cell at a time so the board sees every cell on the way.
+bool ScriptRunner::dragCells(const std::vector<std::pair<int, int>>& cells, std::string& error) {
+    engine::Scene& scene = env_.app.scene();
+    engine::Vec2 px = env_.app.screen().size();
+    std::vector<engine::Vec2> points;
+    for (auto [r, c] : cells) {
+        auto p = engine::ScriptCommands::cellPixel(scene, px, r, c, error);
+        if (!p) return false;
+        points.push_back(*p);
+    }
+    frames_.push_back({{event(InputEvent::Type::PointerDown, toEngine(points.front()))}});
+    for (size_t k = 1; k < points.size(); ++k) {
+        engine::Vec2 a = points[k - 1], b = points[k];
+        int steps =
+            std::max({std::abs(cells[k].first - cells[k - 1].first), std::abs(cells[k].second - cells[k - 1].second), 1});
+        for (int i = 1; i <= steps; ++i) {
+            float t = static_cast<float>(i) / steps;
+            engine::Vec2 p{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+            frames_.push_back({{event(InputEvent::Type::PointerMove, toEngine(p))}});
         }
-    } else if (cmd == "tapcell") {
-        return tapCell(num(1), num(2), error);
-    } else if (cmd == "drag") {
-        // Through every cell named, in order: press on the first, release on the last, one
-        // move a frame and a cell at a time so the board sees every cell on the way.
-        engine::Scene& scene = env_.app.scene();
-        engine::Vec2 px = env_.app.screen().size();
-        std::vector<std::pair<int, int>> cells;
-        std::vector<engine::Vec2> points;
-        for (size_t i = 1; i + 1 < w.size(); i += 2) {
-            int r = num(static_cast<int>(i)), c = num(static_cast<int>(i + 1));
-            auto p = engine::ScriptCommands::cellPixel(scene, px, r, c, error);
-            if (!p) return false;
-            cells.emplace_back(r, c);
-            points.push_back(*p);
-        }
-        frames_.push_back({{event(InputEvent::Type::PointerDown, toEngine(points.front()))}});
-        for (size_t k = 1; k < points.size(); ++k) {
-            engine::Vec2 a = points[k - 1], b = points[k];
-            int steps = std::max(
-                {std::abs(cells[k].first - cells[k - 1].first), std::abs(cells[k].second - cells[k - 1].second), 1});
-            for (int i = 1; i <= steps; ++i) {
-                float t = static_cast<float>(i) / steps;
-                engine::Vec2 p{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
-                frames_.push_back({{event(InputEvent::Type::PointerMove, toEngine(p))}});
-            }
-        }
-        frames_.push_back({{event(InputEvent::Type::PointerUp, toEngine(points.back()))}});
-    } else if (cmd == "press") {
-        std::string name = rest(w);
-        engine::Scene& scene = env_.app.scene();
-        engine::GameObject* obj = scene.Find(name);
-        if (!obj) {
-            error = "no active object named '" + name + "'";
-            return false;
-        }
-        engine::PointerClickHandler* handler = engine::UiLayout::HandlerFor(obj);
-        if (!handler) {
-            error = "'" + name + "' has no button to click";
-            return false;
-        }
-        engine::Vec2 px = env_.app.screen().size();
-        engine::Rect r = engine::UiLayout::PixelRect(*obj, px);
-        if (r.w <= 0 || r.h <= 0) {
-            error = "'" + name + "' is not on a canvas";
-            return false;
-        }
-        engine::Vec2 c = r.center();
-        if (c.x < 0 || c.y < 0 || c.x >= px.x || c.y >= px.y) {
-            error = "'" + name + "' cannot be tapped: its centre lies outside the window";
-            return false;
-        }
-        // A tap at the centre is what a person would do: it must reach this button.
-        engine::GameObject* hit = engine::UiLayout::HitTest(scene, c, px);
-        if (!hit || engine::UiLayout::HandlerFor(hit) != handler) {
-            error = "'" + name + "' cannot be tapped: " +
-                    (hit ? "'" + hit->name() + "' covers its centre" : std::string("nothing tappable at its centre"));
-            return false;
-        }
-        tapPixel({c.x, px.y - c.y});
-    } else if (cmd == "pace") {
-        if (!setPace(w[1] == "window" ? Pace::Window : Pace::Fixed)) {
-            error = "pace window needs a headless run or a window";
-            return false;
-        }
-    } else if (cmd == "key") {
-        engine::Key k;
-        engine::parseKey(w[1], k);
-        pressKey(k);
-    } else if (cmd == "screenshot" || cmd == "dump") {
-        auto& fn = cmd == "screenshot" ? env_.screenshot : env_.dump;
-        if (!fn) {
-            error = cmd + " is not available in this run";
-            return false;
-        }
-        return fn(rest(w), error);
-    } else if (const engine::ScriptCommands::Command* custom = env_.commands ? env_.commands->find(cmd) : nullptr) {
-        // A registered command acts on the game from outside a frame (starts a board, asks for
-        // an ad), as a player's tap would: the loop must run the frame that follows it.
-        const bool ok = (*custom)(*this, {w.begin() + 1, w.end()}, error);
-        if (ok) env_.app.scene().noteActivity();
-        return ok;
-    } else {
-        error = "unknown command '" + cmd + "'";
+    }
+    frames_.push_back({{event(InputEvent::Type::PointerUp, toEngine(points.back()))}});
+    return true;
+}
+
+// A tap at the centre of the button on the active object `name`, which is what a person would
+// do: it must reach this button.
+bool ScriptRunner::pressObject(const std::string& name, std::string& error) {
+    engine::Scene& scene = env_.app.scene();
+    engine::GameObject* obj = scene.Find(name);
+    if (!obj) {
+        error = "no active object named '" + name + "'";
         return false;
     }
+    engine::PointerClickHandler* handler = engine::UiLayout::HandlerFor(obj);
+    if (!handler) {
+        error = "'" + name + "' has no button to click";
+        return false;
+    }
+    engine::Vec2 px = env_.app.screen().size();
+    engine::Rect r = engine::UiLayout::PixelRect(*obj, px);
+    if (r.w <= 0 || r.h <= 0) {
+        error = "'" + name + "' is not on a canvas";
+        return false;
+    }
+    engine::Vec2 c = r.center();
+    if (c.x < 0 || c.y < 0 || c.x >= px.x || c.y >= px.y) {
+        error = "'" + name + "' cannot be tapped: its centre lies outside the window";
+        return false;
+    }
+    engine::GameObject* hit = engine::UiLayout::HitTest(scene, c, px);
+    if (!hit || engine::UiLayout::HandlerFor(hit) != handler) {
+        error = "'" + name + "' cannot be tapped: " +
+                (hit ? "'" + hit->name() + "' covers its centre" : std::string("nothing tappable at its centre"));
+        return false;
+    }
+    tapPixel({c.x, px.y - c.y});
     return true;
 }
 

@@ -2,8 +2,11 @@
 //   wait N | tap X Y | tapcell R C | drag R1 C1 R2 C2 | press NAME | key NAME |
 //   pace fixed|window | screenshot FILE | dump FILE |
 //   any command of the given engine::ScriptCommands (solve)
-// Blank lines and lines starting with # are skipped. Commands that act on the scene (press,
-// tapcell) look it up when their line is reached, after the frames before it have run.
+// The built-in commands and the given ones make one table (a name in both is a wiring
+// mistake: the constructor throws std::logic_error). Load checks every line against it, name
+// and arguments, before the first runs. Blank lines and lines starting with # are skipped.
+// Commands that act on the scene (press, tapcell) look it up when their line is reached, after
+// the frames before it have run.
 //
 // Pacing. `fixed` runs a frame every 1/60 s of virtual time whatever happens: `wait N` is N
 // frames. `window` runs exactly the frames a window would: `wait N` lasts N/60 s, frames come
@@ -19,6 +22,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Input.h"
@@ -48,10 +52,11 @@ public:
         std::function<void(double maxSeconds, bool settled)> sleep = nullptr;
     };
     enum class Pace { Fixed, Window };
-    explicit ScriptRunner(Environment env) : env_(std::move(env)) {}
+    explicit ScriptRunner(Environment env);
 
     // Reads the script's lines; false with "script line N: ..." in error() for a line that
-    // is malformed (wrong number or kind of arguments).
+    // names no command or is malformed (wrong number or kind of arguments), and then no line
+    // runs.
     bool Load(const std::string& text);
 
     enum class Step { Frame, Done, Failed };
@@ -78,6 +83,10 @@ private:
         std::vector<std::string> words;
     };
     bool execute(const Line& line, std::string& error);
+    void addBuiltIns();
+    void swipe(engine::Vec2 fromTopLeft, engine::Vec2 toTopLeft);
+    bool dragCells(const std::vector<std::pair<int, int>>& cells, std::string& error);
+    bool pressObject(const std::string& name, std::string& error);
     engine::App& app() override { return env_.app; }
     void tapPixel(engine::Vec2 topLeftPixel) override;
     bool tapCell(int row, int column, std::string& error) override;
@@ -88,6 +97,7 @@ private:
     engine::Vec2 toEngine(engine::Vec2 topLeft) const;
 
     Environment env_;
+    engine::ScriptCommands commands_;
     std::vector<Line> lines_;
     size_t next_ = 0;
     // Input for the frames to come; a wait is one entry repeated, so a long wait costs no memory.

@@ -29,7 +29,7 @@ void AudioSourcePool::PlaySound(const std::string& fileName) {
     if (!effectsOn()) return;
     std::string filePath = defaultPath + fileName;
     if (!lowLatencyPath()) {
-        StartCoroutine(LoadAndPlay(filePath, fileName));
+        (void)StartCoroutine(LoadAndPlay(filePath, fileName));
         return;
     }
     if (!audioManager || !cachedAudios) return;
@@ -40,7 +40,7 @@ void AudioSourcePool::PlaySound(const std::string& fileName) {
     }
     LowLatencyAudioSource* source = audioManager->CreateSource(filePath, gameObject());
     (*cachedAudios)[filePath] = source;
-    StartCoroutine(DoWaitFor(0.1, [this, fileName] { PlaySound(fileName); }));
+    (void)StartCoroutine(DoWaitFor(0.1, [this, fileName] { PlaySound(fileName); }));
 }
 
 engine::Routine AudioSourcePool::DoWaitFor(double time, std::function<void()> cb) {

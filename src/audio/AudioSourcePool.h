@@ -30,9 +30,8 @@ public:
 
     bool lowLatencyPath() const { return cachedAudios != nullptr; }
 
-    // File names of the effects that started playing, in order, for the whole process.
-    static const std::vector<std::string>& played() { return played_; }
-    static void ResetForTests() { played_.clear(); }
+    // File names of the effects this pool started playing, in order.
+    const std::vector<std::string>& played() const { return played_; }
 
 private:
     engine::Routine LoadAndPlay(std::string filePath, std::string fileName);
@@ -40,5 +39,5 @@ private:
 
     std::mutex listLock_;
     std::map<std::string, LowLatencyAudioSource*> cache_;
-    static inline std::vector<std::string> played_;
+    std::vector<std::string> played_;
 };

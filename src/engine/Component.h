@@ -66,7 +66,9 @@ public:
 
     // Starts a routine owned by this component: it runs at once up to its first wait and is
     // then resumed by the scheduler; it stops when this component is disabled or destroyed.
-    RoutineHandle StartCoroutine(Routine routine);
+    // The handle is what stops it earlier; a caller that lets it run to its end or to its
+    // owner's says so by discarding it with (void).
+    [[nodiscard]] RoutineHandle StartCoroutine(Routine routine);
     void StopCoroutine(RoutineHandle handle);
     void StopAllCoroutines();
 

@@ -11,7 +11,7 @@ void HttpPump::Update() {
     auto* http = services().find<platform::Http>();
     if (!http || http->pending() == 0) return;
     http->Poll();
-    if (!awake_ && http->pending() > 0) StartCoroutine(StayAwake());
+    if (!awake_ && http->pending() > 0) (void)StartCoroutine(StayAwake());
 }
 
 Routine HttpPump::StayAwake() {

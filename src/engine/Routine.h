@@ -37,7 +37,8 @@ struct WaitUntil {
 
 using RoutineHandle = uint64_t;
 
-class Routine {
+// A routine that is never started never runs: dropping one is always a mistake.
+class [[nodiscard]] Routine {
 public:
     enum class WaitKind { None, NextFrame, FixedTick, Seconds, Until, Child };
 
@@ -103,7 +104,7 @@ public:
     explicit RoutineScheduler(std::function<double()> now) : now_(std::move(now)) {}
     ~RoutineScheduler();
 
-    RoutineHandle start(Component* owner, Routine routine);
+    [[nodiscard]] RoutineHandle start(Component* owner, Routine routine);
     void stop(RoutineHandle handle);
     void stopAll(Component* owner);
     bool running(RoutineHandle handle) const;

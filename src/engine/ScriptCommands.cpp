@@ -1,7 +1,8 @@
-// ScriptCommands.cpp: the command registry and the cell lookup.
+// ScriptCommands.cpp: the command table, its load-time check and the cell lookup.
 #include "engine/ScriptCommands.h"
 
 #include <exception>
+#include <stdexcept>
 
 #include "engine/App.h"
 #include "engine/BoardCells.h"
@@ -31,7 +32,33 @@ std::optional<engine::Vec3> boardLocator(engine::Scene& scene, int row, int colu
 
 }  // namespace
 
-void ScriptCommands::add(const std::string& name, Command fn) { commands_[name] = std::move(fn); }
+void ScriptCommands::add(const std::string& name, Command command) {
+    if (!commands_.emplace(name, std::move(command)).second)
+        throw std::logic_error("script command '" + name + "' is added twice: each command name has one owner");
+}
+
+bool ScriptCommands::CheckLine(const std::vector<std::string>& words, const std::string& line, std::string& error) const {
+    const Command* command = words.empty() ? nullptr : find(words[0]);
+    if (!command) {
+        error = "unknown command '" + (words.empty() ? std::string() : words[0]) + "'";
+        return false;
+    }
+    if (!command->check) return true;
+    std::string reason;
+    if (command->check({words.begin() + 1, words.end()}, reason)) return true;
+    error = reason.empty() ? "expected '" + command->usage + "', got '" + line + "'" : reason;
+    return false;
+}
+
+ScriptCommands::Check ScriptCommands::noArguments(std::string message) { return words(0, std::move(message)); }
+
+ScriptCommands::Check ScriptCommands::words(size_t count, std::string message) {
+    return [count, message = std::move(message)](const std::vector<std::string>& args, std::string& error) {
+        if (args.size() == count) return true;
+        error = message;
+        return false;
+    };
+}
 
 const ScriptCommands::Command* ScriptCommands::find(const std::string& name) const {
     auto it = commands_.find(name);

@@ -1,8 +1,13 @@
-// ScriptCommands.h: named script commands that subsystems add beside the built-in ones (the
-// board adds "solve" and "startboard" through registerBoardScriptCommands), and how the cell
-// commands find a cell on the board.
-//   commands.add("solve", [](engine::ScriptActions& a, const std::vector<std::string>& args,
-//                            std::string& error) { ...a.tapCell(r, c, error)...; return true; });
+// ScriptCommands.h: the one table of script commands, the runner's built-in ones (wait, tap,
+// press, ...) and those subsystems add (the board's "solve" and "startboard" through
+// registerBoardScriptCommands, ...), and how the cell commands find a cell on the board.
+// Every command says what its arguments look like, so a whole script is checked when it loads:
+// a misspelt command or a missing argument on line 40 fails before line 1 runs. What depends
+// on the game's state (the object to press, the board to solve) is found when the line is
+// reached.
+//   commands.add("solve", {"solve", engine::ScriptCommands::noArguments("solve takes no arguments"),
+//                          [](engine::ScriptActions& a, const std::vector<std::string>& args,
+//                             std::string& error) { ...a.tapCell(r, c, error)...; return true; }});
 #pragma once
 
 #include <functional>
@@ -38,11 +43,29 @@ public:
 
 class ScriptCommands {
 public:
-    // A command gets the words after its name; false with a message fails the script line.
-    using Command = std::function<bool(ScriptActions&, const std::vector<std::string>& args, std::string& error)>;
-    // Adds or replaces a command.
-    void add(const std::string& name, Command fn);
+    // Whether the words after a command's name have its shape (count, numbers, known words),
+    // judged from the words alone when the script loads. False fails the load; a message left
+    // in `error` is the line's reason, none gives "expected '<usage>', got '<line>'".
+    using Check = std::function<bool(const std::vector<std::string>& args, std::string& error)>;
+    // Carries the command out when its line is reached, on arguments its check passed; false
+    // with a message fails the script line.
+    using Run = std::function<bool(ScriptActions&, const std::vector<std::string>& args, std::string& error)>;
+    struct Command {
+        std::string usage;  // "wait N": what the default message shows
+        Check check;        // null: any arguments
+        Run run;
+    };
+    // Adds a command. A name taken twice is a wiring mistake (two subsystems would fight over
+    // one word): it throws std::logic_error naming it.
+    void add(const std::string& name, Command command);
     const Command* find(const std::string& name) const;
+    // Checks one line's words (a command name and its arguments): false with "unknown command
+    // 'NAME'" or the command's own reason.
+    bool CheckLine(const std::vector<std::string>& words, const std::string& line, std::string& error) const;
+
+    // The common shapes: no arguments, and exactly `count` words.
+    static Check noArguments(std::string message);
+    static Check words(size_t count, std::string message);
 
     // World position of a cell's centre: the BoardCells component of the active object
     // "GameControl" answers.

@@ -44,7 +44,11 @@ enum class LoopType { Restart, Yoyo };
 struct TweenCore;
 
 // A handle to a running tween; settings chain: MoveTo(obj, p, 0.3f).SetDelay(0.1f).OnComplete(f).
-class Tween {
+// The tween runs whether the handle is kept or not (the manager holds it); a caller that never
+// needs to stop it or ask after it says so by discarding it with (void), so a handle dropped by
+// mistake (a tween that must be killed when its screen closes) stands out. A chain's last
+// setter returns a reference, which may be dropped: the chain names what it sets.
+class [[nodiscard]] Tween {
 public:
     Tween() = default;
     explicit Tween(std::shared_ptr<TweenCore> core) : core_(std::move(core)) {}

@@ -117,11 +117,11 @@ void Blocks::TweenDeepBlue(float delayTime) {
 void Blocks::blueColorEnd() { BackBlue(); }
 
 void Blocks::BackBlue() {
-    if (auto* fill = fillSprite()) engine::tween::ColorTo(fill, Color::white(), 0.0f);
+    if (auto* fill = fillSprite()) (void)engine::tween::ColorTo(fill, Color::white(), 0.0f);
 }
 
 void Blocks::TweenWhite() {
-    if (sprite) engine::tween::ColorTo(sprite, Color::white(), 0.0f);
+    if (sprite) (void)engine::tween::ColorTo(sprite, Color::white(), 0.0f);
 }
 
 void Blocks::tweenToColor(float delayTime) {

@@ -90,7 +90,7 @@ void ClueView::init() {
 }
 
 void ClueView::tweenToOri() {
-    if (sprite) engine::tween::ColorTo(sprite, oriColor, 0.0f);
+    if (sprite) (void)engine::tween::ColorTo(sprite, oriColor, 0.0f);
 }
 
 void ClueView::tweenToBlue() {
@@ -104,7 +104,7 @@ void ClueView::blueColorEnd() { tweenToGray(); }
 
 void ClueView::tweenToGray() {
     colorIsEnd = true;
-    if (sprite) engine::tween::ColorTo(sprite, darkColor, 0.0f);
+    if (sprite) (void)engine::tween::ColorTo(sprite, darkColor, 0.0f);
 }
 
 void ClueView::textColorDark() {

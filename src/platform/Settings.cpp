@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -53,28 +55,51 @@ bool Settings::LoadFile(const std::string& path, std::string* error) {
     return true;
 }
 
-void Settings::ApplyEnvironment() {
+namespace {
+
+// The whole text as the kind of the setting it overrides; false for anything else (a number with
+// a tail, a word for a flag), so that no part of what the user set is dropped unseen.
+bool readOverride(const std::string& text, nlohmann::json& value, const char*& wanted) {
+    try {
+        size_t used = 0;
+        if (value.is_number_integer()) {
+            wanted = "a whole number";
+            long long v = std::stoll(text, &used);
+            if (used != text.size() || v < INT_MIN || v > INT_MAX) return false;
+            value = static_cast<int>(v);
+        } else if (value.is_number()) {
+            wanted = "a number";
+            double v = std::stod(text, &used);
+            if (used != text.size() || !std::isfinite(v)) return false;
+            value = v;
+        } else if (value.is_boolean()) {
+            wanted = "1, 0, true or false";
+            if (text != "1" && text != "0" && text != "true" && text != "false") return false;
+            value = text == "1" || text == "true";
+        } else {
+            value = text;
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+bool Settings::ApplyEnvironment(std::string* error) {
     for (auto& [k, v] : values_.items()) {
         std::string name = "NONOGRAM_";
         for (char c : k) name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         const char* env = std::getenv(name.c_str());
         if (!env) continue;
-        if (v.is_number_integer()) {
-            try {
-                v = std::stoi(env);
-            } catch (...) {
-            }
-        } else if (v.is_number()) {
-            try {
-                v = std::stod(env);
-            } catch (...) {
-            }
-        } else if (v.is_boolean()) {
-            v = std::string(env) == "1" || std::string(env) == "true";
-        } else {
-            v = std::string(env);
+        const char* wanted = "";
+        if (!readOverride(env, v, wanted)) {
+            if (error) *error = "environment " + name + "='" + env + "' is not " + wanted + " (setting " + k + ")";
+            return false;
         }
     }
+    return true;
 }
 
 std::string Settings::getString(const std::string& key, const std::string& def) const {

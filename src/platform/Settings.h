@@ -18,8 +18,10 @@ public:
     // of a syntax error).
     bool LoadFile(const std::string& path, std::string* error = nullptr);
     static constexpr size_t kMaxSettingsBytes = 1u << 20;
-    // Environment variables NONOGRAM_<KEY> override keys already present.
-    void ApplyEnvironment();
+    // Environment variables NONOGRAM_<KEY> override keys already present, read as the kind of
+    // the value they replace. False at the first that cannot be (a number with a tail, a flag
+    // that is not 1, 0, true or false), naming it in `error`; the ones before it are applied.
+    [[nodiscard]] bool ApplyEnvironment(std::string* error = nullptr);
 
     std::string getString(const std::string& key, const std::string& def = "") const;
     int getInt(const std::string& key, int def = 0) const;

@@ -33,7 +33,7 @@ void BoardNotice::Show(const std::string& line) {
     gameObject()->SetActive(true);
     // A second notice gets its own full time on screen.
     StopAllCoroutines();
-    StartCoroutine(hideLater());
+    (void)StartCoroutine(hideLater());
 }
 
 std::string BoardNotice::shown() const {

@@ -12,28 +12,27 @@
 #include "screens/UIDialog.h"
 
 void registerScreenScriptCommands(engine::ScriptCommands& commands) {
-    commands.add("opendialog", [](engine::ScriptActions& a, const std::vector<std::string>& args, std::string& error) {
-        if (args.size() != 1) {
-            error = "opendialog wants one object name";
-            return false;
-        }
-        engine::GameObject* obj = a.app().scene().FindIncludingInactive(args[0]);
-        UIDialog* dialog = obj ? obj->GetComponent<UIDialog>() : nullptr;
-        if (!dialog) {
-            error = "no screen on an object named '" + args[0] + "'";
-            return false;
-        }
-        dialog->Show(true);
-        return true;
-    });
-    commands.add("closedialog", [](engine::ScriptActions& a, const std::vector<std::string>& args, std::string& error) {
-        engine::GameObject* obj = args.size() == 1 ? a.app().scene().FindIncludingInactive(args[0]) : nullptr;
-        UIDialog* dialog = obj ? obj->GetComponent<UIDialog>() : nullptr;
-        if (!dialog) {
-            error = args.size() == 1 ? "no screen on an object named '" + args[0] + "'" : "closedialog wants one object name";
-            return false;
-        }
-        if (obj->activeSelf()) dialog->Close(false);  // a screen not on show stays as it is
-        return true;
-    });
+    commands.add("opendialog", {"opendialog NAME", engine::ScriptCommands::words(1, "opendialog wants one object name"),
+                                [](engine::ScriptActions& a, const std::vector<std::string>& args, std::string& error) {
+                                    engine::GameObject* obj = a.app().scene().FindIncludingInactive(args[0]);
+                                    UIDialog* dialog = obj ? obj->GetComponent<UIDialog>() : nullptr;
+                                    if (!dialog) {
+                                        error = "no screen on an object named '" + args[0] + "'";
+                                        return false;
+                                    }
+                                    dialog->Show(true);
+                                    return true;
+                                }});
+    commands.add("closedialog",
+                 {"closedialog NAME", engine::ScriptCommands::words(1, "closedialog wants one object name"),
+                  [](engine::ScriptActions& a, const std::vector<std::string>& args, std::string& error) {
+                      engine::GameObject* obj = a.app().scene().FindIncludingInactive(args[0]);
+                      UIDialog* dialog = obj ? obj->GetComponent<UIDialog>() : nullptr;
+                      if (!dialog) {
+                          error = "no screen on an object named '" + args[0] + "'";
+                          return false;
+                      }
+                      if (obj->activeSelf()) dialog->Close(false);  // a screen not on show stays as it is
+                      return true;
+                  }});
 }

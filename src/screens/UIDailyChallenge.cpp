@@ -137,7 +137,7 @@ void UIDailyChallenge::OnEnable() {
             if (UIDailyItem* item = UIDailyItem::Create(parent, [this](UIDailyItem* it) { SelectThisDay(it); }))
                 dayList.push_back(item);
     }
-    if (!inited) StartCoroutine(firstBuild());
+    if (!inited) (void)StartCoroutine(firstBuild());
 }
 
 engine::Routine UIDailyChallenge::firstBuild() {

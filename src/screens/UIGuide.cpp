@@ -185,7 +185,7 @@ void UIGuide::closeWindows() {
     setShown(at(step, 0), true);
     setShown(dialog, true);
     openDiaText(0);
-    StartCoroutine(guideRoutine());
+    (void)StartCoroutine(guideRoutine());
 }
 
 void UIGuide::btnRight() {

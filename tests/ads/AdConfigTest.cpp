@@ -151,7 +151,7 @@ TEST_F(AdConfigInitTest, ProvidersAndSwitchesFollowTheParameters) {
     };
     for (const auto& c : cases) {
         remote.params = c.params;
-        AdConfig conf;
+        AdConfig conf{services};
         conf.Init();
         SCOPED_TRACE(c.params.begin()->second);
         EXPECT_EQ(conf.providers, c.providers);
@@ -170,7 +170,7 @@ TEST_F(AdConfigInitTest, EveryInitResetsRereadsAndBroadcastsOnce) {
     int broadcasts = 0;
     VelmorSDK::Callback<AdConfig*> onInited = [&](AdConfig*) { ++broadcasts; };
     VelmorSDK::Messenger::AddListener(AdConfig::AD_CONFIG_INITED, onInited);
-    AdConfig conf;
+    AdConfig conf{services};
     remote.params = {{"ad_opts", "banner_on=1"}};
     conf.Init();
     EXPECT_FALSE(conf.isInit);
@@ -189,7 +189,7 @@ TEST_F(AdConfigInitTest, EveryInitResetsRereadsAndBroadcastsOnce) {
 
 TEST_F(AdConfigInitTest, NamedAccessorsReadTheirParameterLive) {
     remote.params = {{"ad_provider", "admob=1"}, {"banner_opts", "admob_b=2"}};
-    AdConfig conf;
+    AdConfig conf{services};
     conf.Init();
     EXPECT_EQ(conf.GetBannerOpts(), (OptionList{{"admob_b", "2"}}));
     remote.params["banner_opts"] = "admob_b=5";
@@ -199,7 +199,7 @@ TEST_F(AdConfigInitTest, NamedAccessorsReadTheirParameterLive) {
     EXPECT_EQ(conf.GetOwnOpts(), (OptionList{{"conf", "u"}}));
     EXPECT_EQ(conf.GetNotification(), (OptionList{{"exe", "1"}}));
     EXPECT_TRUE(conf.GetAppOpts().empty());
-    EXPECT_EQ(AdConfig().GetValue("ad_provider"), "") << "no source before the first Init";
+    EXPECT_EQ(AdConfig(services).GetValue("ad_provider"), "") << "no source before the first Init";
 }
 
 }  // namespace

@@ -281,7 +281,7 @@ TEST_F(AdSdkTest, RefusedRequestsSayWhyAndCancel) {
         addFake(*sdk, "admob", 0, 1, 0).interstitial = true;
         c.setup(*sdk);
         sdk = AdSdk::Instance();
-        if (!sdk->adConfig) sdk->adConfig = std::make_unique<VelmorSDK::AdConfig>();
+        if (!sdk->adConfig) sdk->adConfig = std::make_unique<VelmorSDK::AdConfig>(services);
         logged.clear();
         cancels = 0;
         sdk->ShowInterstitial();
@@ -438,7 +438,7 @@ TEST_F(AdSdkTest, TheMenuVideoIsSpacedByTheStoredTime) {
 TEST_F(AdSdkTest, TheBadStateLogsAndShowsNothing) {
     VelmorSDK::WatchDog::Instance();
     auto* sdk = AdSdk::Instance();
-    sdk->adConfig = std::make_unique<VelmorSDK::AdConfig>();
+    sdk->adConfig = std::make_unique<VelmorSDK::AdConfig>(services);
     sdk->adConfig->Init();
     auto& a = addFake(*sdk, "admob", 1, 1, 1);
     a.banner = a.video = true;

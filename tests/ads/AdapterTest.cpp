@@ -30,7 +30,7 @@ protected:
         a->Init(parent, &conf, consent, log.callback());
         return a;
     }
-    AdConfig conf;
+    AdConfig conf{services};
     EventLog log;
     engine::GameObject* parent = nullptr;
 };

@@ -169,7 +169,7 @@ protected:
         auto* sdk = VelmorSDK::AdSdk::Instance();
         sdk->isAdInited = true;
         sdk->pauseDT = sdk->lastDT = clock.localDateTime();
-        sdk->adConfig = std::make_unique<VelmorSDK::AdConfig>();
+        sdk->adConfig = std::make_unique<VelmorSDK::AdConfig>(services);
         sdk->adConfig->Init();
         return *sdk;
     }

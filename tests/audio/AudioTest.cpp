@@ -78,7 +78,7 @@ TEST_F(EffectTest, LowLatencyFirstPlayIsLateAndLaterOnesImmediate) {
     EXPECT_EQ(audio.effects.size(), 2u);
     EXPECT_EQ(p->cachedAudios->size(), 1u);
     EXPECT_TRUE(p->mAudioSourceList.empty());
-    EXPECT_EQ(AudioSourcePool::played(), audio.effects);
+    EXPECT_EQ(p->played(), audio.effects);
 }
 
 TEST_F(EffectTest, LowLatencyMissingEffectPlaysNothing) {
@@ -87,7 +87,7 @@ TEST_F(EffectTest, LowLatencyMissingEffectPlaysNothing) {
     runSeconds(0.2);
     p->PlaySound("no_such_effect.mp3");
     EXPECT_TRUE(audio.effects.empty());
-    EXPECT_TRUE(AudioSourcePool::played().empty());
+    EXPECT_TRUE(p->played().empty());
 }
 
 TEST_F(EffectTest, LowLatencyRetryChecksTheSwitchAgain) {

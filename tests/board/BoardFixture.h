@@ -176,7 +176,6 @@ protected:
         GameUser::ResetForTests();
         InitScript::ResetForTests();
         Storage::ResetForTests();
-        AudioSourcePool::ResetForTests();
     }
 
     // Loads the board of the game scene (its camera, music and board objects, no screen);

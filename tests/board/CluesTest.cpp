@@ -100,7 +100,7 @@ TEST_F(BoardFixture, SolvedRunDimsItsNumberAndTheFinishedLineTurnsGrey) {
     EXPECT_EQ(row0->listText[0]->GetComponent<TextMesh>()->color, ClueView::kSolvedRun);
     EXPECT_EQ(row0->listText[1]->GetComponent<TextMesh>()->color, start);
     EXPECT_FALSE(row0->old);
-    const size_t blockani = AudioSourcePool::played().size();
+    const size_t blockani = AudioSourcePool::Instance()->played().size();
 
     tap(0, 0);
     EXPECT_TRUE(row0->old);
@@ -115,7 +115,7 @@ TEST_F(BoardFixture, SolvedRunDimsItsNumberAndTheFinishedLineTurnsGrey) {
     EXPECT_NEAR(blueAt, 6, 1);
     EXPECT_GT(darkAt, blueAt);
     EXPECT_TRUE(row0->colorIsEnd);
-    auto& played = AudioSourcePool::played();
+    auto& played = AudioSourcePool::Instance()->played();
     EXPECT_NE(std::find(played.begin() + blockani, played.end(), "se_blockani.mp3"), played.end());
 }
 

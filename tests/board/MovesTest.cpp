@@ -54,11 +54,11 @@ TEST_F(BoardFixture, ShownCellsCostNothingInEitherModeButAFlashingCellCostsAgain
     for (int mode : {1, 2}) {
         mode == 1 ? board->btnwrong() : board->btnright();
         for (auto [r, c] : {std::pair{0, 0}, std::pair{1, 0}}) {
-            const size_t before = AudioSourcePool::played().size();
+            const size_t before = AudioSourcePool::Instance()->played().size();
             tap(r, c);
             EXPECT_EQ(board->life, 3) << mode << ": " << r << "," << c;
-            ASSERT_GT(AudioSourcePool::played().size(), before);
-            EXPECT_EQ(AudioSourcePool::played().back(), "se_blockup.mp3");
+            ASSERT_GT(AudioSourcePool::Instance()->played().size(), before);
+            EXPECT_EQ(AudioSourcePool::Instance()->played().back(), "se_blockup.mp3");
         }
     }
     EXPECT_EQ(cell(0, 0)->type, 2);

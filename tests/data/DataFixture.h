@@ -36,7 +36,6 @@ inline void resetGameData() {
     GameUser::ResetForTests();
     InitScript::ResetForTests();
     Storage::ResetForTests();
-    AudioSourcePool::ResetForTests();
     UIManage::selfInstance = nullptr;
     GameMusic::instance = nullptr;
 }

@@ -246,7 +246,7 @@ TEST(IdleLoop, ARoutineWaitingOnTimeSleepsTowardsItsTimeInsteadOfTicking) {
         WaitingFrontEnd fe;
         engine::App app(services, &fe);
         int resumedAt = 0;
-        app.scene().CreateObject("O")->AddComponent<Owner>()->StartCoroutine(waitThenMark(timed, resumedAt, clock));
+        (void)app.scene().CreateObject("O")->AddComponent<Owner>()->StartCoroutine(waitThenMark(timed, resumedAt, clock));
         app.Run(8, true);
         EXPECT_EQ(resumedAt, 6) << timed;  // the frame at 0.5 s
         if (timed) {
@@ -327,7 +327,7 @@ TEST(IdleLoop, WhatAFrameSetsIsReadByTheNextFrameBeforeTheLoopSleeps) {
          [](engine::App&, engine::GameObject* o, bool& flag) {
              auto* owner = o->AddComponent<Poller>();
              owner->ready = [] { return false; };
-             owner->StartCoroutine(setAfter(0.1, flag));
+             (void)owner->StartCoroutine(setAfter(0.1, flag));
          }},
         {"a preference written in a late phase",
          [](engine::App& app, engine::GameObject* o, bool&) {

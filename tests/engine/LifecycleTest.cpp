@@ -293,7 +293,7 @@ public:
     void Start() override { fail("Start"); }
     void Update() override {
         fail("Update");
-        if (where == "routine" && calls++ == 0) StartCoroutine(failLater());
+        if (where == "routine" && calls++ == 0) (void)StartCoroutine(failLater());
         if (where == "tween" && calls++ == 0)
             engine::tween::ScaleTo(gameObject(), {2, 2, 2}, 0.05f).OnComplete([] {
                 throw std::runtime_error("broken template");

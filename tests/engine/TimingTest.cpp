@@ -63,8 +63,8 @@ TEST_F(Timing, KillAllStopsEveryTweenOfAnObject) {
     auto* other = scene->CreateObject("B");
     bool done = false;
     engine::tween::LocalMoveTo(obj, {5, 0, 0}, 1).OnComplete([&] { done = true; });
-    engine::tween::ScaleTo(obj, {3, 3, 3}, 1);
-    engine::tween::LocalMoveTo(other, {5, 0, 0}, 0.1f);
+    (void)engine::tween::ScaleTo(obj, {3, 3, 3}, 1);
+    (void)engine::tween::LocalMoveTo(other, {5, 0, 0}, 0.1f);
     frames(3);
     engine::tween::KillAll(obj);
     float x = obj->localPosition.get().x;
@@ -95,7 +95,7 @@ Routine waitThenMark(std::vector<int>& marks, platform::SimClock& clock) {
 TEST_F(Timing, RoutineRunsAtOnceThenWaitsGameSeconds) {
     auto* owner = scene->CreateObject("O")->AddComponent<Owner>();
     std::vector<int> marks;
-    owner->StartCoroutine(waitThenMark(marks, clock));
+    (void)owner->StartCoroutine(waitThenMark(marks, clock));
     EXPECT_EQ(marks, (std::vector<int>{1}));
     frames(61);
     EXPECT_EQ(marks, (std::vector<int>{1, 61, 62}));
@@ -128,7 +128,7 @@ Routine guarded(bool* cleaned) {
 TEST_F(Timing, NestedRoutineRunsToItsEndBeforeTheParentGoesOn) {
     auto* owner = scene->CreateObject("O")->AddComponent<Owner>();
     std::vector<std::string> log;
-    owner->StartCoroutine(parent(log));
+    (void)owner->StartCoroutine(parent(log));
     EXPECT_EQ(log, (std::vector<std::string>{"parent start", "child start"}));
     frames(3);
     EXPECT_EQ(log, (std::vector<std::string>{"parent start", "child start", "child end", "parent after child"}));
@@ -138,13 +138,13 @@ TEST_F(Timing, RoutineStopsWithItsOwnerAndRunsItsCleanup) {
     auto* obj = scene->CreateObject("O");
     auto* owner = obj->AddComponent<Owner>();
     bool cleanedByDisable = false, cleanedByDestroy = false;
-    owner->StartCoroutine(guarded(&cleanedByDisable));
+    (void)owner->StartCoroutine(guarded(&cleanedByDisable));
     frames(2);
     obj->SetActive(false);
     EXPECT_TRUE(cleanedByDisable);
 
     obj->SetActive(true);
-    owner->StartCoroutine(guarded(&cleanedByDestroy));
+    (void)owner->StartCoroutine(guarded(&cleanedByDestroy));
     EXPECT_EQ(scene->routines().count(), 1u);
     scene->Destroy(obj);
     frames(1);
@@ -163,7 +163,7 @@ Routine stopsItsOwner(engine::GameObject* obj, int* after) {
 TEST_F(Timing, RoutineThatDisablesItsOwnOwnerEndsSafely) {
     auto* obj = scene->CreateObject("O");
     int after = 0;
-    obj->AddComponent<Owner>()->StartCoroutine(stopsItsOwner(obj, &after));
+    (void)obj->AddComponent<Owner>()->StartCoroutine(stopsItsOwner(obj, &after));
     frames(4);
     EXPECT_EQ(after, 1);
     EXPECT_EQ(scene->routines().count(), 0u);
@@ -178,7 +178,7 @@ TEST_F(Timing, FixedTickResumesOnlyInFramesWithAFixedStep) {
             ++*t;
         }
     };
-    owner->StartCoroutine(body(&ticks));
+    (void)owner->StartCoroutine(body(&ticks));
     frames(60);  // one second: 50 fixed steps of 0.02 s fall into 50 of the 60 frames
     EXPECT_EQ(ticks, 50);
 }

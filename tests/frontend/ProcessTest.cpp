@@ -237,6 +237,18 @@ TEST_F(GameRun, MissingRequiredFilesGiveOneErrorLineNamingThePath) {
     }
 }
 
+// An override from the environment the game cannot read stops the launch naming it, as a
+// malformed flag does, rather than running on a value the user did not ask for.
+TEST_F(GameRun, AMalformedEnvironmentOverrideStopsTheLaunchNamingIt) {
+    setenv("NONOGRAM_HTTPCONNECTTIMEOUTSECONDS", "5s", 1);
+    auto r = run({"--headless", "--frames", "1"});
+    unsetenv("NONOGRAM_HTTPCONNECTTIMEOUTSECONDS");
+    EXPECT_EQ(r.exitCode, 2) << r.out;
+    EXPECT_EQ(r.out,
+              "error: environment NONOGRAM_HTTPCONNECTTIMEOUTSECONDS='5s' is not a whole number (setting "
+              "httpConnectTimeoutSeconds)\n");
+}
+
 }  // namespace
 
 namespace {

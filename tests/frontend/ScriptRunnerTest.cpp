@@ -2,10 +2,12 @@
 // line, what each frame receives, long waits, and commands that fail when reached.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/ScriptRunner.h"
+#include "app/Wiring.h"
 #include "engine/App.h"
 #include "engine/Tween.h"
 #include "platform/PreferenceStore.h"
@@ -79,12 +81,62 @@ TEST_F(ScriptRun, MalformedLinesFailAtLoadNamingTheLine) {
         {"key f13", "script line 1: expected 'key NAME'"},
         {"wait 1\r\ndump", "script line 2: expected 'dump FILE'"},
         {"screenshot", "script line 1: expected 'screenshot FILE'"},
+        {"wait 3\nbogus 1", "script line 2: unknown command 'bogus'"},
     };
     for (const Case& c : cases) {
         auto r = runner();
         EXPECT_FALSE(r.Load(c.script)) << c.script;
         EXPECT_EQ(r.error().rfind(c.message, 0), 0u) << c.script << " -> " << r.error();
     }
+}
+
+// The registered commands are checked when the script loads as the built-in ones are: a bad
+// line 40 fails the script before line 1 runs.
+TEST_F(ScriptRun, RegisteredCommandsAreCheckedAtLoadToo) {
+    engine::ScriptCommands commands;
+    app::registerScriptCommands(commands);
+    auto make = [&] { return app::ScriptRunner({*app, nullptr, nullptr, &commands}); };
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"solvee", "unknown command 'solvee'"},
+        {"startboard 9", "startboard wants one difficulty, 0 to 4"},
+        {"startboard", "startboard wants one difficulty, 0 to 4"},
+        {"solve now", "solve takes no arguments"},
+        {"opendialog", "opendialog wants one object name"},
+        {"closedialog A B", "closedialog wants one object name"},
+        {"ad later", "ad wants close, watch, interstitial, video or wait WHAT [SECONDS]"},
+        {"ad close now", "ad wants close, watch, interstitial, video or wait WHAT [SECONDS]"},
+        {"ad wait banana",
+         "ad wait: unknown condition 'banana' (config, banner, fullscreen, nofullscreen, interstitial, video)"},
+        {"ad wait banner 0", "ad wait: seconds must be above 0 and at most 120"},
+        {"promo go", "promo wants wait catalogue|selfad|board|dialog NAME [SECONDS]"},
+        {"promo wait", "promo wait: unknown condition (catalogue, selfad, board, dialog NAME)"},
+        {"promo wait dialog", "promo wait: unknown condition (catalogue, selfad, board, dialog NAME)"},
+        {"promo wait dialog UITipRate 5 6", "promo wants wait catalogue|selfad|board|dialog NAME [SECONDS]"},
+        {"promo wait selfad soon", "promo wait: seconds must be above 0 and at most 120"},
+    };
+    std::string first39;
+    for (int i = 0; i < 39; ++i) first39 += "wait 1\n";
+    for (const Case& c : cases) {
+        auto r = make();
+        EXPECT_FALSE(r.Load(first39 + c.line)) << c.line;
+        EXPECT_EQ(r.error(), std::string("script line 40: ") + c.message) << c.line;
+        EXPECT_EQ(r.Next(), app::ScriptRunner::Step::Done) << c.line << ": nothing of a refused script runs";
+    }
+    auto r = make();
+    EXPECT_TRUE(r.Load("startboard 1\nsolve\nopendialog UIGame\nclosedialog UIGame\nad wait config 20\n"
+                       "ad close\npromo wait dialog UITipRate 5\npromo wait catalogue\n"))
+        << r.error();
+    EXPECT_EQ(app->framesRun(), 0);
+
+    // One word, one owner: a command that takes a built-in's name is a wiring mistake.
+    engine::ScriptCommands clash;
+    clash.add("wait", {"wait", nullptr, nullptr});
+    EXPECT_THROW(app::ScriptRunner({*app, nullptr, nullptr, &clash}), std::logic_error);
+    EXPECT_THROW(commands.add("solve", {"solve", nullptr, nullptr}), std::logic_error);
 }
 
 TEST_F(ScriptRun, EachCommandTakesItsFramesInOrder) {
@@ -109,7 +161,6 @@ TEST_F(ScriptRun, CommandsThatCannotBeCarriedOutFailWhenReached) {
         const char* message;
     };
     const Case cases[] = {
-        {"wait 3\nbogus 1", 3, "script line 2: unknown command 'bogus'"},
         {"tap 1 1\nscreenshot out.png", 2, "script line 2: screenshot is not available in this run"},
         {"press Nothing", 0, "script line 1: no active object named 'Nothing'"},
         {"wait 1\ntapcell 0 0", 1, "script line 2: no board: no active object named 'GameControl'"},
@@ -145,13 +196,13 @@ TEST_F(ScriptRun, AWindowPacedWaitRunsOnlyTheFramesAWindowWouldAndNamesAStall) {
         {"a tween of 0.5 s: a frame each 1/60 s until its end and one more",
          [](engine::App& a) {
              auto* o = a.scene().CreateObject("T");
-             engine::tween::Value(
+             (void)engine::tween::Value(
                  o, [] { return 0.0f; }, [](float) {}, 1, 0.5f);
          },
          31, 33, true},
         {"a wait shorter than what goes on ends on time", [](engine::App& a) {
              auto* o = a.scene().CreateObject("T");
-             engine::tween::Value(
+             (void)engine::tween::Value(
                  o, [] { return 0.0f; }, [](float) {}, 1, 5.0f);
          },
          60, 60, false},
@@ -178,9 +229,10 @@ TEST_F(ScriptRun, AWindowPacedWaitRunsOnlyTheFramesAWindowWouldAndNamesAStall) {
         s.provide<platform::Clock>(&caseClock);
         engine::App a(s, nullptr);
         engine::ScriptCommands commands;
-        commands.add("never", [](engine::ScriptActions& act, const std::vector<std::string>&, std::string& error) {
-            return engine::stepFramesUntil(act, [] { return false; }, 2, "never", error);
-        });
+        commands.add("never", {"never", nullptr,
+                               [](engine::ScriptActions& act, const std::vector<std::string>&, std::string& error) {
+                                   return engine::stepFramesUntil(act, [] { return false; }, 2, "never", error);
+                               }});
         app::ScriptRunner r({a, nullptr, nullptr, &commands, &caseClock});
         ASSERT_TRUE(r.Load(std::string(window ? "pace window\n" : "") + "wait 1\nnever\n"));
         while (r.Next() == app::ScriptRunner::Step::Frame) a.Frame();

@@ -42,12 +42,12 @@ public:
     std::vector<double> countedAt;
     double csvAskedAt = -1;
     std::string csvUrl;
-    void Start() override { StartCoroutine(Poll()); }
+    void Start() override { (void)StartCoroutine(Poll()); }
     engine::Routine Poll() {
         for (;;) {
             co_await engine::WaitSeconds{0.1};
             int before = RemoteSettingsConfig::retryTimes;
-            RemoteSettingsConfig source;
+            RemoteSettingsConfig source(services());
             source.Init();
             if (!source.GetValue("ad_provider").empty()) co_return;
             if (RemoteSettingsConfig::retryTimes != before) countedAt.push_back(scene().time());
@@ -75,7 +75,7 @@ TEST_F(RemoteConfigTest, EmptyReadsCountEveryThreeSecondsAndTheFifthFetchesTheCs
     useBackend(backend);
     fixed.map = {{"only_service", "from service"}};
     auto* poller = scene->CreateObject("poller")->AddComponent<ProviderPoller>();
-    poller->csvUrl = VelmorSDK::RemoteConfigProvider::CsvAddress();
+    poller->csvUrl = VelmorSDK::RemoteConfigProvider::CsvAddress(&services);
     EXPECT_EQ(poller->csvUrl, backend.url("/velmor/remote_config/com.velmor.nonogram.csv"));
     runUntil([&] { return poller->csvAskedAt >= 0; }, "the CSV fallback to be asked for", 20);
 
@@ -86,7 +86,7 @@ TEST_F(RemoteConfigTest, EmptyReadsCountEveryThreeSecondsAndTheFifthFetchesTheCs
     EXPECT_NEAR(poller->csvAskedAt - t, 12.5, 0.051) << "the read after the fifth count asks for the CSV";
 
     runUntil([&] { return VelmorSDK::RemoteConfigProvider::isFromCDN(); }, "the CSV to arrive");
-    RemoteSettingsConfig source;
+    RemoteSettingsConfig source(services);
     source.Init();
     EXPECT_EQ(source.GetValue("ad_provider"), "admob=1;own=1");
     EXPECT_EQ(source.GetValue("only_service"), "") << "once the CSV is in, it answers every key";
@@ -98,7 +98,7 @@ TEST_F(RemoteConfigTest, EmptyReadsCountEveryThreeSecondsAndTheFifthFetchesTheCs
 
 TEST_F(RemoteConfigTest, NotReadyGivesNothingAndAnAnswerStopsTheCounting) {
     fixed.map = {{"ad_provider", ""}};
-    RemoteSettingsConfig source;
+    RemoteSettingsConfig source(services);
     EXPECT_EQ(source.GetValue("ad_provider"), "");
     EXPECT_EQ(RemoteSettingsConfig::retryTimes, 0) << "a read before Init counts nothing";
     source.Init();
@@ -107,7 +107,7 @@ TEST_F(RemoteConfigTest, NotReadyGivesNothingAndAnAnswerStopsTheCounting) {
     EXPECT_EQ(RemoteSettingsConfig::retryTimes, 1);
 
     fixed.map["ad_provider"] = "admob=1";
-    RemoteSettingsConfig answered;
+    RemoteSettingsConfig answered(services);
     answered.Init();
     EXPECT_EQ(answered.GetValue("ad_provider"), "admob=1");
     EXPECT_TRUE(answered.isAvailable);
@@ -120,7 +120,7 @@ TEST_F(RemoteConfigTest, NotReadyGivesNothingAndAnAnswerStopsTheCounting) {
 
 TEST_F(RemoteConfigTest, SourcesMadeAtEveryPollLeaveOneListenerEachWhileTheyLive) {
     for (int i = 0; i < 50; ++i) {
-        auto poll = std::make_unique<RemoteSettingsConfig>();
+        auto poll = std::make_unique<RemoteSettingsConfig>(services);
         poll->Init();
         poll->Init();  // a repeated Init replaces its own listener
         EXPECT_EQ(fixed.listeners, 1);
@@ -132,7 +132,7 @@ TEST_F(RemoteConfigTest, ACsvWithoutHeaderKeepsThePreviousTable) {
     nettest::writeFile(root / "velmor" / "remote_config" / "com.velmor.nonogram.csv", "");
     Backend backend({}, root.string());
     useBackend(backend);
-    RemoteSettingsConfig source;
+    RemoteSettingsConfig source(services);
     source.FetchFromCDN();
     runUntil([&] { return VelmorSDK::AssetDownloader::Instance()->taskList().empty(); }, "the empty CSV");
     EXPECT_FALSE(VelmorSDK::RemoteConfigProvider::isFromCDN());
@@ -203,12 +203,12 @@ TEST_F(RemoteSettingsServiceTest, ConfigReadsThePackagedBannerPosition) {
         if (c.text) nettest::writeFile(dir / "VelmorSDKConfig" / "config.json", c.text);
         VelmorSDK::Config::BANNER_POSITION = c.before;
         logged.clear();
-        VelmorSDK::Config::Init();
+        VelmorSDK::Config::Init(services.find<platform::Resources>());
         EXPECT_EQ(VelmorSDK::Config::BANNER_POSITION, c.position);
         EXPECT_TRUE(logContains("[VelmorSDK]:version:1.0.0"));
     }
     services.provide<platform::Resources>(&resources);
-    VelmorSDK::Config::Init();
+    VelmorSDK::Config::Init(services.find<platform::Resources>());
     EXPECT_EQ(VelmorSDK::Config::BANNER_POSITION, 0) << "the shipped configuration keeps banners at the bottom";
     std::filesystem::remove_all(dir);
 }

@@ -50,7 +50,7 @@ protected:
         VelmorSDK::WatchDog::Instance()->ForceSetNoDog();
         ads = AdSdk::Instance();
         ads->InitWidgets(canvas);
-        ads->adConfig = std::make_unique<VelmorSDK::AdConfig>();
+        ads->adConfig = std::make_unique<VelmorSDK::AdConfig>(services);
         ads->adConfig->remoteConfig =
             std::make_unique<Parameters>(std::map<std::string, std::string>{{"app_opts", appOpts}});
         ads->adConfig->providers = providers;

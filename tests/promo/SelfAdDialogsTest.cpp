@@ -82,7 +82,7 @@ protected:
 
     engine::GameObject* canvas = nullptr;
     std::string picture;
-    VelmorSDK::AdConfig conf;
+    VelmorSDK::AdConfig conf{services};
     std::vector<int> events;
     VelmorSDK::Callback<> onClosed;
     int closedMessages = 0;

@@ -58,7 +58,7 @@ protected:
             std::string name = SelfAdEntryText::Split(p).fileName;
             std::ofstream(cachePathOf("http://pics/" + name), std::ios::binary) << pictureBytes();
         }
-        return std::make_shared<SelfAdUnitData>("http://pics/", entry);
+        return std::make_shared<SelfAdUnitData>("http://pics/", entry, &services);
     }
     std::shared_ptr<SelfAdIconData> cachedIcon(const std::string& file, int priority, const std::string& id) {
         std::ofstream(cachePathOf("http://icons/" + file), std::ios::binary) << pictureBytes();
@@ -242,7 +242,7 @@ TEST_F(SelfAdTest, RandomIconHonoursTheFilterAndTheNeedForAUnit) {
     VelmorSDK::JsonSelfAdJsonApp bEntry;  // an app without a loaded picture
     bEntry.id = "com.b";
     bEntry.portrait_pic = {"never.png"};
-    selfAd().selfAdUnitList = {unitA, std::make_shared<SelfAdUnitData>("http://nowhere/", bEntry)};
+    selfAd().selfAdUnitList = {unitA, std::make_shared<SelfAdUnitData>("http://nowhere/", bEntry, &services)};
 
     struct Case {
         const char* filter;

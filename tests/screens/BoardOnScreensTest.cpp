@@ -551,22 +551,22 @@ TEST_F(LifeIcons, ModeButtonsToggleAndDoNothingWhileTheBoardIsPaused) {
         if (std::string(m.before) == "cross") game->btnClose();
         if (std::string(m.before) == "hint") game->btnPromot();
         ASSERT_EQ(shown(), m.before);
-        const size_t clicks = AudioSourcePool::played().size();
+        const size_t clicks = AudioSourcePool::Instance()->played().size();
         press(m.press);
         EXPECT_EQ(shown(), m.shown) << m.before << " then " << m.press;
         EXPECT_EQ(board->GameState, m.state) << m.before << " then " << m.press;
         EXPECT_EQ(board->canTip, m.armed) << m.before << " then " << m.press;
-        EXPECT_GT(AudioSourcePool::played().size(), clicks);
-        EXPECT_EQ(AudioSourcePool::played().back(), "ui_click.mp3");
+        EXPECT_GT(AudioSourcePool::Instance()->played().size(), clicks);
+        EXPECT_EQ(AudioSourcePool::Instance()->played().back(), "ui_click.mp3");
     }
     game->Init();
     board->Pause();
-    const size_t clicks = AudioSourcePool::played().size();
+    const size_t clicks = AudioSourcePool::Instance()->played().size();
     for (const char* b : {"fill", "cross", "hint"}) press(b);
     EXPECT_EQ(shown(), "fill");
     EXPECT_EQ(board->GameState, 2);
     EXPECT_FALSE(board->canTip);
-    EXPECT_EQ(AudioSourcePool::played().size(), clicks);
+    EXPECT_EQ(AudioSourcePool::Instance()->played().size(), clicks);
 }
 
 TEST_F(GameSceneFixture, PictureGridShowsTheSolvedNameAndBlankSquaresForMissingColours) {

@@ -105,7 +105,6 @@ protected:
         GameUser::ResetForTests();
         InitScript::ResetForTests();
         Storage::ResetForTests();
-        AudioSourcePool::ResetForTests();
         UIManage::selfInstance = nullptr;
     }
 

@@ -29,8 +29,8 @@ public:
     }
     // A routine that waits marks the scene busy, so a windowed loop that sleeps while nothing
     // moves keeps stepping frames (and the countdown) until the video has played.
-    void StayAwakeWhilePlaying() { StartCoroutine(stayAwake()); }
-    void After(double seconds, std::function<void()> action) { StartCoroutine(after(seconds, std::move(action))); }
+    void StayAwakeWhilePlaying() { (void)StartCoroutine(stayAwake()); }
+    void After(double seconds, std::function<void()> action) { (void)StartCoroutine(after(seconds, std::move(action))); }
 
 private:
     engine::Routine after(double seconds, std::function<void()> action) {

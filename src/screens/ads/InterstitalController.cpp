@@ -54,7 +54,7 @@ void InterstitalController::closeLoading() {
         UIManage::selfInstance->uiLoadingAds->Close(false);
 }
 
-void InterstitalController::ShowInterstitial() { StartCoroutine(interstitialRoutine()); }
+void InterstitalController::ShowInterstitial() { (void)StartCoroutine(interstitialRoutine()); }
 
 engine::Routine InterstitalController::DoWaitFor(double seconds, std::function<void()> action) {
     co_await engine::WaitSeconds{seconds};
@@ -65,7 +65,7 @@ engine::Routine InterstitalController::interstitialRoutine() {
     isFinished = false;
     isWaitingForAd = true;
     showLoading();
-    StartCoroutine(DoWaitFor(kCancelAfterSeconds, [] { Messenger::Broadcast(AdSdk::MESSAGE_ADSDK_CANCEL_EVENT); }));
+    (void)StartCoroutine(DoWaitFor(kCancelAfterSeconds, [] { Messenger::Broadcast(AdSdk::MESSAGE_ADSDK_CANCEL_EVENT); }));
     while (isWaitingForAd) {
         platform::Log::info(std::string("isWaitingForAd ") + (isWaitingForAd ? "True" : "False"));
         co_await engine::WaitSeconds{0.1};
@@ -84,7 +84,7 @@ engine::Routine InterstitalController::interstitialRoutine() {
         };
         // No loading time: the show is attempted at once rather than a frame later.
         if (duration > 0)
-            StartCoroutine(DoWaitFor(duration, show));
+            (void)StartCoroutine(DoWaitFor(duration, show));
         else
             show();
         do {

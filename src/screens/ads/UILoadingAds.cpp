@@ -16,7 +16,7 @@ void UILoadingAds::Deserialize(engine::LayoutReader& reader) {
     degreesPerSecond = reader.getFloat("degreesPerSecond", degreesPerSecond);
 }
 
-void UILoadingAds::OnEnable() { StartCoroutine(deadline()); }
+void UILoadingAds::OnEnable() { (void)StartCoroutine(deadline()); }
 
 engine::Routine UILoadingAds::deadline() {
     // Stops with the screen: a showing that ends in time never gets here. The frame after

@@ -1,7 +1,7 @@
 // AdAdmob.cpp: AdMob requests, its event handlers and the retry rule.
 #include "sdk/ads/AdAdmob.h"
 
-#include "engine/Scene.h"
+#include "engine/Services.h"
 #include "sdk/config/Config.h"
 #include "sdk/core/Utils.h"
 
@@ -19,8 +19,7 @@ AdAdmob::~AdAdmob() {
 }
 
 platform::admob::MobileAds* AdAdmob::network() const {
-    engine::Scene* scene = engine::Scene::current();
-    return scene ? scene->services().find<platform::admob::MobileAds>() : nullptr;
+    return services() ? services()->find<platform::admob::MobileAds>() : nullptr;
 }
 
 platform::admob::AdRequest AdAdmob::CreateAdRequest() const {

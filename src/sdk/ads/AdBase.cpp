@@ -14,6 +14,8 @@ std::string AdBase::ToString() const { return "adbase"; }
 
 void AdBase::ChangeParent(engine::GameObject* parent) { goParent = parent; }
 
+const engine::Services* AdBase::services() const { return adConf ? &adConf->services() : nullptr; }
+
 void AdBase::Init(engine::GameObject* parent, AdConfig* conf, bool gdprState, EventCallback callback) {
     eventCallback = std::move(callback);
     bannerFailedTimes = interstitialFailedTimes = rewardVideoFailedTimes = 0;

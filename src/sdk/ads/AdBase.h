@@ -16,7 +16,8 @@
 
 namespace engine {
 class GameObject;
-}
+class Services;
+}  // namespace engine
 
 namespace VelmorSDK {
 
@@ -72,6 +73,9 @@ public:
     virtual std::string ToString() const;
     virtual void ChangeParent(engine::GameObject* parent);
     virtual void Init(engine::GameObject* parent, AdConfig* conf, bool gdprState, EventCallback callback);
+    // The services of the configuration it was initialised with (its creator's), where an
+    // adapter finds its network; null before Init or without one.
+    const engine::Services* services() const;
     // Raises the request event and issues the request of every enabled kind with a priority.
     virtual void OnInit();
     virtual void RequestBanner() {}

@@ -11,7 +11,7 @@
 
 namespace VelmorSDK {
 
-AdConfig::AdConfig() = default;
+AdConfig::AdConfig(const engine::Services& services) : services_(services) {}
 AdConfig::~AdConfig() = default;
 
 void AdConfig::SetDefaultValue() {
@@ -64,7 +64,7 @@ std::optional<int> AdConfig::ReadInt(std::string_view text) {
 
 void AdConfig::Init() {
     SetDefaultValue();
-    remoteConfig = std::make_unique<RemoteSettingsConfig>();
+    remoteConfig = std::make_unique<RemoteSettingsConfig>(services_);
     remoteConfig->Init();
 
     std::string providerText = GetValue("ad_provider");

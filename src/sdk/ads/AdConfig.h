@@ -11,6 +11,10 @@
 #include <utility>
 #include <vector>
 
+namespace engine {
+class Services;
+}
+
 namespace VelmorSDK {
 
 class RemoteConfigProvider;
@@ -22,7 +26,8 @@ class AdConfig {
 public:
     static inline const std::string AD_CONFIG_INITED = "ad_config_inited";
 
-    AdConfig();
+    // Each Init's remote-settings source reads `services` (its creator's), which outlive it.
+    explicit AdConfig(const engine::Services& services);
     ~AdConfig();
     AdConfig(const AdConfig&) = delete;
     AdConfig& operator=(const AdConfig&) = delete;
@@ -63,6 +68,13 @@ public:
     OptionList GetAdBuildOpts();
     OptionList GetGameOpts();
     OptionList GetPlacementOpts();
+
+    // The services its creator handed it; the ad adapters initialised with this configuration
+    // reach their network through them.
+    const engine::Services& services() const { return services_; }
+
+private:
+    const engine::Services& services_;
 };
 
 }  // namespace VelmorSDK

@@ -1,15 +1,14 @@
 // AdFacebook.cpp: Audience Network requests, its event handlers and the retry rule.
 #include "sdk/ads/AdFacebook.h"
 
-#include "engine/Scene.h"
+#include "engine/Services.h"
 #include "sdk/config/Config.h"
 #include "sdk/core/Utils.h"
 
 namespace VelmorSDK {
 
 platform::audience::AudienceNetwork* AdFacebook::network() const {
-    engine::Scene* scene = engine::Scene::current();
-    return scene ? scene->services().find<platform::audience::AudienceNetwork>() : nullptr;
+    return services() ? services()->find<platform::audience::AudienceNetwork>() : nullptr;
 }
 
 void AdFacebook::RequestBanner() {

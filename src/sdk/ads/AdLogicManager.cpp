@@ -3,6 +3,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/Services.h"
+#include "platform/Resources.h"
 #include "sdk/ads/AdSdk.h"
 #include "sdk/ads/DataGDPRConfirm.h"
 #include "sdk/ads/UIGDPRConfirmDialog.h"
@@ -22,7 +24,7 @@ void AdLogicManager::InitAds(engine::GameObject* canvas) {
         while (top->parent()) top = top->parent();
         top->scene().DontDestroyOnLoad(top);
     }
-    Config::Init();
+    Config::Init(services().find<platform::Resources>());
     if (auto* dog = WatchDog::Instance())
         dog->CheckDog("", [] {
             if (auto* self = AdLogicManager::Instance()) self->OnCheckDogCompleted();

@@ -99,8 +99,8 @@ void AdSdk::InitAds(engine::GameObject* canvas) {
     pausedAt_ = localSeconds();
     auto* host = services().find<platform::Host>();
     if (!host || host->platform() != platform::PlatformKind::Android) return;
-    adConfig = std::make_unique<AdConfig>();
-    StartCoroutine(ConfigurationWait());
+    adConfig = std::make_unique<AdConfig>(services());
+    (void)StartCoroutine(ConfigurationWait());
 }
 
 engine::Routine AdSdk::ConfigurationWait() {
@@ -115,7 +115,7 @@ engine::Routine AdSdk::ConfigurationWait() {
         if (!url.empty())
             if (auto* host = services().find<platform::Host>()) host->openUrl(urlUnescape(url));
     }
-    if (!IsSkipAd()) StartCoroutine(AnnounceAdapters());
+    if (!IsSkipAd()) (void)StartCoroutine(AnnounceAdapters());
     for (auto& [key, value] : adConfig->GetAppOpts()) {
         if (key == "switch_menu")
             switchMenu = AdConfig::ReadInt(value).value_or(switchMenu);
@@ -158,7 +158,7 @@ const AdBase::EventCallback& AdSdk::AdEventEntry() {
     return eventEntry_;
 }
 
-void AdSdk::OnAdEvent(AdBase* adapter, AdBase::AdEvent event) { StartCoroutine(DeliverEvent(adapter, event)); }
+void AdSdk::OnAdEvent(AdBase* adapter, AdBase::AdEvent event) { (void)StartCoroutine(DeliverEvent(adapter, event)); }
 
 engine::Routine AdSdk::DeliverEvent(AdBase* adapter, AdBase::AdEvent event) {
     co_await engine::NextFrame{};
@@ -366,7 +366,7 @@ void AdSdk::ShowInterstitial() {
         return;
     }
     Utils::Log("AdSdk ShowInterstitial");
-    StartCoroutine(DelayedShow(chosen));
+    (void)StartCoroutine(DelayedShow(chosen));
 }
 
 engine::Routine AdSdk::DelayedShow(AdBase* adapter) {

@@ -1,15 +1,14 @@
 // AdU3d.cpp: initialising the third network, showing placements and reading the result.
 #include "sdk/ads/AdU3d.h"
 
-#include "engine/Scene.h"
+#include "engine/Services.h"
 #include "platform/Host.h"
 #include "sdk/core/Utils.h"
 
 namespace VelmorSDK {
 
 platform::unityads::Advertisement* AdU3d::network() const {
-    engine::Scene* scene = engine::Scene::current();
-    return scene ? scene->services().find<platform::unityads::Advertisement>() : nullptr;
+    return services() ? services()->find<platform::unityads::Advertisement>() : nullptr;
 }
 
 void AdU3d::OnInit() {
@@ -42,14 +41,12 @@ void AdU3d::ShowInterstitial() {
 
 void AdU3d::ShowRewardedVideo() {
     if (!IsVideoLoaded()) return;
-    engine::Scene* scene = engine::Scene::current();
-    platform::Host* host = scene ? scene->services().find<platform::Host>() : nullptr;
+    platform::Host* host = services() ? services()->find<platform::Host>() : nullptr;
     float volume = host ? host->masterVolume() : 1.0f;
     if (mute && host) host->setMasterVolume(0);
     SafeCallback(AdEvent::ad_will_open);
-    network()->Show(idVideo, [this, volume](platform::unityads::ShowResult r) {
-        engine::Scene* s = engine::Scene::current();
-        if (platform::Host* h = s ? s->services().find<platform::Host>() : nullptr) h->setMasterVolume(volume);
+    network()->Show(idVideo, [this, host, volume](platform::unityads::ShowResult r) {
+        if (host) host->setMasterVolume(volume);
         HandleShowResult(r);
     });
 }

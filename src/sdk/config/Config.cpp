@@ -3,7 +3,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Scene.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -11,10 +10,8 @@
 
 namespace VelmorSDK {
 
-void Config::Init() {
+void Config::Init(const platform::Resources* resources) {
     Utils::Log("version:" + VERSION);
-    engine::Scene* scene = engine::Scene::current();
-    const platform::Resources* resources = scene ? scene->services().find<platform::Resources>() : nullptr;
     std::optional<std::string> text = resources ? resources->LoadText("VelmorSDKConfig/config") : std::nullopt;
     if (!text) {
         platform::Log::error("Config: the resource VelmorSDKConfig/config is missing");

@@ -7,6 +7,10 @@
 
 #include "sdk/config/ConfigObject.h"
 
+namespace platform {
+class Resources;
+}
+
 namespace VelmorSDK {
 
 class Config {
@@ -16,7 +20,8 @@ public:
     static inline const std::string VERSION = "1.0.0";
     static inline int BANNER_POSITION = 0;
 
-    static void Init();
+    // Reads the configuration from `resources` (the caller's; null: logged as missing).
+    static void Init(const platform::Resources* resources);
     static void UpdateConfig(const ConfigObject& config);
 };
 

@@ -1,7 +1,7 @@
 // RemoteConfigProvider.cpp: the CSV fallback table.
 #include "sdk/config/RemoteConfigProvider.h"
 
-#include "engine/Scene.h"
+#include "engine/Services.h"
 #include "platform/Host.h"
 #include "platform/Settings.h"
 #include "sdk/config/CsvUtil.h"
@@ -16,10 +16,9 @@ std::string RemoteConfigProvider::GetValueFromCache(const std::string& key) cons
     return std::string();
 }
 
-std::string RemoteConfigProvider::CsvAddress() {
-    engine::Scene* scene = engine::Scene::current();
-    const platform::Settings* settings = scene ? scene->services().find<platform::Settings>() : nullptr;
-    const platform::Host* host = scene ? scene->services().find<platform::Host>() : nullptr;
+std::string RemoteConfigProvider::CsvAddress(const engine::Services* services) {
+    const platform::Settings* settings = services ? services->find<platform::Settings>() : nullptr;
+    const platform::Host* host = services ? services->find<platform::Host>() : nullptr;
     std::string assetHost =
         settings ? settings->getString("assetHost", "http://127.0.0.1:18080") : "http://127.0.0.1:18080";
     std::string folder = settings ? settings->getString("csvFolder", "remote_config") : "remote_config";
@@ -30,7 +29,7 @@ std::string RemoteConfigProvider::CsvAddress() {
 void RemoteConfigProvider::FetchFromCDN() {
     AssetDownloader* downloader = AssetDownloader::Instance();
     if (!downloader) return;
-    downloader->DownloadContent(CsvAddress(), 0, 3, [](const std::string& text) {
+    downloader->DownloadContent(CsvAddress(services_), 0, 3, [](const std::string& text) {
         auto rows = CsvUtil::LoadObjects<RemoteConfigObject>(text, true);
         if (!rows) {
             Utils::Log("RemoteConfigProvider: the CSV table has no header line, kept the previous one");

@@ -8,10 +8,17 @@
 
 #include "sdk/config/RemoteConfigObject.h"
 
+namespace engine {
+class Services;
+}
+
 namespace VelmorSDK {
 
 class RemoteConfigProvider {
 public:
+    // The services it reads (the settings and the host for the CSV address) come from whoever
+    // makes the provider; without them the address falls back to the built-in defaults.
+    explicit RemoteConfigProvider(const engine::Services* services = nullptr) : services_(services) {}
     virtual ~RemoteConfigProvider() = default;
 
     virtual void Init() {}
@@ -27,14 +34,15 @@ public:
     static const std::vector<RemoteConfigObject>& configs() { return configs_; }
 
     // Asset host + "/velmor/" + CSV folder + "/" + application identifier + ".csv", from the
-    // settings ("assetHost", "csvFolder") and the host of the current scene.
-    static std::string CsvAddress();
+    // settings ("assetHost", "csvFolder") and the host among `services`.
+    static std::string CsvAddress(const engine::Services* services);
 
     // Forgets the table (tests: class-level state outlives one case).
     static void ResetForTests();
 
 protected:
     bool ready_ = false;
+    const engine::Services* services_ = nullptr;
 
 private:
     static inline bool isFromCDN_ = false;

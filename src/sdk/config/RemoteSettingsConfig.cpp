@@ -1,7 +1,7 @@
 // RemoteSettingsConfig.cpp: which source answers, and the empty-read counter.
 #include "sdk/config/RemoteSettingsConfig.h"
 
-#include "engine/Scene.h"
+#include "engine/Services.h"
 #include "platform/Clock.h"
 #include "platform/RemoteSettings.h"
 #include "sdk/core/Utils.h"
@@ -13,36 +13,35 @@ namespace {
 // there, not one read later because of rounding.
 constexpr double kTimeTolerance = 1e-6;
 
-template <class T>
-T* sceneService() {
-    engine::Scene* scene = engine::Scene::current();
-    return scene ? scene->services().find<T>() : nullptr;
-}
-
 }  // namespace
+
+template <class T>
+T* RemoteSettingsConfig::service() const {
+    return services_ ? services_->find<T>() : nullptr;
+}
 
 RemoteSettingsConfig::~RemoteSettingsConfig() { dropListener(); }
 
 void RemoteSettingsConfig::dropListener() {
-    // Only while the service it listened to is still the running scene's (and so alive).
-    if (listenedTo_ && sceneService<platform::RemoteSettings>() == listenedTo_)
+    // Only while the service it listened to is still the one provided (and so alive).
+    if (listenedTo_ && service<platform::RemoteSettings>() == listenedTo_)
         listenedTo_->RemoveUpdatedListener(listenerId_);
     listenedTo_ = nullptr;
 }
 
 void RemoteSettingsConfig::Init() {
     dropListener();
-    if (auto* service = sceneService<platform::RemoteSettings>()) {
-        listenerId_ = service->AddUpdatedListener([] { Utils::Log("RemoteSettingsConfig: remote settings updated"); });
-        listenedTo_ = service;
+    if (auto* remote = service<platform::RemoteSettings>()) {
+        listenerId_ = remote->AddUpdatedListener([] { Utils::Log("RemoteSettingsConfig: remote settings updated"); });
+        listenedTo_ = remote;
     }
     ready_ = true;
 }
 
 std::string RemoteSettingsConfig::GetValue(const std::string& key) {
     if (!ready_) return std::string();
-    auto* service = sceneService<platform::RemoteSettings>();
-    std::string answer = service ? service->GetString(key) : std::string();
+    auto* remote = service<platform::RemoteSettings>();
+    std::string answer = remote ? remote->GetString(key) : std::string();
     if (isFromCDN()) {
         answer = GetValueFromCache(key);
     } else if (!isAvailable && key == "ad_provider") {
@@ -63,7 +62,7 @@ void RemoteSettingsConfig::Check(const std::string& value) {
         FetchFromCDN();
         return;
     }
-    auto* clock = sceneService<platform::Clock>();
+    auto* clock = service<platform::Clock>();
     double now = clock ? clock->realtimeSinceStartup() : 0.0;
     if (retryStartTime == 0) {
         ++retryTimes;

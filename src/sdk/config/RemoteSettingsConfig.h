@@ -17,7 +17,8 @@ namespace VelmorSDK {
 
 class RemoteSettingsConfig : public RemoteConfigProvider {
 public:
-    RemoteSettingsConfig() = default;
+    // Reads the remote-settings service and the clock among `services`, which must outlive it.
+    explicit RemoteSettingsConfig(const engine::Services& services) : RemoteConfigProvider(&services) {}
     RemoteSettingsConfig(const RemoteSettingsConfig&) = delete;
     RemoteSettingsConfig& operator=(const RemoteSettingsConfig&) = delete;
     // The ad configuration makes a new source at every poll; each takes its listener with it,
@@ -39,6 +40,8 @@ public:
     }
 
 private:
+    template <class T>
+    T* service() const;
     void dropListener();
     platform::RemoteSettings* listenedTo_ = nullptr;
     uint64_t listenerId_ = 0;

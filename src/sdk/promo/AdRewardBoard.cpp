@@ -14,14 +14,11 @@
 
 namespace VelmorSDK {
 
-AdRewardSave::AdRewardSave(const SelfAdUnitData& unit, const SelfAdIconData* iconData)
+AdRewardSave::AdRewardSave(const SelfAdUnitData& unit, const SelfAdIconData* iconData, const std::string& selfId)
     : appId(unit.id), title(unit.title), desc(unit.desc), reward(unit.reward) {
     state = Utils::IsPackageInstalled(appId) ? APP_STATE_INSTALLED : APP_STATE_NOT_INTALL;
     version = "1.0";
-    std::string self;
-    if (engine::Scene* scene = engine::Scene::current())
-        if (auto* host = scene->services().find<platform::Host>()) self = host->applicationIdentifier();
-    url = unit.url + "&utm_source=" + self + "&utm_campaign=more";
+    url = unit.url + "&utm_source=" + selfId + "&utm_campaign=more";
     icon = iconData ? iconData->iconUrl : std::string();
 }
 
@@ -60,7 +57,7 @@ void AdRewardBoard::promoteInstalled() {
 
 void AdRewardBoard::InitAds() {
     SelfAd* selfAd = SelfAd::Instance();
-    if (selfAd && selfAd->inited()) StartCoroutine(AsyncInitAds());
+    if (selfAd && selfAd->inited()) (void)StartCoroutine(AsyncInitAds());
 }
 
 engine::Routine AdRewardBoard::AsyncInitAds() {
@@ -71,6 +68,8 @@ engine::Routine AdRewardBoard::AsyncInitAds() {
     }
     SelfAd* selfAd = SelfAd::Instance();
     if (!selfAd) co_return;
+    const auto* host = services().find<platform::Host>();
+    const std::string selfId = host ? host->applicationIdentifier() : std::string();
     std::vector<SelfAdUnitData*> all = selfAd->GetAvailableInstallAds();
     platform::Log::info("InitAds allAds: " + std::to_string(all.size()));
     for (SelfAdUnitData* unit : all) {
@@ -78,7 +77,7 @@ engine::Routine AdRewardBoard::AsyncInitAds() {
         SelfAdIconData* icon = selfAd->GetRandomIcon(id, false);
         // Taken before the tick: the icon list may be refilled meanwhile.
         std::string iconPath = icon ? icon->iconUrl : std::string();
-        AdRewardSave fresh(*unit, icon);
+        AdRewardSave fresh(*unit, icon, selfId);
         co_await engine::FixedTick{};
         if (wasEmpty) {
             adRewardSave->push_back(std::move(fresh));

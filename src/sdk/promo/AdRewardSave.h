@@ -28,8 +28,8 @@ public:
 
     AdRewardSave() = default;
     // From a catalogue app and one of its loaded icons (or none); the state follows the
-    // installed-package list, the link carries this application's identifier.
-    AdRewardSave(const SelfAdUnitData& unit, const SelfAdIconData* iconData);
+    // installed-package list, the link carries this application's identifier (`selfId`).
+    AdRewardSave(const SelfAdUnitData& unit, const SelfAdIconData* iconData, const std::string& selfId);
 
     GAMESAVE_FIELDS_INTRUSIVE(AdRewardSave, appId, state, version, title, desc, url, icon, reward)
 };

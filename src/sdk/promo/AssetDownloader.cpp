@@ -60,7 +60,7 @@ std::string AssetDownloader::GetCachedAssetFilePath(const std::string& url) cons
     return IsAssetCached(url) ? CachePath(url) : std::string();
 }
 
-void AssetDownloader::StartRunner() { StartCoroutine(DownloadAsset()); }
+void AssetDownloader::StartRunner() { (void)StartCoroutine(DownloadAsset()); }
 
 engine::Routine AssetDownloader::DownloadAsset() {
     if (isRunning_ || taskList_.empty()) co_return;

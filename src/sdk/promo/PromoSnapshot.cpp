@@ -17,16 +17,14 @@ namespace VelmorSDK {
 namespace {
 
 template <class T>
-T* existing() {
-    engine::Scene* scene = engine::Scene::current();
-    if (!scene) return nullptr;
-    auto all = scene->FindObjectsOfType<T>();
+T* existing(engine::Scene& scene) {
+    auto all = scene.FindObjectsOfType<T>();
     return all.empty() ? nullptr : all.front();
 }
 
-nlohmann::json selfAdMember() {
+nlohmann::json selfAdMember(engine::Scene& scene) {
     nlohmann::json out = {{"inited", false}, {"icons", nlohmann::json::array()}, {"units", nlohmann::json::array()}};
-    auto* selfAd = existing<SelfAd>();
+    auto* selfAd = existing<SelfAd>(scene);
     if (!selfAd) return out;
     out["inited"] = selfAd->inited();
     out["confUrl"] = selfAd->mConfUrl();
@@ -53,9 +51,9 @@ nlohmann::json selfAdMember() {
     return out;
 }
 
-nlohmann::json rewardBoardMember() {
+nlohmann::json rewardBoardMember(engine::Scene& scene) {
     nlohmann::json out = {{"inited", false}, {"entries", nullptr}};
-    auto* board = existing<AdRewardBoard>();
+    auto* board = existing<AdRewardBoard>(scene);
     if (!board) return out;
     out["inited"] = board->inited();
     if (board->adRewardSave) out["entries"] = nlohmann::ordered_json(*board->adRewardSave);
@@ -64,15 +62,15 @@ nlohmann::json rewardBoardMember() {
 
 }  // namespace
 
-void registerPromoSnapshot(engine::SnapshotRegistry& snapshot, engine::Services& services) {
-    snapshot.add("selfAd", selfAdMember);
-    snapshot.add("rewardBoard", rewardBoardMember);
-    snapshot.add("rate", [services = &services] {
+void registerPromoSnapshot(engine::SnapshotRegistry& snapshot, engine::Services& services, engine::Scene& scene) {
+    snapshot.add("selfAd", [&scene] { return selfAdMember(scene); });
+    snapshot.add("rewardBoard", [&scene] { return rewardBoardMember(scene); });
+    snapshot.add("rate", [services = &services, &scene] {
         auto* prefs = services->find<platform::PreferenceStore>();
         auto stored = prefs ? GameSaveData::LoadFrom<RateController::RateCtrlSaveDate>(*prefs, RateController::kSaveKey)
                             : std::nullopt;
         auto record = stored.value_or(RateController::RateCtrlSaveDate{});
-        if (auto* rc = existing<RateController>()) record = rc->saveData;
+        if (auto* rc = existing<RateController>(scene)) record = rc->saveData;
         return nlohmann::json{{"askedRateTime", record.askedRateTime}, {"isRated", record.isRated}};
     });
 }

@@ -17,17 +17,16 @@ namespace {
 
 const char* boolText(bool b) { return b ? "True" : "False"; }
 
-std::string assetHost() {
-    engine::Scene* scene = engine::Scene::current();
-    const platform::Settings* settings = scene ? scene->services().find<platform::Settings>() : nullptr;
+std::string assetHost(const engine::Services& services) {
+    const platform::Settings* settings = services.find<platform::Settings>();
     return settings ? settings->getString("assetHost", "http://127.0.0.1:18080") : "http://127.0.0.1:18080";
 }
 
 }  // namespace
 
-std::string SelfAd::conf_url() { return assetHost() + conf_path; }
-std::string SelfAd::icon_url() { return assetHost() + icon_path; }
-std::string SelfAd::pic_url() { return assetHost() + pic_path; }
+std::string SelfAd::conf_url() const { return assetHost(services()) + conf_path; }
+std::string SelfAd::icon_url() const { return assetHost(services()) + icon_path; }
+std::string SelfAd::pic_url() const { return assetHost(services()) + pic_path; }
 
 void SelfAd::Awake() { inited_ = false; }
 
@@ -47,7 +46,7 @@ void SelfAd::Init(const std::string& conf, const std::string& icon, const std::s
         auto me = weak.lock();
         if (!me || !*me) return;
         Utils::Log("AdSdk selfad DownloadContent content: " + Utils::LogSafe(content));
-        (*me)->StartCoroutine((*me)->FetchConfig(content));
+        (void)(*me)->StartCoroutine((*me)->FetchConfig(content));
     });
 }
 
@@ -72,7 +71,7 @@ engine::Routine SelfAd::FetchConfig(std::string content) {
     for (const JsonSelfAdJsonApp& entry : json->app) {
         std::shared_ptr<SelfAdUnitData> unit;
         try {
-            unit = std::make_shared<SelfAdUnitData>(mPicUrl_, entry);
+            unit = std::make_shared<SelfAdUnitData>(mPicUrl_, entry, &services());
         } catch (const std::invalid_argument& e) {
             platform::Log::warning("self-ad catalogue stopped at app '" + Utils::LogSafe(entry.id) + "': " + e.what());
             co_return;

@@ -23,9 +23,9 @@ public:
     static constexpr const char* conf_path = "/remote_config/conf/normal.conf";
     static constexpr const char* icon_path = "/remote_config/icon/";
     static constexpr const char* pic_path = "/remote_config/pic/";
-    static std::string conf_url();
-    static std::string icon_url();
-    static std::string pic_url();
+    std::string conf_url() const;
+    std::string icon_url() const;
+    std::string pic_url() const;
 
     std::vector<std::shared_ptr<SelfAdIconData>> selfAdIconList;
     std::vector<std::shared_ptr<SelfAdUnitData>> selfAdUnitList;

@@ -10,7 +10,6 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "engine/Scene.h"
 #include "engine/Services.h"
 #include "platform/Host.h"
 #include "platform/Http.h"
@@ -71,11 +70,6 @@ int parseDecimal(const std::string& raw) {
     if (ec != std::errc() || ptr != t.data() + t.size() || first == t.data() + t.size())
         throw std::invalid_argument("priority '" + raw + "' is not a decimal integer");
     return value;
-}
-
-engine::Services* currentServices() {
-    engine::Scene* scene = engine::Scene::current();
-    return scene ? &scene->services() : nullptr;
 }
 
 AssetDownloader* downloader() { return AssetDownloader::Instance(); }
@@ -210,13 +204,15 @@ void SelfAdUnitAsset::FetchPicture() {
     });
 }
 
-SelfAdUnitData::SelfAdUnitData(const std::string& picBaseUrl, const JsonSelfAdJsonApp& entry)
+SelfAdUnitData::SelfAdUnitData(const std::string& picBaseUrl, const JsonSelfAdJsonApp& entry,
+                               const engine::Services* services)
     : url(entry.url),
       priority(entry.priority),
       id(entry.id),
       title(entry.title),
       desc(entry.desc),
-      reward(entry.reward) {
+      reward(entry.reward),
+      services_(services) {
     for (const auto& text : entry.portrait_pic) {
         SelfAdEntryText parts = SelfAdEntryText::Split(text);
         auto asset = std::make_shared<SelfAdUnitAsset>();
@@ -244,12 +240,11 @@ std::optional<SelfAdUnit> SelfAdUnitData::GetAdAsset(const std::string& placemen
         total += a->priority;
         recorded.emplace_back(total, a.get());
     }
-    engine::Services* services = currentServices();
-    SelfAdUnitAsset* pick = WeightedPick(recorded, total, services ? services->find<platform::Random>() : nullptr);
+    SelfAdUnitAsset* pick = WeightedPick(recorded, total, services_ ? services_->find<platform::Random>() : nullptr);
     if (!pick) return std::nullopt;
     std::string appId;
-    if (services)
-        if (auto* host = services->find<platform::Host>()) appId = host->applicationIdentifier();
+    if (services_)
+        if (auto* host = services_->find<platform::Host>()) appId = host->applicationIdentifier();
     std::string campaign = "utm_source=" + appId + "&utm_campaign=" + pick->assetName + "," + placement;
     SelfAdUnit unit;
     unit.assetName = pick->assetName;

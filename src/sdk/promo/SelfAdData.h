@@ -19,6 +19,10 @@
 
 #include "platform/Random.h"
 
+namespace engine {
+class Services;
+}
+
 namespace VelmorSDK {
 
 // One entry of the catalogue's "app" list as read from the file.
@@ -104,14 +108,17 @@ public:
 
     // Copies the entry and starts fetching its portrait pictures. Throws
     // std::invalid_argument when a picture's priority is not a decimal integer (the pictures
-    // before it are already fetching).
-    SelfAdUnitData(const std::string& picBaseUrl, const JsonSelfAdJsonApp& entry);
+    // before it are already fetching). `services` (the creator's, which outlive the unit) give
+    // the draw its random source and the link this application's identifier.
+    SelfAdUnitData(const std::string& picBaseUrl, const JsonSelfAdJsonApp& entry, const engine::Services* services);
 
     bool IsLoaded() const;
     // A loaded portrait picture drawn by weight with its click-through link; none when no
-    // picture is loaded. Reads the application identifier and the random source from the
-    // current scene's services.
+    // picture is loaded.
     std::optional<SelfAdUnit> GetAdAsset(const std::string& placement) const;
+
+private:
+    const engine::Services* services_ = nullptr;
 };
 
 // The comma forms of the catalogue: "file[,priority[,bundle id]]". A missing priority is 1,

@@ -16,7 +16,7 @@ std::string PictureAddress(const std::string& texture) {
 }
 
 void RunPictureRoutine(engine::Routine routine) {
-    if (SelfAd* host = SelfAd::Instance()) host->StartCoroutine(std::move(routine));
+    if (SelfAd* host = SelfAd::Instance()) (void)host->StartCoroutine(std::move(routine));
 }
 
 void SelfAdPictureDialog::ShowOncePictureIsIn() {

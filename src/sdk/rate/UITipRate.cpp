@@ -58,7 +58,7 @@ void UITipRate::StarMark(int stars) {
     // The stars before the chosen one light with it, so the row reads as a rating.
     for (int i = 0; i < stars - 1 && i < static_cast<int>(mStars.size()); ++i) mStars[i]->SetIsOn(true, false);
     scene().markDirty();
-    StartCoroutine(DoWaitFor(0.05f, [this, stars] {
+    (void)StartCoroutine(DoWaitFor(0.05f, [this, stars] {
         if (RateController* rc = RateController::Instance()) rc->Rate(stars);
         if (state != ReadyState::WILL_CLOSE) Close();
     }));

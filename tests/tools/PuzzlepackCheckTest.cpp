@@ -248,6 +248,16 @@ TEST_F(BrokenPack, EachFaultIsReportedWithItsPlace) {
          "level10:6: near-copy of line 1: 3 cells"},
         {"five cells apart", [](const fs::path& d) { copyTurned(d, 0, 5, 5); }, "level10:6: near-copy of line 1: "},
         {"copy moved by one cell", [](const fs::path& d) { copyShifted(d, 0, 5); }, "level10:6: "},
+        {"copy moved by one cell listed first",
+         [](const fs::path& d) {
+             // Line 6 with a full last column, and line 1 the same moved right: the moved copy lost
+             // that column, so only from its own side is it the same grid.
+             auto grid = gridOf(d / "levels/10X10" / lineOf(d, "level10", 0), 10);
+             for (int r = 0; r < 10; ++r) grid[static_cast<size_t>(r * 10 + 9)] = true;
+             writeGrid(d / "levels/10X10" / lineOf(d, "level10", 5), grid, 10);
+             copyShifted(d, 5, 0);
+         },
+         "level10:6: same grid as line 1"},
         {"one subject under two names",
          [](const fs::path& d) {
              rename10(d, 0, "ewe");

@@ -285,6 +285,7 @@ struct Puzzle {
     int keep = 0;        // lower is kept first when there are more puzzles than lines
     bool smiley = false;
     bool recognised = false;  // named right in a blind look at its twin (curation file)
+    bool drawn = false;       // one of the pack's own drawings (drawn10.txt)
     std::set<std::string> families;
     // The same picture drawn to meet the floor of its size's harder track (Normal, Hard) when this
     // drawing misses it; and, on that drawing, the picture's own.
@@ -457,6 +458,10 @@ const Puzzle* asGentle(const Puzzle* p) {
 
 bool anyRecognised(const Puzzle* p) { return p->recognised || (p->harderVariant && p->harderVariant->recognised); }
 
+// Pool rank: the pack's own drawings first (drawn for the grid, they read where a reduced emoji
+// often does not), then pictures recognised blind, then the rest.
+int rankOf(const Puzzle* p) { return p->drawn ? 0 : anyRecognised(p) ? 1 : 2; }
+
 // Neighbours of similar difficulty trade places within small windows (fixed seed, Fisher-Yates on
 // mt19937 output, the same on every standard library), so the climb stays gentle but pictures of
 // one kind do not bunch.
@@ -518,15 +523,15 @@ public:
         return nullptr;
     }
     // Pool order for the next picks: hardest first, or back to the keep order.
-    // Recognised pictures come first in either order.
+    // Drawn pictures, then recognised ones, come first in either order.
     void hardestFirst() {
         std::stable_sort(pool_.begin(), pool_.end(), [](const Puzzle* a, const Puzzle* b) {
-            return anyRecognised(a) != anyRecognised(b) ? anyRecognised(a) : harder(asHarder(b), asHarder(a));
+            return rankOf(a) != rankOf(b) ? rankOf(a) < rankOf(b) : harder(asHarder(b), asHarder(a));
         });
     }
     void keepOrder() {
         std::stable_sort(pool_.begin(), pool_.end(), [](const Puzzle* a, const Puzzle* b) {
-            return anyRecognised(a) != anyRecognised(b) ? anyRecognised(a) : a->keep < b->keep;
+            return rankOf(a) != rankOf(b) ? rankOf(a) < rankOf(b) : a->keep < b->keep;
         });
     }
 
@@ -617,8 +622,13 @@ bool layOut10(std::vector<const Puzzle*> pool, const Curation& curation, std::ve
     };
     Order normal;
     while (normal.size() + normalOpen.size() < normalCount) {
-        const Puzzle* p =
-            picker.first([&](const Puzzle& q) { return normalRecognised(q) && !easyCanPlayRecognised(q); }, smileyCap);
+        // The pack's own drawings first, those Easy cannot play before those it can.
+        const Puzzle* p = picker.first(
+            [&](const Puzzle& q) { return q.drawn && normalRecognised(q) && !easyCanPlayRecognised(q); }, smileyCap);
+        if (!p) p = picker.first([&](const Puzzle& q) { return q.drawn && normalRecognised(q); }, smileyCap);
+        if (!p)
+            p = picker.first([&](const Puzzle& q) { return normalRecognised(q) && !easyCanPlayRecognised(q); },
+                             smileyCap);
         if (!p) p = picker.first(normalRecognised, smileyCap);
         if (!p)
             p = picker.first([](const Puzzle& q) { return normalFloor(asHarder(&q)->difficulty).empty(); }, smileyCap);
@@ -995,6 +1005,7 @@ bool buildPack(const BuildOptions& options) {
                 p.name = d.name;
                 p.origin = "drawn/" + d.name;
                 p.recognised = true;
+                p.drawn = true;
                 p.families = familiesOf(d.name);
                 const auto near = std::find_if(accepted.begin(), accepted.end(),
                                                [&](const Puzzle& a) { return nearCopy(a.grid, p.grid, n); });

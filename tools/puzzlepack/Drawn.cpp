@@ -114,8 +114,11 @@ bool makeDrawnSheet(const std::string& path, const std::string& output) {
                                                                                              : Rgba{255, 255, 255, 255};
                     }
         const std::string why = drawnProblem(p, n);
+        // The families beside the sweeps: a list takes at most two pictures of a family.
+        std::string families;
+        for (const auto& f : familiesOf(p.name)) families += (families.empty() ? "" : ",") + f;
         if (why.empty())
-            std::printf("%zu %s: %d sweeps\n", k + 1, p.name.c_str(), measure(p.grid, n).sweeps);
+            std::printf("%zu %s: %d sweeps [%s]\n", k + 1, p.name.c_str(), measure(p.grid, n).sweeps, families.c_str());
         else
             std::printf("%zu %s: %s\n", k + 1, p.name.c_str(), why.c_str());
     }

@@ -82,10 +82,11 @@ long difficultyKey(const Difficulty& d) {
 
 bool isBlob(const Difficulty& d) { return d.sparseLines * 10 >= d.lines * 9; }
 
-int closestDistance(const std::vector<bool>& a, const std::vector<bool>& b, int n) {
-    // A drawing moved by one cell is the same drawing to a player: every symmetry is also tried
-    // shifted by one cell in each direction (cells shifted off the grid count as empty). Rows are
-    // bit masks, so a comparison is a few XORs.
+namespace {
+
+// The distance from a to b's symmetries, b shifted by one cell in each direction. One-sided: b
+// shifted loses its edge cells, so a copy moved right is found from the copy's side only.
+int closestOneWay(const std::vector<bool>& a, const std::vector<bool>& b, int n) {
     const std::uint32_t full = (1u << n) - 1;
     std::vector<std::uint32_t> mine(static_cast<size_t>(n)), seen(static_cast<size_t>(n));
     for (int r = 0; r < n; ++r)
@@ -112,6 +113,16 @@ int closestDistance(const std::vector<bool>& a, const std::vector<bool>& b, int 
             }
     }
     return best;
+}
+
+}  // namespace
+
+int closestDistance(const std::vector<bool>& a, const std::vector<bool>& b, int n) {
+    // A drawing moved by one cell is the same drawing to a player: every symmetry is also tried
+    // shifted by one cell in each direction (cells shifted off the grid count as empty). Both
+    // ways round, so the answer does not depend on which of the two is listed first. Rows are
+    // bit masks, so a comparison is a few XORs.
+    return std::min(closestOneWay(a, b, n), closestOneWay(b, a, n));
 }
 
 int nearCopyCells(int n) { return n <= 10 ? 5 : 7; }

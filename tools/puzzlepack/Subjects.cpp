@@ -41,7 +41,7 @@ const std::vector<std::vector<std::string>>& synonymGroups() {
         {"snowman", "snowy snowman", "snowman without snow"},
         {"umbrella", "rainy umbrella", "umbrella with rain drops", "closed umbrella"},
         {"envelope", "email", "e-mail", "incoming envelope"},
-        {"musical note", "musical notes"},
+        {"musical note", "musical notes", "music note"},
         {"paperclip", "paperclips", "linked paperclips"},
         {"globe", "Europe Africa globe", "Americas globe", "Asia Australia globe", "globe with meridians"},
         {"moon face", "last quarter moon face", "first quarter moon face"},
@@ -75,6 +75,15 @@ const std::vector<std::vector<std::string>>& synonymGroups() {
         {"clover", "four-leaf clover", "shamrock"},
         {"suitcase", "luggage"},
         {"ping-pong", "ping-pong paddle"},
+        {"ladybug", "lady beetle"},
+        {"bee", "honeybee"},
+        {"paw print", "paw prints"},
+        {"headphones", "headphone"},
+        {"trousers", "jeans"},
+        {"long-necked dinosaur", "sauropod"},
+        {"kiwi fruit", "kiwi"},
+        {"gift", "wrapped gift"},
+        {"diamond", "gem stone"},
     };
     return groups;
 }

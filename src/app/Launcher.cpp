@@ -37,6 +37,7 @@
 #include "platform/Settings.h"
 #include "platform/SystemClock.h"
 #include "platform/sim/SimClock.h"
+#include "screens/ScreenComponents.h"
 #include "screens/UIDialog.h"
 #include "sdk/core/UIDialog.h"
 

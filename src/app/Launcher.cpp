@@ -303,6 +303,11 @@ int Launcher::Run(const LaunchOptions& o) {
                 error = "no window to take a screenshot of";
                 return false;
             }
+            if (display->writePng) {
+                if (display->writePng(app.scene(), file)) return true;
+                error = "cannot write " + file;
+                return false;
+            }
             int w = 0, h = 0;
             std::vector<uint8_t> rgba;
             if (!display->capture(app.scene(), w, h, rgba)) {

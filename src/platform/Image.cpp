@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -404,7 +405,8 @@ bool writeChunk(FILE* f, const char* type, const unsigned char* data, size_t len
 
 // The rows "sub"-filtered (each byte less the same channel of the pixel before: flat runs
 // become zeros) and deflated as they come.
-bool compressRows(int width, int height, const std::vector<uint8_t>& rgba, std::vector<unsigned char>& out) {
+bool compressRows(int width, int height, const std::function<const uint8_t*(int y)>& rowAt,
+                  std::vector<unsigned char>& out) {
     z_stream z{};
     if (deflateInit2(&z, 1, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK) return false;
     const size_t stride = static_cast<size_t>(width) * 4;
@@ -423,7 +425,11 @@ bool compressRows(int width, int height, const std::vector<uint8_t>& rgba, std::
     };
     bool ok = true;
     for (int y = 0; y < height && ok; ++y) {
-        const uint8_t* src = rgba.data() + static_cast<size_t>(y) * stride;
+        const uint8_t* src = rowAt(y);
+        if (!src) {
+            ok = false;
+            break;
+        }
         row[0] = 1;  // "sub"
         std::memcpy(&row[1], src, std::min<size_t>(4, stride));
         size_t i = 4;
@@ -444,12 +450,9 @@ bool compressRows(int width, int height, const std::vector<uint8_t>& rgba, std::
     return ok;
 }
 
-}  // namespace
-
-bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
-    if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) return false;
+bool writePngFrom(const std::string& path, int width, int height, const std::function<const uint8_t*(int y)>& rowAt) {
     std::vector<unsigned char> idat;
-    if (!compressRows(width, height, rgba, idat)) return false;
+    if (!compressRows(width, height, rowAt, idat)) return false;
     unsigned char ihdr[13];
     bigEndian(static_cast<uint32_t>(width), ihdr);
     bigEndian(static_cast<uint32_t>(height), ihdr + 4);
@@ -465,6 +468,21 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
               writeChunk(f, "IDAT", idat.data(), idat.size()) && writeChunk(f, "IEND", nullptr, 0);
     if (std::fclose(f) != 0) ok = false;
     return ok;
+}
+
+}  // namespace
+
+bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
+    if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) return false;
+    const size_t stride = static_cast<size_t>(width) * 4;
+    return writePngFrom(path, width, height, [&](int y) { return rgba.data() + static_cast<size_t>(y) * stride; });
+}
+
+bool writePngRows(const std::string& path, int width, int height,
+                  const std::function<bool(int y, uint8_t* rgbaRow)>& row) {
+    if (width <= 0 || height <= 0 || width > (1 << 20) || !row) return false;
+    std::vector<uint8_t> buffer(static_cast<size_t>(width) * 4);
+    return writePngFrom(path, width, height, [&](int y) { return row(y, buffer.data()) ? buffer.data() : nullptr; });
 }
 
 }  // namespace platform

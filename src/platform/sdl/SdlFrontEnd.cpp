@@ -379,6 +379,27 @@ bool SdlFrontEnd::CaptureFrame(engine::Scene& scene, int& width, int& height, st
     return ok;
 }
 
+bool SdlFrontEnd::WritePng(engine::Scene& scene, const std::string& file) {
+    if (!s_->software) {
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgba;
+        return CaptureFrame(scene, w, h, rgba) && writePng(file, w, h, rgba);
+    }
+    using Redraw = SdlRenderer::Redraw;
+    // A resized or exposed window may have lost its pixels: those are drawn whole.
+    s_->drawer->Draw(scene, s_->pixels(), s_->forceRedraw ? Redraw::Whole : Redraw::Damaged);
+    SDL_RenderFlush(s_->renderer);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(s_->renderer, &w, &h);
+    if (w <= 0 || h <= 0) return false;
+    bool ok = writePngRows(file, w, h, [&](int y, uint8_t* row) {
+        SDL_Rect line{0, y, w, 1};
+        return SDL_RenderReadPixels(s_->renderer, &line, SDL_PIXELFORMAT_RGBA32, row, w * 4) == 0;
+    });
+    SDL_RenderPresent(s_->renderer);
+    return ok;
+}
+
 bool SdlFrontEnd::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
     SDL_GetRendererOutputSize(s_->renderer, &width, &height);
     if (width <= 0 || height <= 0) return false;

@@ -175,8 +175,16 @@ SdlFrontEnd::SdlFrontEnd(const SdlFrontEndOptions& o) : s_(std::make_unique<Stat
     const bool driverNamed = std::getenv("SDL_VIDEODRIVER") != nullptr;
     if (!o.headless && !driverNamed && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         throw std::runtime_error("no display (use --headless)");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        throw std::runtime_error(std::string("no video: ") + SDL_GetError());
+    // The X input method SDL opens parses the locale's whole compose table (thousands of
+    // lines, a tenth of the time to the first picture) for the text input this game never
+    // reads; its keys are no compose keys. An empty table is asked for while the video starts
+    // and the variable is cleared again, so nothing started later inherits it. One the user
+    // set is left alone.
+    const bool quietCompose = !o.headless && std::getenv("XCOMPOSEFILE") == nullptr;
+    if (quietCompose) setenv("XCOMPOSEFILE", "/dev/null", 1);
+    const int videoRc = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (quietCompose) unsetenv("XCOMPOSEFILE");
+    if (videoRc != 0) throw std::runtime_error(std::string("no video: ") + SDL_GetError());
     if (!o.headless && !driverNamed) {
         const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
         if (driver == "offscreen" || driver == "dummy") {

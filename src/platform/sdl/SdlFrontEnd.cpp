@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -39,6 +40,7 @@ struct SdlFrontEnd::State {
     Uint8 pressButton = 0;  // the mouse button the held press began with
     std::vector<SDL_FingerID> fingers;  // index = pointer id
     std::chrono::steady_clock::time_point lastFrame = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point frameStart;  // when the frame's events were read
 
     engine::Vec2 pixels() const {
         int w = 0, h = 0;
@@ -246,6 +248,7 @@ void SdlFrontEnd::PollEvents(std::vector<engine::InputEvent>& out) {
     std::vector<SDL_Event> waited = std::move(s_->waited);
     s_->waited.clear();
     size_t next = 0;
+    if (!s_->shownFirst) s_->frameStart = std::chrono::steady_clock::now();
     // One pump a frame: SDL_PollEvent asks the window system again for every event it hands
     // out, and a pointer drag brings several a frame. What arrives meanwhile waits a frame.
     SDL_PumpEvents();
@@ -362,10 +365,18 @@ void SdlFrontEnd::present(engine::Scene& scene) {
         // the whole picture goes out at once just after.
         s_->shownFirst = true;
         SDL_ShowWindow(s_->window);
-        Log::info("window: first picture (" + rendererName() + " renderer)");
     }
     if (showing || !s_->software || s_->lastDamage.full || s_->headless) {
         SDL_RenderPresent(s_->renderer);
+        if (showing) {
+            // The frame's own time, from reading its events to the picture sent: what the
+            // yardstick reports as the first frame after launch.
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s_->frameStart).count();
+            char text[32];
+            std::snprintf(text, sizeof text, "%.1f", ms);
+            Log::info("window: first picture (" + rendererName() + " renderer, first frame " + text + " ms)");
+        }
         return;
     }
     // The software renderer draws into the window's pixels: send only what changed.

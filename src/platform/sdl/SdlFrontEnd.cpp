@@ -4,6 +4,8 @@
 #include <SDL.h>
 
 #include <pthread.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -41,6 +43,28 @@ struct SdlFrontEnd::State {
     std::vector<SDL_FingerID> fingers;  // index = pointer id
     std::chrono::steady_clock::time_point lastFrame = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point frameStart;  // when the frame's events were read
+    std::thread prefault;  // brings in the window's pixel pages while the scene loads
+
+    // A new window's pixels are pages nobody has touched yet: the first picture would take
+    // each one's fault in turn (a third of it at 3840 by 2160). They are asked for at once, on
+    // a thread of its own, while the scene loads; the pixels are left as they are. Joined
+    // before the first frame reads its events, whose handling may replace the pixels.
+    void startPrefault() {
+        SDL_Surface* px = window ? SDL_GetWindowSurface(window) : nullptr;
+        if (!px || !px->pixels || px->h <= 0 || px->pitch <= 0) return;
+        const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+        const uintptr_t from = reinterpret_cast<uintptr_t>(px->pixels);
+        const uintptr_t to = from + static_cast<uintptr_t>(px->pitch) * static_cast<uintptr_t>(px->h);
+        // Whole pages inside the pixels only: the ones they share at either end are left.
+        const uintptr_t start = (from + page - 1) & ~(page - 1), end = to & ~(page - 1);
+        if (end <= start) return;
+        prefault = std::thread([start, end] {
+            madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);  // a kernel without it: no matter
+        });
+    }
+    void endPrefault() {
+        if (prefault.joinable()) prefault.join();
+    }
 
     engine::Vec2 pixels() const {
         int w = 0, h = 0;
@@ -229,9 +253,11 @@ SdlFrontEnd::SdlFrontEnd(const SdlFrontEndOptions& o) : s_(std::make_unique<Stat
         throw;
     }
     if (s_->software && !o.headless) s_->x11 = X11Present::For(s_->window);
+    if (s_->software) s_->startPrefault();
 }
 
 SdlFrontEnd::~SdlFrontEnd() {
+    s_->endPrefault();
     s_->drawer.reset();
     s_->x11.reset();
     if (s_->renderer) SDL_DestroyRenderer(s_->renderer);
@@ -248,6 +274,7 @@ void SdlFrontEnd::PollEvents(std::vector<engine::InputEvent>& out) {
     std::vector<SDL_Event> waited = std::move(s_->waited);
     s_->waited.clear();
     size_t next = 0;
+    s_->endPrefault();
     if (!s_->shownFirst) s_->frameStart = std::chrono::steady_clock::now();
     // One pump a frame: SDL_PollEvent asks the window system again for every event it hands
     // out, and a pointer drag brings several a frame. What arrives meanwhile waits a frame.
@@ -480,6 +507,7 @@ void SdlFrontEnd::PaceFrame() {
 }
 
 void SdlFrontEnd::Resize(int width, int height) {
+    s_->endPrefault();
     SDL_SetWindowSize(s_->window, std::clamp(width, 1, 16384), std::clamp(height, 1, 16384));
     s_->forceRedraw = true;
 }

@@ -8,6 +8,10 @@
 // What a window shows is read from the display itself (XGetImage on a few rows across its
 // middle): the first picture is the first time those rows hold more than one colour, so a
 // window mapped blank and drawn later counts from its drawing, whatever the program logs.
+// Two figures are the game's alone: its first frame's own time (from reading that frame's
+// events to its picture sent), which only the game's log line "window: first picture (...,
+// first frame N ms)" can tell, and its idle CPU with a sound device (SDL's disk driver) once
+// its music is switched off in its options (a headless script presses the switch first).
 // Prints one Markdown table: median (range) of each figure and the game's ratio to Pattern.
 //
 //   bench_compare --game EXE --assets DIR --floor EXE [--pattern EXE] [--rounds N]
@@ -25,6 +29,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -195,13 +200,22 @@ struct Windowed {
     std::vector<Point> reveal;  // each click changes a cell (and its animation ends before the next)
     Point quiet;                // a place where a click or a move changes nothing; moves go rightwards
     std::optional<unsigned long> revealColour;  // the colour under the first reveal click, when known
+    bool logged = false;  // the game: its log gives the first frame's own time
 };
 
 // The figures of one windowed run (NaN when not measured).
 struct WindowFigures {
     double mappedMs = 0, firstMs = 0, blankMs = 0, peakMiB = 0, revealMs = 0, nothingMs = 0, moveMs = 0,
-           idlePercent = 0;
+           idlePercent = 0, firstFrameMs = NAN;
 };
+
+// The number after `key` in the first line of `file` that has it, or NaN.
+double numberAfter(const fs::path& file, const std::string& key) {
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        if (auto at = line.find(key); at != std::string::npos) return std::atof(line.c_str() + at + key.size());
+    return NAN;
+}
 
 struct Options {
     std::string game, assets, floor, pattern = "/usr/games/sgt-pattern", label;
@@ -219,8 +233,11 @@ std::optional<WindowFigures> measureWindow(const VirtualDisplay& x, Watcher& wat
         if (a == "@DATA") a = data.string();
     std::vector<std::string> env = p.env;
     env.push_back(x.env());
+    const fs::path log = data.string() + ".log";
+    int logFd = p.logged ? open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644) : -1;
     auto start = Clock::now();
-    pid_t pid = spawnWith(args, env);
+    pid_t pid = spawnWith(args, env, logFd);
+    if (logFd >= 0) close(logFd);
     WindowFigures f;
     Window w = 0;
     auto deadline = start + std::chrono::seconds(10);
@@ -274,12 +291,53 @@ std::optional<WindowFigures> measureWindow(const VirtualDisplay& x, Watcher& wat
     stop(pid);
     // The next run's window must not be mistaken for this one's.
     while (watch.find(p.title)) usleep(1000);
+    if (p.logged) f.firstFrameMs = numberAfter(log, "first frame ");
+    fs::remove(log);
     fs::remove_all(data);
     return f;
 }
 
+// The game idle in a window with a sound device (SDL's disk driver, which writes what it plays
+// to a file) and the music switched off in its options: the CPU of `seconds` once it settled.
+std::optional<double> measureSoundIdle(const VirtualDisplay& x, Watcher& watch, const Options& o, double seconds) {
+    auto data = fs::temp_directory_path() / ("nonogram-compare-s-" + std::to_string(getpid()));
+    fs::remove_all(data);
+    fs::create_directories(data);
+    const fs::path script = data.string() + ".script", sound = data.string() + ".raw";
+    std::ofstream(script) << "wait 1\npress BtnOption\nwait 1\npress Music\nwait 1\n";
+    auto done = [&](std::optional<double> v) {
+        fs::remove_all(data);
+        fs::remove(script);
+        fs::remove(sound);
+        return v;
+    };
+    if (runToEnd({o.game, "--headless", "--start-board", "1", "--assets", o.assets, "--data-dir", data.string(),
+                  "--script", script.string()},
+                 {}) != 0) {
+        std::fprintf(stderr, "bench_compare: the game's options could not be set for the sound run\n");
+        return done(std::nullopt);
+    }
+    pid_t pid = spawnWith({o.game, "--start-board", "1", "--assets", o.assets, "--data-dir", data.string()},
+                          {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + sound.string(), x.env()});
+    Window w = 0;
+    auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (pid > 0 && !(w = watch.find("Nonogram")) && Clock::now() < deadline) usleep(500);
+    while (w && !watch.drawn(w) && Clock::now() < deadline) usleep(500);
+    if (!w) {
+        stop(pid);
+        return done(std::nullopt);
+    }
+    sleepMs(2000);  // the device opened and the start-up animations ended
+    double before = cpuSeconds(pid);
+    sleepMs(static_cast<int>(seconds * 1000));
+    double percent = (cpuSeconds(pid) - before) * 100 / seconds;
+    stop(pid);
+    while (watch.find("Nonogram")) usleep(1000);
+    return done(percent);
+}
+
 struct HeadlessFigures {
-    double wallMs = 0, peakMiB = 0;
+    double wallMs = 0, peakMiB = 0, cpuMs = 0;
 };
 
 std::optional<HeadlessFigures> measureHeadless(std::vector<std::string> args, const std::vector<std::string>& env,
@@ -295,7 +353,8 @@ std::optional<HeadlessFigures> measureHeadless(std::vector<std::string> args, co
     int status = 0;
     rusage use{};
     if (pid <= 0 || wait4(pid, &status, 0, &use) != pid) return std::nullopt;
-    HeadlessFigures f{msSince(start, Clock::now()), use.ru_maxrss / 1024.0};
+    auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    HeadlessFigures f{msSince(start, Clock::now()), use.ru_maxrss / 1024.0, ms(use.ru_utime) + ms(use.ru_stime)};
     bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && fs::exists(shot) && fs::file_size(shot) > 0;
     fs::remove_all(data);
     fs::remove(shot);
@@ -392,8 +451,8 @@ int main(int argc, char** argv) {
     }
     // No sound device for any of them: the game's mixer would be the only one with a thread.
     const std::vector<std::string> quiet{"SDL_AUDIODRIVER=none"};
-    Windowed game{"game", {o.game, "--start-board", "1", "--assets", o.assets, "--data-dir", "@DATA"}, quiet,
-                  "Nonogram", rowOf(117, 44, 647, 10), {20, 740}, std::nullopt};
+    Windowed game{"game", {o.game, "--start-board", "1", "--assets", o.assets, "--data-dir", "@DATA", "--log"}, quiet,
+                  "Nonogram", rowOf(117, 44, 647, 10), {20, 740}, std::nullopt, true};
     // Pattern's 15 by 15 board at its own size on this screen (528 by 553): cells of 24 pixels
     // from (150, 176), grey until clicked; its top-left corner above the clues holds nothing.
     Windowed pattern{"Pattern", {o.pattern, seed}, {}, "Pattern", rowOf(162, 24, 188, 15), {20, 70}, 0x808080};
@@ -430,6 +489,7 @@ int main(int argc, char** argv) {
             note(pre + "window shown blank (mapped to first picture)", who, f->blankMs);
             note(pre + "peak RSS in a window", who, f->peakMiB);
             note(pre + "CPU per revealing click", who, f->revealMs);
+            if (!std::isnan(f->firstFrameMs)) note(pre + "first frame after launch (its own work)", who, f->firstFrameMs);
             if (!big) {
                 note("CPU per click that changes nothing", who, f->nothingMs);
                 note("CPU per pointer move", who, f->moveMs);
@@ -438,6 +498,15 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "  round %d %-8s first %.0f ms, reveal %.3f ms, nothing %.3f ms, move %.3f ms, %.1f MiB\n",
                          round + 1, p->label.c_str(), f->firstMs, f->revealMs, f->nothingMs, f->moveMs, f->peakMiB);
         }
+    }
+    for (int round = 0; round < o.rounds; ++round) {
+        auto idle = measureSoundIdle(x, watch, o, 3.0);
+        if (!idle) {
+            std::fprintf(stderr, "bench_compare: the game's sound run failed\n");
+            return 1;
+        }
+        note("idle CPU with a sound device, music off (SDL disk driver)", "game", *idle);
+        std::fprintf(stderr, "  round %d sound idle %.3f %%\n", round + 1, *idle);
     }
     const std::string shot = (fs::temp_directory_path() / ("nonogram-compare-" + std::to_string(getpid()))).string();
     struct Headless {
@@ -463,6 +532,7 @@ int main(int argc, char** argv) {
                 return 1;
             }
             note("headless exec to exit with a screenshot", h.who, f->wallMs);
+            note("headless CPU (user + system) to exit with a screenshot", h.who, f->cpuMs);
             note("peak RSS headless", h.who, f->peakMiB);
         }
     }
@@ -470,7 +540,7 @@ int main(int argc, char** argv) {
     utsname u{};
     uname(&u);
     std::printf("Machine: %s, %ld cores, %s %s; load average %s before, %s after; Xvfb 3840x2160, "
-                "SDL_AUDIODRIVER=none; %d window rounds and %d headless rounds, each program afresh, "
+                "SDL_AUDIODRIVER=none (but for the sound row); %d window rounds and %d headless rounds, each program afresh, "
                 "in random order%s%s.\n\n",
                 firstLine("/proc/cpuinfo", "model name").c_str(), sysconf(_SC_NPROCESSORS_ONLN), u.sysname, u.release,
                 load0.c_str(), loadAverage().c_str(), o.rounds, o.headlessRounds, o.label.empty() ? "" : "; ",
@@ -481,12 +551,16 @@ int main(int argc, char** argv) {
         {"CPU per click that changes nothing", " ms"},
         {"CPU per pointer move", " ms"},
         {"idle CPU after the inputs", " %"},
+        {"idle CPU with a sound device, music off (SDL disk driver)", " %"},
         {"exec to first picture", " ms"},
+        {"first frame after launch (its own work)", " ms"},
         {"window shown blank (mapped to first picture)", " ms"},
         {"headless exec to exit with a screenshot", " ms"},
+        {"headless CPU (user + system) to exit with a screenshot", " ms"},
         {"peak RSS in a window", " MiB"},
         {"peak RSS headless", " MiB"},
         {"4K window: exec to first picture", " ms"},
+        {"4K window: first frame after launch (its own work)", " ms"},
         {"4K window: window shown blank (mapped to first picture)", " ms"},
         {"4K window: CPU per revealing click", " ms"},
         {"4K window: peak RSS in a window", " MiB"},

@@ -325,6 +325,11 @@ bool capture(Program& p, const std::string& file, std::string& error) {
         error = "no window to take a screenshot of";
         return false;
     }
+    if (p.display->writePng) {
+        if (p.display->writePng(p.app->scene(), file)) return true;
+        error = "cannot write " + file;
+        return false;
+    }
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
     if (!p.display->capture(p.app->scene(), w, h, rgba)) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/FrontEnd.h"
@@ -19,6 +20,9 @@ struct Display {
     engine::TextMetrics* textMetrics = nullptr;
     // Draws the scene now and reads its pixels (8-bit RGBA, top row first).
     std::function<bool(engine::Scene&, int& width, int& height, std::vector<uint8_t>& rgba)> capture;
+    // Brings the picture up to date and writes it as a PNG file; may be empty (capture is then
+    // written instead).
+    std::function<bool(engine::Scene&, const std::string& file)> writePng;
 };
 
 }  // namespace engine

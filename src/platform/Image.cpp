@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -166,7 +167,22 @@ std::optional<Decoded> decodeChecked(const std::vector<uint8_t>& bytes, std::str
 
 }  // namespace
 
+namespace {
+template <class Sink>
+bool plainRows(const std::vector<uint8_t>& b, int w, int h, Sink&& sink);
+}  // namespace
+
 std::optional<Rgba8Image> Image::decodeRgba8(const std::vector<uint8_t>& bytes, std::string* error) {
+    int w = 0, h = 0;
+    if (pngSize(bytes, w, h) && w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && bytes.size() >= 29) {
+        Rgba8Image img;
+        img.width = w;
+        img.height = h;
+        // Reserved, not filled: only the rows the data gives take memory.
+        img.rgba.reserve(size_t(w) * h * 4);
+        if (plainRows(bytes, w, h, [&](const uint8_t* row) { img.rgba.insert(img.rgba.end(), row, row + size_t(w) * 4); }))
+            return img;
+    }
     auto d = decodeChecked(bytes, error);
     if (!d) return std::nullopt;
     Rgba8Image img;
@@ -233,10 +249,13 @@ private:
 };
 
 // The plain 8-bit RGB or RGBA picture, not interlaced, with no chunk but its header, data,
-// end and ancillary ones other than transparency: decoded a row at a time straight into
-// `shrink`, so a large picture never stands whole in memory. Anything else, or data that
-// does not give every row, is left to the whole decoder (nullopt): it then decides.
-bool shrinkPlainRows(const std::vector<uint8_t>& b, int w, int h, Shrinker& shrink) {
+// end and ancillary ones other than transparency: inflated once, a row at a time into a
+// buffer of one row, each row handed to `sink` as 8-bit RGBA (top row first), so the data is
+// never inflated whole and a large picture never stands whole in memory. Anything else, or
+// data that does not give every row, returns false and is left to the whole decoder (which
+// checks the data first): it then decides. The header's size must have been checked.
+template <class Sink>
+bool plainRows(const std::vector<uint8_t>& b, int w, int h, Sink&& sink) {
     const unsigned depth = b[24], colour = b[25];
     if (depth != 8 || (colour != 2 && colour != 6) || b[26] != 0 || b[27] != 0 || b[28] != 0) return false;
     const size_t n = colour == 6 ? 4 : 3;
@@ -267,10 +286,28 @@ bool shrinkPlainRows(const std::vector<uint8_t>& b, int w, int h, Shrinker& shri
     size_t filled = 0;
     bool ok = true;
     bool ended = false;
-    for (size_t c = 0; c < data.size() && ok && !ended && y < h; ++c) {
+    for (size_t c = 0; c < data.size() && ok && !ended; ++c) {
         z.next_in = const_cast<uint8_t*>(data[c].first);
         z.avail_in = data[c].second;
-        while (y < h) {
+        for (;;) {
+            if (y == h) {
+                // Every row is in: the data must end here. More of it is left to the whole
+                // decoder, which checks how much there is.
+                uint8_t extra[16];
+                z.next_out = extra;
+                z.avail_out = sizeof extra;
+                const int rc = inflate(&z, Z_NO_FLUSH);
+                if (z.avail_out != sizeof extra || (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR)) {
+                    ok = false;
+                    break;
+                }
+                if (rc == Z_STREAM_END) {
+                    ended = true;
+                    break;
+                }
+                if (z.avail_in == 0 || rc == Z_BUF_ERROR) break;  // the next chunk
+                continue;
+            }
             z.next_out = row.data() + filled;
             z.avail_out = static_cast<uInt>(row.size() - filled);
             const int rc = inflate(&z, Z_NO_FLUSH);
@@ -298,13 +335,13 @@ bool shrinkPlainRows(const std::vector<uint8_t>& b, int w, int h, Shrinker& shri
                 }
                 std::memcpy(prior.data(), r, stride);
                 if (n == 4) {
-                    shrink.addRow(r);
+                    sink(static_cast<const uint8_t*>(r));
                 } else {
                     for (int x = 0; x < w; ++x) {
                         std::memcpy(&rgba[size_t(x) * 4], r + size_t(x) * 3, 3);
                         rgba[size_t(x) * 4 + 3] = 255;
                     }
-                    shrink.addRow(rgba.data());
+                    sink(static_cast<const uint8_t*>(rgba.data()));
                 }
                 ++y;
                 filled = 0;
@@ -322,7 +359,7 @@ bool shrinkPlainRows(const std::vector<uint8_t>& b, int w, int h, Shrinker& shri
         }
     }
     inflateEnd(&z);
-    return ok && y == h;
+    return ok && ended && y == h;
 }
 
 }  // namespace
@@ -334,9 +371,21 @@ std::optional<Image> Image::decodeFitting(const std::vector<uint8_t>& bytes, int
         const int outW = maxWidth > 0 ? std::min(w, maxWidth) : w;
         const int outH = maxHeight > 0 ? std::min(h, maxHeight) : h;
         std::string why;
-        if ((outW < w || outH < h) && pngDataFits(bytes, uint32_t(w), uint32_t(h), why)) {
+        if (outW == w && outH == h) {
+            Image img;
+            img.width = w;
+            img.height = h;
+            img.pixels.resize(size_t(w) * h);
+            int y = 0;
+            if (plainRows(bytes, w, h, [&](const uint8_t* p) {
+                    Color* out = &img.pixels[size_t(h - 1 - y++) * w];  // kept rows go bottom up
+                    for (int x = 0; x < w; ++x, p += 4)
+                        out[x] = Color{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+                }))
+                return img;
+        } else if (pngDataFits(bytes, uint32_t(w), uint32_t(h), why)) {
             Shrinker shrink(w, h, outW, outH);
-            if (shrinkPlainRows(bytes, w, h, shrink)) return shrink.take();
+            if (plainRows(bytes, w, h, [&](const uint8_t* row) { shrink.addRow(row); })) return shrink.take();
         }
     }
     auto d = decodeChecked(bytes, error);
@@ -404,7 +453,8 @@ bool writeChunk(FILE* f, const char* type, const unsigned char* data, size_t len
 
 // The rows "sub"-filtered (each byte less the same channel of the pixel before: flat runs
 // become zeros) and deflated as they come.
-bool compressRows(int width, int height, const std::vector<uint8_t>& rgba, std::vector<unsigned char>& out) {
+bool compressRows(int width, int height, const std::function<const uint8_t*(int y)>& rowAt,
+                  std::vector<unsigned char>& out) {
     z_stream z{};
     if (deflateInit2(&z, 1, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK) return false;
     const size_t stride = static_cast<size_t>(width) * 4;
@@ -423,7 +473,11 @@ bool compressRows(int width, int height, const std::vector<uint8_t>& rgba, std::
     };
     bool ok = true;
     for (int y = 0; y < height && ok; ++y) {
-        const uint8_t* src = rgba.data() + static_cast<size_t>(y) * stride;
+        const uint8_t* src = rowAt(y);
+        if (!src) {
+            ok = false;
+            break;
+        }
         row[0] = 1;  // "sub"
         std::memcpy(&row[1], src, std::min<size_t>(4, stride));
         size_t i = 4;
@@ -444,12 +498,9 @@ bool compressRows(int width, int height, const std::vector<uint8_t>& rgba, std::
     return ok;
 }
 
-}  // namespace
-
-bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
-    if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) return false;
+bool writePngFrom(const std::string& path, int width, int height, const std::function<const uint8_t*(int y)>& rowAt) {
     std::vector<unsigned char> idat;
-    if (!compressRows(width, height, rgba, idat)) return false;
+    if (!compressRows(width, height, rowAt, idat)) return false;
     unsigned char ihdr[13];
     bigEndian(static_cast<uint32_t>(width), ihdr);
     bigEndian(static_cast<uint32_t>(height), ihdr + 4);
@@ -465,6 +516,21 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
               writeChunk(f, "IDAT", idat.data(), idat.size()) && writeChunk(f, "IEND", nullptr, 0);
     if (std::fclose(f) != 0) ok = false;
     return ok;
+}
+
+}  // namespace
+
+bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
+    if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) return false;
+    const size_t stride = static_cast<size_t>(width) * 4;
+    return writePngFrom(path, width, height, [&](int y) { return rgba.data() + static_cast<size_t>(y) * stride; });
+}
+
+bool writePngRows(const std::string& path, int width, int height,
+                  const std::function<bool(int y, uint8_t* rgbaRow)>& row) {
+    if (width <= 0 || height <= 0 || width > (1 << 20) || !row) return false;
+    std::vector<uint8_t> buffer(static_cast<size_t>(width) * 4);
+    return writePngFrom(path, width, height, [&](int y) { return row(y, buffer.data()) ? buffer.data() : nullptr; });
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,5 +46,10 @@ struct Image {
 // Writes 8-bit RGBA rows (top row first) as a PNG file; false on failure. Written for speed
 // (light compression, no filter search): screenshots are read back by tests, not shipped.
 bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgbaTopFirst);
+// The same, each row asked for in turn (top first) into `row` (width * 4 bytes): a picture
+// kept elsewhere (a window's pixels) is written without a whole copy of it. `row` returns
+// false when it cannot give the row, and the file is then not written.
+bool writePngRows(const std::string& path, int width, int height,
+                  const std::function<bool(int y, uint8_t* rgbaRow)>& row);
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 #include "platform/Log.h"
@@ -66,6 +67,58 @@ TEST(SoundDevice, OpensOnItsOwnThreadAndStartsTheMusicAskedForMeanwhile) {
         }
         unsetenv("SDL_AUDIODRIVER");
     }
+}
+
+// Nothing heard, nothing mixed: the device is paused whenever no effect plays and the music
+// is stopped, paused, muted or silent, and plays again as soon as something is to be heard.
+TEST(SoundDevice, IsPausedWhileNothingIsHeard) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    platform::FileResources resources(NONOGRAM_ASSETS_DIR);
+    {
+        platform::SdlAudio audio(resources);
+        audio.Open();
+        settle(audio);
+        ASSERT_TRUE(audio.deviceOpen());
+        EXPECT_TRUE(audio.devicePaused()) << "nothing asked for yet";
+
+        struct Case {
+            const char* what;
+            std::function<void(platform::SdlAudio&, bool)> set;  // true: silence it
+        };
+        const Case cases[] = {
+            {"paused", [](platform::SdlAudio& a, bool quiet) { a.PauseMusic(quiet); }},
+            {"muted", [](platform::SdlAudio& a, bool quiet) { a.SetMusicMute(quiet); }},
+            {"volume 0", [](platform::SdlAudio& a, bool quiet) { a.SetMusicVolume(quiet ? 0.0f : 1.0f); }},
+            {"stopped",
+             [](platform::SdlAudio& a, bool quiet) {
+                 if (quiet)
+                     a.StopMusic();
+                 else
+                     a.PlayMusic("Sound/bgm_menu.mp3", true);
+             }},
+        };
+        audio.PlayMusic("Sound/bgm_menu.mp3", true);
+        EXPECT_FALSE(audio.devicePaused()) << "music playing";
+        for (const Case& c : cases) {
+            c.set(audio, true);
+            audio.Settle();
+            EXPECT_TRUE(audio.devicePaused()) << c.what;
+            c.set(audio, false);
+            EXPECT_FALSE(audio.devicePaused()) << c.what << ", then heard again";
+        }
+
+        // Between sounds: an effect plays on a running device, which pauses once it has ended.
+        audio.StopMusic();
+        ASSERT_TRUE(audio.devicePaused());
+        audio.PlayEffect("Sound/ui_click.mp3");
+        EXPECT_FALSE(audio.devicePaused()) << "while the effect plays";
+        for (int i = 0; i < 5000 && !audio.devicePaused(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            audio.Settle();  // the frame its end wakes
+        }
+        EXPECT_TRUE(audio.devicePaused()) << "after the effect ended";
+    }
+    unsetenv("SDL_AUDIODRIVER");
 }
 
 // A machine without the mixer library plays silently: the failure is logged like a missing

@@ -2,16 +2,20 @@
 // alpha, filled images, rounded corners, missing sprites, odd window sizes, and skipping
 // unchanged frames.
 #include <SDL.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
 #include "FrontendFixture.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Widgets.h"
+#include "platform/Image.h"
 #include "platform/Log.h"
 #include "backends/sdl/SdlFrontEnd.h"
 #include "backends/sdl/SdlRenderer.h"
+#include "platform/Resources.h"
 
 namespace {
 
@@ -246,6 +250,48 @@ TEST_F(Render, PartialRedrawsLeaveWhatAWholeRedrawDraws) {
         ASSERT_TRUE(fe->CaptureFrame(*h.scene, w, hh, whole));
         EXPECT_TRUE(partial == whole) << s.name;
     }
+}
+
+// A screenshot written from the window's own pixels shows the scene as it is when written:
+// what changed after the last frame (or a resize that cost the window its pixels) is in the
+// file, which holds exactly what a whole redraw reads back.
+TEST_F(Render, AScreenshotFromTheWindowsPixelsShowsTheSceneAsItIsNow) {
+    auto* spot = uiImage({80, 80}, Color::red());
+    auto* label = h.scene->CreateObject("T", canvas)->AddComponent<engine::Text>();
+    label->gameObject()->rect.sizeDelta = {300, 80};
+    label->gameObject()->localPosition = {0, -300, 0};
+    label->text = "7";
+    const auto file = std::filesystem::temp_directory_path() / ("renderer-shot-" + std::to_string(getpid()) + ".png");
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"nothing changed", [] {}},
+        {"the spot moved and recoloured",
+         [&] {
+             spot->gameObject()->localPosition = {-150, 200, 0};
+             spot->color = Color{0, 0, 1, 0.5f};
+         }},
+        {"the text changed", [&] { label->text = "42"; }},
+        {"the window resized", [&] { resize(300, 500); }},
+    };
+    h.frame();
+    fe->Render(*h.scene);
+    for (const Step& s : steps) {
+        s.change();
+        h.frame();  // the scene changes after the last picture; nothing renders it
+        ASSERT_TRUE(fe->WritePng(*h.scene, file.string())) << s.name;
+        auto written = platform::Image::decodeRgba8(*platform::readFileBytes(file));
+        ASSERT_TRUE(written) << s.name;
+        int w = 0, hh = 0;
+        std::vector<uint8_t> whole;
+        ASSERT_TRUE(fe->CaptureFrame(*h.scene, w, hh, whole));
+        EXPECT_EQ(written->width, w) << s.name;
+        EXPECT_EQ(written->height, hh) << s.name;
+        EXPECT_TRUE(written->rgba == whole) << s.name;
+    }
+    std::filesystem::remove(file);
 }
 
 // A dialog shown again and again makes a new picture each time; the texture drawn must be the

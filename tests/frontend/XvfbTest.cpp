@@ -288,7 +288,11 @@ TEST(Window, TheDisplayShowsWhatPartialRedrawsDrew) {
     o.renderer = "software";
     o.assetsDir = NONOGRAM_ASSETS_DIR;
     o.resources = &h.resources;
+    unsetenv("XCOMPOSEFILE");
     auto fe = std::make_unique<platform::SdlFrontEnd>(o);
+    // The empty compose table asked for while the video starts is not left for what the game
+    // starts later (a browser it opens).
+    EXPECT_EQ(std::getenv("XCOMPOSEFILE"), nullptr);
     auto* canvas = h.scene->CreateObject("Canvas");
     canvas->AddComponent<engine::Canvas>()->referenceResolution = {300, 200};
     auto image = [&](engine::Vec2 size, engine::Vec3 at, engine::Color c, const char* sprite) {

@@ -92,6 +92,29 @@ TEST_F(HttpClientTest, AMissingLibraryFailsEveryRequestWithOneLoggedLine) {
     EXPECT_EQ(client.pending(), 0u);
 }
 
+// The library loads when a request is first polled for: a run that ends in the frame it sent
+// its first request (nothing of which could have gone out) never loads it. The names are
+// ones no other test opens, as each name is tried once per process.
+TEST_F(HttpClientTest, TheLibraryLoadsAtTheFirstPollNotAtTheSend) {
+    auto triedToLoad = [](const std::string& library) {
+        for (const std::string& line : platform::Log::recent())
+            if (line.find("cannot load " + library) != std::string::npos) return true;
+        return false;
+    };
+    platform::Log::clearRecent();
+    {
+        platform::CurlHttp client(limits, "libcurl-sent-never-polled.so.4");
+        client.Get("http://127.0.0.1:1/", [](const platform::HttpResponse&) {});
+        EXPECT_EQ(client.pending(), 1u);
+    }
+    EXPECT_FALSE(triedToLoad("libcurl-sent-never-polled.so.4"));
+    platform::CurlHttp polled(limits, "libcurl-sent-then-polled.so.4");
+    platform::HttpRequest r;
+    r.url = "http://127.0.0.1:1/";
+    EXPECT_EQ(send(polled, r).state, platform::HttpState::Error);
+    EXPECT_TRUE(triedToLoad("libcurl-sent-then-polled.so.4"));
+}
+
 TEST_F(HttpClientTest, AThrowingCompletionDoesNotCostTheOthersTheirs) {
     platform::CurlHttp client(limits);
     int completed = 0;

@@ -214,9 +214,9 @@ std::vector<uint8_t> everyFilterPng(int w, int h, int channels, bool withPalette
     return png;
 }
 
-// A plain true-colour picture is fitted a row at a time, never whole in memory; what it keeps
-// is exactly what fitting the whole decoded picture keeps (the palette chunk sends the same
-// pixels through the whole decoder).
+// A plain true-colour picture is decoded (and fitted) a row at a time, its data inflated once
+// and never whole in memory; what it keeps is exactly what the whole decoder keeps (the
+// palette chunk sends the same pixels through the whole decoder).
 TEST(PictureDecoding, FittingRowByRowKeepsWhatFittingTheWholePictureKeeps) {
     for (int channels : {3, 4}) {
         SCOPED_TRACE(channels);
@@ -228,9 +228,12 @@ TEST(PictureDecoding, FittingRowByRowKeepsWhatFittingTheWholePictureKeeps) {
         EXPECT_EQ(a->height, 7);
         EXPECT_EQ(a->pixels, b->pixels);
         EXPECT_EQ(platform::Image::decode(plain)->pixels, platform::Image::decode(whole)->pixels);
+        EXPECT_EQ(platform::Image::decodeRgba8(plain)->rgba, platform::Image::decodeRgba8(whole)->rgba);
         // Cut short, the row-by-row reader gives way to the whole decoder, which refuses it.
         plain.resize(plain.size() - 40);
         EXPECT_FALSE(platform::Image::decodeFitting(plain, 10, 7));
+        EXPECT_FALSE(platform::Image::decode(plain));
+        EXPECT_FALSE(platform::Image::decodeRgba8(plain));
     }
     // A 2048-pixel picture fitted to 100 by 100 costs far less than its 16 MiB of pixels.
     const int side = platform::Image::kMaxSide;

@@ -177,6 +177,18 @@ CurlHttp::~CurlHttp() {
 namespace {
 void start(CurlHttp::State& st, const HttpLimits& limits, Transfer& t);
 
+// The library starts loading when a request is first polled for, not when it is sent: the
+// loop polls in the frame after, so a request is late by at most that frame, and a run that
+// ends in the frame it sent its first request (a one-frame screenshot, which could not have
+// written a byte of it) never loads the thirty-odd files.
+void startLoading(CurlHttp::State& st) {
+    if (st.loader.joinable() || st.settled || st.transfers.empty()) return;
+    st.loader = std::thread([s = &st] {
+        s->loadedApi = loadCurl(s->library);
+        s->loaderDone = true;
+    });
+}
+
 // Takes over the loaded library and starts the requests that waited for it.
 void settle(CurlHttp::State& st, const HttpLimits& limits) {
     if (st.settled || !st.loaderDone) return;
@@ -246,13 +258,6 @@ Http::RequestId CurlHttp::Send(HttpRequest request, Completion completion) {
     t->maxBody = limits_.maxBodyBytes;
     t->response.url = t->request.url;
     RequestId id = t->id;
-    if (!state_->loader.joinable() && !state_->settled) {
-        state_->loader = std::thread([st = state_.get()] {
-            st->loadedApi = loadCurl(st->library);
-            st->loaderDone = true;
-        });
-    }
-    settle(*state_, limits_);
     if (state_->settled) start(*state_, limits_, *t);
     state_->transfers.emplace(id, std::move(t));
     return id;
@@ -269,6 +274,7 @@ size_t CurlHttp::pending() const { return state_->transfers.size(); }
 
 void CurlHttp::Wait(int milliseconds) {
     if (state_->transfers.empty()) return;
+    startLoading(*state_);
     if (!state_->settled) {
         // Still loading: a short nap, the next Poll looks again.
         std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp(milliseconds, 0, 2)));
@@ -282,6 +288,7 @@ void CurlHttp::Poll() {
     // A completion may poll again (a nested frame in a test); finishing twice would be wrong.
     if (state_->polling) return;
     state_->polling = true;
+    startLoading(*state_);
     settle(*state_, limits_);
     const CurlApi* curl = state_->curl;
     std::vector<std::unique_ptr<Transfer>> done;

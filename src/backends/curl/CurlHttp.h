@@ -2,9 +2,10 @@
 // loop (no threads of our own). curl types stay in the .cpp.
 //
 // Implements: Send (GET, POST), Cancel, Poll, pending, Wait. Redirects are followed (at most
-// 5, http and https only). libcurl is opened on the first request, on a thread of its own,
-// not linked: a game that never asks the network never loads it, and the first request does
-// not stall a frame on it. When it cannot be loaded, one line is logged and
+// 5, http and https only). libcurl is opened when the first request is first polled for (or
+// waited on), on a thread of its own, not linked: a game that never asks the network never
+// loads it, one that ends before polling its first request neither, and the first request
+// does not stall a frame on it. When it cannot be loaded, one line is logged and
 // every request fails as it would with no network. In the game the engine's HttpPump polls it once per frame while a
 // request is pending and keeps the loop awake meanwhile.
 #pragma once

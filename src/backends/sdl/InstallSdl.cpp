@@ -29,6 +29,7 @@ void installSdl(engine::AppContext& c) {
     display->capture = [f = fe.get()](engine::Scene& s, int& w, int& h, std::vector<uint8_t>& rgba) {
         return f->CaptureFrame(s, w, h, rgba);
     };
+    display->writePng = [f = fe.get()](engine::Scene& s, const std::string& file) { return f->WritePng(s, file); };
     c.own(fe);
     c.own(display);
     c.services.provide<SdlFrontEnd>(fe.get());

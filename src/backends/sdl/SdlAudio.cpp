@@ -34,7 +34,11 @@ struct SdlAudio::MixApi {
     void (*PauseMusic)();
     void (*ResumeMusic)();
     int (*PlayingMusic)();
+    int (*PausedMusic)();
+    int (*Playing)(int);
     int (*VolumeMusic)(int);
+    void (*ChannelFinished)(void (*)(int));
+    void (*HookMusicFinished)(void (*)());
 };
 
 struct SdlAudio::Chunk {
@@ -52,6 +56,23 @@ bool resolve(void* lib, const char* name, F& fn) {
     return fn != nullptr;
 }
 int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+// A sound that ends on the mixer's thread wakes an idle loop, whose next frame pauses the
+// device if nothing else plays.
+void wakeLoop() {
+    SDL_Event wake{};
+    wake.type = SDL_USEREVENT;
+    SDL_PushEvent(&wake);
+}
+void onChannelFinished(int) { wakeLoop(); }
+
+// The device the mixer opened: the mixer does not tell, and it is the only one this process
+// opens, so it is the one that plays.
+SDL_AudioDeviceID mixerDevice() {
+    for (SDL_AudioDeviceID id = 2; id < 32; ++id)
+        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) return id;
+    return 0;
+}
 }  // namespace
 
 // Each library name is opened once per process and kept; nullptr (with the reason) when it
@@ -88,7 +109,11 @@ const SdlAudio::MixApi* SdlAudio::loadMixer(const std::string& library, std::str
         need("Mix_PauseMusic", m->PauseMusic);
         need("Mix_ResumeMusic", m->ResumeMusic);
         need("Mix_PlayingMusic", m->PlayingMusic);
+        need("Mix_PausedMusic", m->PausedMusic);
+        need("Mix_Playing", m->Playing);
         need("Mix_VolumeMusic", m->VolumeMusic);
+        need("Mix_ChannelFinished", m->ChannelFinished);
+        need("Mix_HookMusicFinished", m->HookMusicFinished);
         if (missing) {
             why = std::string(missing) + " not found in " + library;
             dlclose(lib);
@@ -125,6 +150,9 @@ void SdlAudio::Open() {
                 SDL_QuitSubSystem(SDL_INIT_AUDIO);
             } else {
                 mix_->AllocateChannels(16);
+                mix_->ChannelFinished(&onChannelFinished);
+                mix_->HookMusicFinished(&wakeLoop);
+                device_ = mixerDevice();
                 opened_ = true;
             }
         }
@@ -138,7 +166,30 @@ void SdlAudio::Open() {
 
 bool SdlAudio::musicPlaying() const { return open_ && mix_->PlayingMusic() != 0; }
 
+bool SdlAudio::devicePaused() const {
+    return open_ && held_ && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PAUSED;
+}
+
+void SdlAudio::pauseWhileQuiet() {
+    if (!open_ || device_ == 0) return;
+    const bool music = music_ && mix_->PlayingMusic() && !mix_->PausedMusic() && !musicMuted() &&
+                       mixVolume(MusicVolume()) > 0;
+    const bool quiet = !music && mix_->Playing(-1) == 0;
+    if (quiet == held_) return;
+    // A paused device's thread still wakes for every buffer to hand the driver silence; held
+    // locked, it waits on the lock instead and costs nothing until a sound is asked for.
+    if (quiet) {
+        SDL_PauseAudioDevice(device_, 1);
+        SDL_LockAudioDevice(device_);
+    } else {
+        SDL_UnlockAudioDevice(device_);
+        SDL_PauseAudioDevice(device_, 0);
+    }
+    held_ = quiet;
+}
+
 void SdlAudio::Settle() {
+    if (settled_) pauseWhileQuiet();
     if (settled_ || !openerDone_) return;
     opener_.join();
     settled_ = true;
@@ -155,12 +206,15 @@ void SdlAudio::Settle() {
         startMusic();
         if (paused) mix_->PauseMusic();
     }
+    pauseWhileQuiet();
 }
 
 SdlAudio::~SdlAudio() {
     if (opener_.joinable()) opener_.join();
     open_ = opened_;
     if (!open_) return;
+    if (held_) SDL_UnlockAudioDevice(device_);  // closing waits for the device's thread
+    held_ = false;
     mix_->HaltChannel(-1);
     mix_->HaltMusic();
     if (music_) mix_->FreeMusic(static_cast<Mix_Music*>(music_));
@@ -202,6 +256,7 @@ void SdlAudio::PlayEffect(const std::string& path, float volume) {
     if (!c->chunk) return;
     mix_->VolumeChunk(c->chunk, mixVolume(volume));
     mix_->PlayChannelTimed(-1, c->chunk, 0, -1);  // -1: the first free channel; none free drops it
+    pauseWhileQuiet();
 }
 
 int SdlAudio::PrepareEffect(const std::string& path) {
@@ -238,12 +293,14 @@ void SdlAudio::startMusic() {
     }
     applyMusicVolume();
     mix_->PlayMusic(static_cast<Mix_Music*>(music_), loop ? -1 : 1);
+    pauseWhileQuiet();
 }
 
 void SdlAudio::StopMusic() {
     RecordingAudio::StopMusic();
     musicPath_.clear();
     if (open_) mix_->HaltMusic();
+    pauseWhileQuiet();
 }
 
 void SdlAudio::PauseMusic(bool paused) {
@@ -254,6 +311,7 @@ void SdlAudio::PauseMusic(bool paused) {
         mix_->PauseMusic();
     else
         mix_->ResumeMusic();
+    pauseWhileQuiet();
 }
 
 void SdlAudio::SetMusicVolume(float volume) {
@@ -267,7 +325,9 @@ void SdlAudio::SetMusicMute(bool mute) {
 }
 
 void SdlAudio::applyMusicVolume() {
-    if (open_) mix_->VolumeMusic(musicMuted() ? 0 : mixVolume(MusicVolume()));
+    if (!open_) return;
+    mix_->VolumeMusic(musicMuted() ? 0 : mixVolume(MusicVolume()));
+    pauseWhileQuiet();
 }
 
 }  // namespace platform

@@ -6,9 +6,14 @@
 //   recorded, and the music and volume asked for start once it is.
 //   SDL2_mixer is opened (not linked) by that thread; when it cannot be, the failure is logged
 //   once, as a missing device is, and the game stays silent.
+//   While nothing is heard (no effect playing; the music stopped, paused, muted or at volume
+//   0) the device is paused and its thread held, so an idle game does no audio work at all:
+//   a sound asked for resumes it at once, and one that ends wakes the loop, whose next frame
+//   pauses it again. All calls come from one thread (the loop's), which holds that lock.
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -38,6 +43,8 @@ public:
     bool deviceSettled() const { return settled_; }
     // Whether the mixer is playing a music stream now (tests).
     bool musicPlaying() const;
+    // Whether the open device is paused because nothing is heard (tests).
+    bool devicePaused() const;
     // Starts opening the device (once; returns at once).
     void Open();
     // Takes over the device once the opening has finished: logs a failure, or starts the
@@ -58,6 +65,7 @@ private:
     static const MixApi* loadMixer(const std::string& library, std::string& why);
     Chunk* chunk(const std::string& path);
     void applyMusicVolume();
+    void pauseWhileQuiet();
     void startMusic();
     bool missing(const std::string& path, std::filesystem::path& file);
 
@@ -76,6 +84,8 @@ private:
     std::map<std::string, std::unique_ptr<Chunk>> chunks_;
     std::set<std::string> warned_;
     void* music_ = nullptr;  // Mix_Music
+    uint32_t device_ = 0;    // the SDL audio device the mixer plays on (set by the opener)
+    bool held_ = false;      // the device is paused and its thread held (this thread has it locked)
 };
 
 }  // namespace platform

@@ -4,11 +4,14 @@
 #include <SDL.h>
 
 #include <pthread.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <signal.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -39,6 +42,29 @@ struct SdlFrontEnd::State {
     Uint8 pressButton = 0;  // the mouse button the held press began with
     std::vector<SDL_FingerID> fingers;  // index = pointer id
     std::chrono::steady_clock::time_point lastFrame = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point frameStart;  // when the frame's events were read
+    std::thread prefault;  // brings in the window's pixel pages while the scene loads
+
+    // A new window's pixels are pages nobody has touched yet: the first picture would take
+    // each one's fault in turn (a third of it at 3840 by 2160). They are asked for at once, on
+    // a thread of its own, while the scene loads; the pixels are left as they are. Joined
+    // before the first frame reads its events, whose handling may replace the pixels.
+    void startPrefault() {
+        SDL_Surface* px = window ? SDL_GetWindowSurface(window) : nullptr;
+        if (!px || !px->pixels || px->h <= 0 || px->pitch <= 0) return;
+        const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+        const uintptr_t from = reinterpret_cast<uintptr_t>(px->pixels);
+        const uintptr_t to = from + static_cast<uintptr_t>(px->pitch) * static_cast<uintptr_t>(px->h);
+        // Whole pages inside the pixels only: the ones they share at either end are left.
+        const uintptr_t start = (from + page - 1) & ~(page - 1), end = to & ~(page - 1);
+        if (end <= start) return;
+        prefault = std::thread([start, end] {
+            madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);  // a kernel without it: no matter
+        });
+    }
+    void endPrefault() {
+        if (prefault.joinable()) prefault.join();
+    }
 
     engine::Vec2 pixels() const {
         int w = 0, h = 0;
@@ -175,8 +201,16 @@ SdlFrontEnd::SdlFrontEnd(const SdlFrontEndOptions& o) : s_(std::make_unique<Stat
     const bool driverNamed = std::getenv("SDL_VIDEODRIVER") != nullptr;
     if (!o.headless && !driverNamed && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         throw std::runtime_error("no display (use --headless)");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        throw std::runtime_error(std::string("no video: ") + SDL_GetError());
+    // The X input method SDL opens parses the locale's whole compose table (thousands of
+    // lines, a tenth of the time to the first picture) for the text input this game never
+    // reads; its keys are no compose keys. An empty table is asked for while the video starts
+    // and the variable is cleared again, so nothing started later inherits it. One the user
+    // set is left alone.
+    const bool quietCompose = !o.headless && std::getenv("XCOMPOSEFILE") == nullptr;
+    if (quietCompose) setenv("XCOMPOSEFILE", "/dev/null", 1);
+    const int videoRc = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (quietCompose) unsetenv("XCOMPOSEFILE");
+    if (videoRc != 0) throw std::runtime_error(std::string("no video: ") + SDL_GetError());
     if (!o.headless && !driverNamed) {
         const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
         if (driver == "offscreen" || driver == "dummy") {
@@ -219,9 +253,11 @@ SdlFrontEnd::SdlFrontEnd(const SdlFrontEndOptions& o) : s_(std::make_unique<Stat
         throw;
     }
     if (s_->software && !o.headless) s_->x11 = X11Present::For(s_->window);
+    if (s_->software) s_->startPrefault();
 }
 
 SdlFrontEnd::~SdlFrontEnd() {
+    s_->endPrefault();
     s_->drawer.reset();
     s_->x11.reset();
     if (s_->renderer) SDL_DestroyRenderer(s_->renderer);
@@ -238,6 +274,8 @@ void SdlFrontEnd::PollEvents(std::vector<engine::InputEvent>& out) {
     std::vector<SDL_Event> waited = std::move(s_->waited);
     s_->waited.clear();
     size_t next = 0;
+    s_->endPrefault();
+    if (!s_->shownFirst) s_->frameStart = std::chrono::steady_clock::now();
     // One pump a frame: SDL_PollEvent asks the window system again for every event it hands
     // out, and a pointer drag brings several a frame. What arrives meanwhile waits a frame.
     SDL_PumpEvents();
@@ -354,10 +392,18 @@ void SdlFrontEnd::present(engine::Scene& scene) {
         // the whole picture goes out at once just after.
         s_->shownFirst = true;
         SDL_ShowWindow(s_->window);
-        Log::info("window: first picture (" + rendererName() + " renderer)");
     }
     if (showing || !s_->software || s_->lastDamage.full || s_->headless) {
         SDL_RenderPresent(s_->renderer);
+        if (showing) {
+            // The frame's own time, from reading its events to the picture sent: what the
+            // yardstick reports as the first frame after launch.
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s_->frameStart).count();
+            char text[32];
+            std::snprintf(text, sizeof text, "%.1f", ms);
+            Log::info("window: first picture (" + rendererName() + " renderer, first frame " + text + " ms)");
+        }
         return;
     }
     // The software renderer draws into the window's pixels: send only what changed.
@@ -375,6 +421,27 @@ bool SdlFrontEnd::CaptureFrame(engine::Scene& scene, int& width, int& height, st
     // Drawn afresh: after a present, accelerated renderers leave the back buffer undefined.
     s_->drawer->Draw(scene, s_->pixels(), SdlRenderer::Redraw::Whole);
     bool ok = ReadPixels(width, height, rgba);
+    SDL_RenderPresent(s_->renderer);
+    return ok;
+}
+
+bool SdlFrontEnd::WritePng(engine::Scene& scene, const std::string& file) {
+    if (!s_->software) {
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgba;
+        return CaptureFrame(scene, w, h, rgba) && writePng(file, w, h, rgba);
+    }
+    using Redraw = SdlRenderer::Redraw;
+    // A resized or exposed window may have lost its pixels: those are drawn whole.
+    s_->drawer->Draw(scene, s_->pixels(), s_->forceRedraw ? Redraw::Whole : Redraw::Damaged);
+    SDL_RenderFlush(s_->renderer);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(s_->renderer, &w, &h);
+    if (w <= 0 || h <= 0) return false;
+    bool ok = writePngRows(file, w, h, [&](int y, uint8_t* row) {
+        SDL_Rect line{0, y, w, 1};
+        return SDL_RenderReadPixels(s_->renderer, &line, SDL_PIXELFORMAT_RGBA32, row, w * 4) == 0;
+    });
     SDL_RenderPresent(s_->renderer);
     return ok;
 }
@@ -440,6 +507,7 @@ void SdlFrontEnd::PaceFrame() {
 }
 
 void SdlFrontEnd::Resize(int width, int height) {
+    s_->endPrefault();
     SDL_SetWindowSize(s_->window, std::clamp(width, 1, 16384), std::clamp(height, 1, 16384));
     s_->forceRedraw = true;
 }

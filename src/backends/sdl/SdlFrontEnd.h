@@ -56,6 +56,10 @@ public:
 
     // Draws the scene now and reads the pixels back (8-bit RGBA, top row first).
     bool CaptureFrame(engine::Scene& scene, int& width, int& height, std::vector<uint8_t>& rgba);
+    // Brings the picture up to date with the scene and writes it as a PNG file. The software
+    // renderer's pixels are kept between frames, so only what changed is drawn and the rows
+    // are read one at a time, with no second copy of the window.
+    bool WritePng(engine::Scene& scene, const std::string& file);
     engine::TextMetrics* textMetrics() const;
     // Reads back what the last frames left in the picture, drawing nothing.
     bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba);

@@ -8,6 +8,10 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -109,13 +113,50 @@ platform::blit::Picture picture(const SDL_Surface* s) {
 
 uint8_t coverByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
+// A font file mapped read-only: the faces read their tables and glyphs from it, so only the
+// pages they touch come in (and stay the file's, not the heap's). A file that cannot be
+// mapped is read whole instead.
+class FaceFile {
+public:
+    FaceFile() = default;
+    FaceFile(const FaceFile&) = delete;
+    FaceFile& operator=(const FaceFile&) = delete;
+    ~FaceFile() {
+        if (mapped_) munmap(mapped_, size_);
+    }
+    bool empty() const { return size() == 0; }
+    const uint8_t* data() const { return mapped_ ? static_cast<const uint8_t*>(mapped_) : copy_.data(); }
+    size_t size() const { return mapped_ ? size_ : copy_.size(); }
+    void open(const std::filesystem::path& file) {
+        int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            struct stat st{};
+            if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size < (1 << 30)) {
+                void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+                if (p != MAP_FAILED) {
+                    mapped_ = p;
+                    size_ = static_cast<size_t>(st.st_size);
+                }
+            }
+            ::close(fd);
+        }
+        if (!mapped_)
+            if (auto read = readFileBytes(file)) copy_ = std::move(*read);
+    }
+
+private:
+    void* mapped_ = nullptr;
+    size_t size_ = 0;
+    std::vector<uint8_t> copy_;
+};
+
 }  // namespace
 
 struct SdlRenderer::State : engine::TextMetrics {
     SDL_Renderer* r = nullptr;
     const Resources& res;
     FontFiles fonts;
-    std::vector<uint8_t> faceBytes[2];  // regular, bold: read once, every size opens from here
+    FaceFile faceBytes[2];  // regular, bold: mapped once, every size opens from here
     std::map<std::pair<bool, int>, TTF_Font*> fontCache;
     std::map<std::pair<bool, int>, TTF_Font*> standIns;  // sizes that failed: a face of fontCache
     static constexpr int kCheckedPx = 24;
@@ -173,12 +214,24 @@ struct SdlRenderer::State : engine::TextMetrics {
         return t;
     }
 
+    // What the renderer draws from: made from the kept pixels the first time a command needs
+    // the renderer (a turned sprite, a frame that cannot write the window's pixels itself).
+    SDL_Texture* textureOf(CachedTexture& t, bool linear) {
+        if (!t.tex && t.pixels) {
+            t.tex = SDL_CreateTextureFromSurface(r, t.pixels);
+            if (t.tex) {
+                SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(t.tex, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+            }
+        }
+        return t.tex;
+    }
+
     // The face at `px`, or nullptr when its file cannot be read or opened at that size.
     TTF_Font* openFace(bool bold, int px) {
         const std::filesystem::path& file = bold ? fonts.bold : fonts.regular;
-        std::vector<uint8_t>& bytes = faceBytes[bold ? 1 : 0];
-        if (bytes.empty())
-            if (auto read = readFileBytes(file)) bytes = std::move(*read);
+        FaceFile& bytes = faceBytes[bold ? 1 : 0];
+        if (bytes.empty()) bytes.open(file);
         if (bytes.empty()) return nullptr;
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         return rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
@@ -255,8 +308,13 @@ struct SdlRenderer::State : engine::TextMetrics {
         std::string path = "sprites/" + name + ".png";
         auto img = res.LoadRgba8(path);
         CachedTexture t;
-        if (img) t.tex = fromRgba(img->width, img->height, img->rgba.data(), true);
-        if (!t.tex) {
+        // Drawing into pixels keeps them in the window's channel order (blending then needs
+        // no reordering) and makes the texture only if a turned draw asks for it.
+        if (img && presize)
+            t.pixels = argbSurface(img->width, img->height, img->rgba.data());
+        else if (img)
+            t.tex = fromRgba(img->width, img->height, img->rgba.data(), true);
+        if (!t.tex && !t.pixels) {
             missingSprites.insert(name);
             Log::warning("sprite not found: " + path + " (drawing a placeholder)");
             return nullptr;
@@ -264,8 +322,6 @@ struct SdlRenderer::State : engine::TextMetrics {
         t.w = img->width;
         t.h = img->height;
         t.lastUsed = frame;
-        // Kept in the channel order of the window's pixels: blending then needs no reordering.
-        if (presize) t.pixels = argbSurface(t.w, t.h, img->rgba.data());
         return &(sprites[name] = t);
     }
 
@@ -275,18 +331,14 @@ struct SdlRenderer::State : engine::TextMetrics {
         if (!source.pixels || w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
         auto& t = sized[{name, w, h}];
         t.lastUsed = frame;
-        if (t.tex) return &t;
+        if (t.pixels) return &t;
         SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (out && SDL_SoftStretchLinear(source.pixels, nullptr, out, nullptr) == 0) {
-            t.tex = SDL_CreateTextureFromSurface(r, out);
-            if (t.tex) SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
-        }
-        t.pixels = out;
-        if (!t.tex) {
-            destroy(t);
+        if (!out || SDL_SoftStretchLinear(source.pixels, nullptr, out, nullptr) != 0) {
+            if (out) SDL_FreeSurface(out);
             sized.erase({name, w, h});
             return nullptr;
         }
+        t.pixels = out;
         t.w = w;
         t.h = h;
         return &t;
@@ -297,7 +349,7 @@ struct SdlRenderer::State : engine::TextMetrics {
     CachedTexture& corner(int rp) {
         auto& t = corners[rp];
         t.lastUsed = frame;
-        if (t.tex) return t;
+        if (t.tex || t.pixels) return t;
         int n = 2 * rp + 1;
         float radius = rp + 0.5f;
         std::vector<uint8_t> px(static_cast<size_t>(n) * n * 4);
@@ -309,8 +361,10 @@ struct SdlRenderer::State : engine::TextMetrics {
                 p[0] = p[1] = p[2] = 255;
                 p[3] = coverByte(cover);
             }
-        t.tex = fromRgba(n, n, px.data(), false);
-        if (presize) t.pixels = argbSurface(n, n, px.data());
+        if (presize)
+            t.pixels = argbSurface(n, n, px.data());
+        else
+            t.tex = fromRgba(n, n, px.data(), false);
         t.w = t.h = n;
         return t;
     }
@@ -324,18 +378,16 @@ struct SdlRenderer::State : engine::TextMetrics {
         SDL_Surface* surf = TTF_RenderUTF8_Blended(font(bold, px), s.c_str(), SDL_Color{255, 255, 255, 255});
         if (!surf) return nullptr;
         CachedTexture t;
-        t.tex = SDL_CreateTextureFromSurface(r, surf);
         t.w = surf->w;
         t.h = surf->h;
-        if (presize && readable(surf))
+        if (presize && readable(surf)) {
             t.pixels = surf;
-        else
+        } else {
+            t.tex = SDL_CreateTextureFromSurface(r, surf);
             SDL_FreeSurface(surf);
-        if (!t.tex) {
-            destroy(t);
-            return nullptr;
+            if (!t.tex) return nullptr;
+            SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
         }
-        SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
         t.lastUsed = frame;
         return &(texts[TextKey{s, px, bold}] = t);
     }
@@ -417,12 +469,12 @@ struct SdlRenderer::State : engine::TextMetrics {
             fillRect(c.dst, c.color);
             return;
         }
-        CachedTexture& t = corner(rp);
-        tint(t.tex, c.color);
+        SDL_Texture* disc = textureOf(corner(rp), false);
+        tint(disc, c.color);
         int x0 = c.dst.x0, y0 = c.dst.y0, x1 = c.dst.x1, y1 = c.dst.y1;
         auto piece = [&](int sx, int sy, int dx, int dy) {
             SDL_Rect src{sx, sy, rp, rp}, dst{dx, dy, rp, rp};
-            SDL_RenderCopy(r, t.tex, &src, &dst);
+            SDL_RenderCopy(r, disc, &src, &dst);
         };
         int far = rp + 1;  // first texel past the middle row or column
         piece(0, 0, x0, y0);
@@ -450,7 +502,8 @@ struct SdlRenderer::State : engine::TextMetrics {
                      CachedTexture* sprite = nullptr) {
         SDL_Rect d = placed(c, tw, th);
         if (sprite && c.angle == 0 && (d.w != tw || d.h != th))
-            if (CachedTexture* at = sizedSprite(c.key, *sprite, d.w, d.h)) t = at->tex;
+            if (CachedTexture* at = sizedSprite(c.key, *sprite, d.w, d.h))
+                if (SDL_Texture* sized = textureOf(*at, false)) t = sized;
         if (tinted) {
             tint(t, c.color);
         } else {
@@ -535,15 +588,16 @@ struct SdlRenderer::State : engine::TextMetrics {
             case DrawKind::Shape: drawShape(c); break;
             case DrawKind::Sprite:
                 if (CachedTexture* t = sprite(c.key))
-                    drawTexture(t->tex, t->w, t->h, c, true, presize ? t : nullptr);
+                    drawTexture(textureOf(*t, true), t->w, t->h, c, true, presize ? t : nullptr);
                 else
                     drawTexture(placeholderTexture().tex, 8, 8, c, false);
                 break;
             case DrawKind::Text:
                 if (CachedTexture* t = text(c.key, c.fontPx, c.bold)) {
-                    tint(t->tex, c.color);
+                    SDL_Texture* line = textureOf(*t, false);
+                    tint(line, c.color);
                     SDL_Rect d = sdlRect(c.dst);
-                    SDL_RenderCopy(r, t->tex, nullptr, &d);
+                    SDL_RenderCopy(r, line, nullptr, &d);
                 }
                 break;
             case DrawKind::Raw:

@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <functional>
 #include <set>
-#include <tuple>
 
 #include "BoardFixture.h"
 #include "support/BoardScenarios.h"

@@ -4,11 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <map>
 #include <set>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "engine/ComponentRegistry.h"
@@ -16,7 +14,6 @@
 #include "screens/ScreenComponents.h"
 #include "support/BoardScenarios.h"
 #include "support/GameSceneFixture.h"
-#include "game/TouchBase.h"
 #include "game/UIblcok.h"
 #include "game/life.h"
 #include "screens/UIDialog.h"

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "BoardFixture.h"
+#include "support/BoardScenarios.h"
 
 namespace boardtest {
 namespace {
@@ -150,25 +151,8 @@ TEST_F(InputKindsTest, TheKeyboardCursorIsDrawnOnItsCellAndAPointerPressHidesIt)
 }
 
 TEST_F(InputKindsTest, KeysDoNothingWhileTheBoardIsPausedOrNotOnTop) {
-    press(Key::Up);
-    board->Pause();
-    press(Key::Return);
-    press(Key::Right);
-    EXPECT_EQ(countType(2) + countType(1), 0);
-    EXPECT_FALSE(board->keys.cursorShown());
-
-    board->Continue();
-    press(Key::Up);
-    ASSERT_TRUE(board->keys.cursorShown());
     // A popup that leaves the board running (the options) takes the keys all the same.
-    calls.onTop = false;
-    frames(1);
-    ASSERT_EQ(board->status, GameControl::RUN);
-    press(Key::X);
-    press(Key::Right);
-    EXPECT_EQ(countType(2) + countType(1), 0);
-    EXPECT_EQ(board->life, 3);  // no cross on the filled cell under the cursor
-    EXPECT_FALSE(board->keys.cursorShown());
+    boardscenarios::keysDoNothingWhileTheBoardIsPausedOrUnderAPopup(*this, [&] { calls.onTop = false; });
 }
 
 }  // namespace

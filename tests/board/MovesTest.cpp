@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "BoardFixture.h"
+#include "support/BoardScenarios.h"
 #include "game/TouchBase.h"
 
 namespace boardtest {
@@ -69,51 +70,21 @@ TEST_F(BoardFixture, ShownCellsCostNothingInEitherModeButAFlashingCellCostsAgain
 }
 
 TEST_F(BoardFixture, ThirdWrongMovePausesTheBoardAndAsksForTheOutOfLivesDialog) {
-    load();
-    useBasePicture(kBase);
-    ASSERT_TRUE(start(0));
-    tap(3, 0);
-    tap(3, 1);
-    EXPECT_EQ(board->status, GameControl::RUN);
-    EXPECT_EQ(calls.count("outOfLives"), 0);
-    tap(3, 2);
-    EXPECT_EQ(board->life, 0);
-    EXPECT_EQ(board->status, GameControl::PAUSE);
-    EXPECT_EQ(calls.asked, (std::vector<std::string>{"startBoard 0", "boardStarted", "lifeLost 2", "lifeLost 1",
-                                                     "lifeLost 0", "outOfLives"}));
-    // Paused: further moves change nothing.
-    board->OnTouched(0, TouchBase::TouchBegan, {0, 0, 0});
-    EXPECT_EQ(board->life, 0);
-
-    // Starting again, as the dialog's restart does, replays the level with everything back.
-    board->promptNumber = 1;
-    const int level = board->level;
-    board->CleabBoard();
-    board->ClearTip();
-    board->CentertainTotal(board->Diff);
-    frames(40);
-    EXPECT_EQ(board->level, level);
-    EXPECT_EQ(board->life, 3);
-    EXPECT_EQ(board->promptNumber, 3);
-    EXPECT_EQ(board->status, GameControl::RUN);
-    EXPECT_EQ(calls.asked.back(), "boardStarted");
-    EXPECT_EQ(calls.hints, 3);
-    EXPECT_EQ(countType(2) + countType(1), 0);
+    boardscenarios::thirdWrongMovePausesTheBoard(
+        *this, [&] { EXPECT_EQ(calls.count("outOfLives"), 0); },
+        [&] {
+            EXPECT_EQ(calls.asked, (std::vector<std::string>{"startBoard 0", "boardStarted", "lifeLost 2", "lifeLost 1",
+                                                             "lifeLost 0", "outOfLives"}));
+        },
+        [&] {
+            EXPECT_EQ(calls.asked.back(), "boardStarted");
+            EXPECT_EQ(calls.hints, 3);
+        });
 }
 
 class DragTest : public BoardFixture {
 protected:
-    void SetUp() override {
-        std::string list;
-        for (int i = 0; i < 435; ++i) list += "000_full#b.png\n";
-        for (int i = 0; i < 435; ++i) list += "000_full#c.png\n";
-        writeText("level10", list);
-        writePicture("levels/10X10/000_full#b", std::vector<std::string>(10, "##########"));
-        writePicture("levels/10X10/000_full#c", std::vector<std::string>(10, "##########"));
-        load();
-        GameUser::Instance.Record = {0, 4, 0, 0, 0};  // past the pre-marked levels
-        ASSERT_TRUE(start(1));
-    }
+    void SetUp() override { boardscenarios::startFullTenByTen(*this); }
     void drag(int r, int c) { board->HoldTouch({static_cast<float>(c), static_cast<float>(r)}); }
 };
 
@@ -205,77 +176,27 @@ TEST_F(BoardFixture, ALockedDragRevealsFromTheMovedCellNotTheOneUnderTheFinger) 
 }
 
 TEST_F(BoardFixture, FirstEasyPuzzleReportsItsFirstTapAndEveryProgressStepOnce) {
-    load();
-    ASSERT_TRUE(start(1));  // a fresh player's Easy track is at 0
-    ASSERT_EQ(board->level, 0);
-    EXPECT_EQ(eventIds("progression"), std::vector<std::string>{"L100000"});
-    solveAll();
-    ASSERT_TRUE(board->starFade);
-    std::vector<std::string> expected{"Flow_Lv1Progess:FirstTap"};
-    for (int i = 1; i <= 20; ++i) expected.push_back("Flow_Lv1Progess:Complete_" + std::to_string(i));
-    EXPECT_EQ(eventIds("design"), expected);
-    ASSERT_EQ(analytics.events().size(), expected.size() + 2);
-    const auto& complete = *std::find_if(analytics.events().rbegin(), analytics.events().rend(),
-                                         [](auto& e) { return e.kind == "progression"; });
-    EXPECT_EQ(complete.id, "L100000");
-    EXPECT_EQ(complete.fields["status"], "Complete");
-
-    framesUntilRevealed();
-    const size_t before = analytics.events().size();
-    ASSERT_TRUE(start(1));  // level 2: no first-puzzle flow
-    solveAll();
-    EXPECT_EQ(eventIds("design").size(), expected.size());
-    EXPECT_EQ(analytics.events().size(), before + 2);
+    boardscenarios::firstEasyPuzzleReportsItsFirstTapAndEveryProgressStepOnce(*this, [] {});
 }
 
 TEST_F(BoardFixture, SpaceKeyRevealsThePictureWithoutSolvingAndAdvancesTheTrack) {
-    host.kind = platform::PlatformKind::Editor;  // a developer key: the development editor's alone
-    load();
-    useBasePicture(kBase, std::vector<std::string>(5, "bbbbb"));
-    ASSERT_TRUE(start(0));
-    board->btnwrong();
-    tap(4, 4);  // the last touched cell is the reveal's centre
-    engine::InputEvent key{};
-    key.type = engine::InputEvent::Type::KeyDown;
-    key.key = engine::Key::Space;
-    pending.push_back(key);
-    frames(2);
-    EXPECT_TRUE(board->starFade);
-    EXPECT_EQ(board->status, GameControl::PAUSE);
-    EXPECT_FALSE(board->isFinish());
-    EXPECT_NE(cell(4, 4)->sprite->color, engine::Color::white());
-    EXPECT_EQ(cell(0, 0)->sprite->color, engine::Color::white());
-    for (TipNorth* clue : board->tipnorth) EXPECT_TRUE(clue->colorIsEnd);
-    framesUntilRevealed();
-    EXPECT_EQ(calls.count("levelComplete"), 1);
-    EXPECT_EQ(GameUser::Instance.Record[0], 6);
+    boardscenarios::spaceKeyRevealsThePictureWithoutSolving(
+        *this, [&] { EXPECT_EQ(calls.count("levelComplete"), 1); });
 }
 
 TEST_F(DragTest, HintModeWithTwoHintsRevealsTwoCellsAndTheThirdTapAsksForTheHintDialog) {
-    board->promptNumber = 2;
-    board->prompt();
-    ASSERT_TRUE(board->canTip);
-    tap(0, 0);
-    tap(0, 0);  // already shown: an ordinary move, no hint spent
-    EXPECT_EQ(board->promptNumber, 1);
-    tap(1, 1);
-    EXPECT_EQ(board->promptNumber, 0);
-    EXPECT_EQ(board->life, 3);
-    EXPECT_EQ(countType(2), 2);
-    EXPECT_EQ(calls.hints, 0);
-    EXPECT_EQ(calls.count("outOfHints"), 0);
-    tap(2, 2);
-    EXPECT_EQ(cell(2, 2)->type, 0);
-    EXPECT_EQ(board->status, GameControl::PAUSE);
-    EXPECT_EQ(calls.asked.back(), "outOfHints");  // from the board: the hint button stays as it is
+    boardscenarios::hintModeWithTwoHintsRevealsTwoCells(
+        *this,
+        [&] {
+            EXPECT_EQ(calls.hints, 0);
+            EXPECT_EQ(calls.count("outOfHints"), 0);
+        },
+        [&] { EXPECT_EQ(calls.asked.back(), "outOfHints"); });  // from the board: the hint button stays as it is
 }
 
 TEST_F(DragTest, AskingForAHintWithNoneLeftAsksForTheHintDialogWithoutPausingOrArming) {
-    board->promptNumber = 0;
-    board->prompt();
-    EXPECT_FALSE(board->canTip);
-    EXPECT_EQ(board->status, GameControl::RUN);
-    EXPECT_EQ(calls.asked.back(), "outOfHints button");
+    boardscenarios::askingForAHintWithNoneLeft(
+        *this, [] {}, [&] { EXPECT_EQ(calls.asked.back(), "outOfHints button"); });
 }
 
 TEST_F(DragTest, TouchesMapThroughTheBoardCameraAndOnlyInsideTheBoard) {

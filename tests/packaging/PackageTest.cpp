@@ -16,28 +16,14 @@
 #include <nlohmann/json.hpp>
 
 #include "support/GameRun.h"
+#include "support/Shell.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Shell {
-    int status = -1;
-    std::string out;
-};
-
-// Runs a command line built from the test's own paths, its output and errors together.
-Shell sh(const std::string& command) {
-    Shell r;
-    if (FILE* p = popen((command + " 2>&1").c_str(), "r")) {
-        char buf[4096];
-        size_t n = 0;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-        int st = pclose(p);
-        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    }
-    return r;
-}
+using shellrun::Shell;
+using shellrun::sh;
 
 bool haveTool(const std::string& name) { return sh("command -v " + name).status == 0; }
 

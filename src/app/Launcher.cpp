@@ -299,13 +299,13 @@ int Launcher::Run(const LaunchOptions& o) {
             return startupError("scene " + o.scene + ": " + missing + "; the game cannot start without it");
 
         auto capture = [&](const std::string& file, std::string& error) {
-            if (!display || !display->capture) {
+            if (!display || !display->frontEnd) {
                 error = "no window to take a screenshot of";
                 return false;
             }
             int w = 0, h = 0;
             std::vector<uint8_t> rgba;
-            if (!display->capture(app.scene(), w, h, rgba)) {
+            if (!app.Capture(w, h, rgba)) {
                 error = "the window's pixels cannot be read";
                 return false;
             }

@@ -289,6 +289,7 @@ TEST(Window, TheDisplayShowsWhatPartialRedrawsDrew) {
     o.assetsDir = NONOGRAM_ASSETS_DIR;
     o.resources = &h.resources;
     auto fe = std::make_unique<platform::SdlFrontEnd>(o);
+    engine::FrameDrawing drawing;
     auto* canvas = h.scene->CreateObject("Canvas");
     canvas->AddComponent<engine::Canvas>()->referenceResolution = {300, 200};
     auto image = [&](engine::Vec2 size, engine::Vec3 at, engine::Color c, const char* sprite) {
@@ -312,7 +313,7 @@ TEST(Window, TheDisplayShowsWhatPartialRedrawsDrew) {
         std::vector<engine::InputEvent> events;
         fe->PollEvents(events);
         h.frame();
-        fe->Render(*h.scene);
+        drawing.Render(*h.scene, *fe);
         Window r, p, *kids = nullptr;
         unsigned n = 0;
         XQueryTree(d, root, &r, &p, &kids, &n);
@@ -328,7 +329,7 @@ TEST(Window, TheDisplayShowsWhatPartialRedrawsDrew) {
     for (const engine::Vec3& at : moves) {
         spot->gameObject()->localPosition = at;
         h.frame();
-        fe->Render(*h.scene);
+        drawing.Render(*h.scene, *fe);
         ASSERT_TRUE(fe->lastFrameDrawn());
         EXPECT_FALSE(fe->lastDamage().full);
         std::vector<uint32_t> want = drawn(*fe), got;

@@ -14,7 +14,6 @@
 #include <stdexcept>
 #include <thread>
 
-#include "engine/Scene.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -335,17 +334,22 @@ void SdlFrontEnd::PollEvents(std::vector<engine::InputEvent>& out) {
     }
 }
 
-void SdlFrontEnd::Render(engine::Scene& scene) {
-    present(scene);
+bool SdlFrontEnd::Draw(const engine::DrawList& list, const engine::Damage& damage) {
+    present(list, damage);
     if (afterFrame) afterFrame();
+    return s_->lastDrawn;
 }
 
-void SdlFrontEnd::present(engine::Scene& scene) {
-    using Redraw = SdlRenderer::Redraw;
+void SdlFrontEnd::present(const engine::DrawList& list, const engine::Damage& damage) {
     // Accelerated renderers leave the back buffer undefined after a present: whole frames.
-    Redraw mode = s_->forceRedraw ? Redraw::Whole : s_->software ? Redraw::Damaged : Redraw::WholeIfChanged;
+    engine::Damage drawn = damage;
+    if (s_->forceRedraw || (!s_->software && !damage.none())) {
+        drawn.full = true;
+        drawn.rects.clear();
+    }
     s_->forceRedraw = false;
-    s_->lastDamage = s_->drawer->Draw(scene, s_->pixels(), mode);
+    s_->drawer->Draw(list, drawn);
+    s_->lastDamage = std::move(drawn);
     s_->lastDrawn = !s_->lastDamage.none();
     if (!s_->lastDrawn) return;
     bool showing = !s_->shownFirst && !s_->headless;
@@ -371,9 +375,11 @@ void SdlFrontEnd::present(engine::Scene& scene) {
 
 engine::TextMetrics* SdlFrontEnd::textMetrics() const { return s_->drawer ? s_->drawer->textMetrics() : nullptr; }
 
-bool SdlFrontEnd::CaptureFrame(engine::Scene& scene, int& width, int& height, std::vector<uint8_t>& rgba) {
+bool SdlFrontEnd::Capture(const engine::DrawList& list, int& width, int& height, std::vector<uint8_t>& rgba) {
     // Drawn afresh: after a present, accelerated renderers leave the back buffer undefined.
-    s_->drawer->Draw(scene, s_->pixels(), SdlRenderer::Redraw::Whole);
+    engine::Damage all;
+    all.full = true;
+    s_->drawer->Draw(list, all);
     bool ok = ReadPixels(width, height, rgba);
     SDL_RenderPresent(s_->renderer);
     return ok;
@@ -454,7 +460,6 @@ void SdlFrontEnd::RequestQuit() {
 
 bool SdlFrontEnd::lastFrameDrawn() const { return s_->lastDrawn; }
 const engine::Damage& SdlFrontEnd::lastDamage() const { return s_->lastDamage; }
-size_t SdlFrontEnd::lastCommandCount() const { return s_->drawer->lastList().commands.size(); }
 
 std::string SdlFrontEnd::rendererName() const {
     SDL_RendererInfo info{};

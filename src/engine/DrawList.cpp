@@ -582,6 +582,11 @@ void DrawListBuilder::Build(const Scene& scene, Vec2 pixels, TextMetrics* metric
     failCheck(what);
 }
 
+FrameDrawing::~FrameDrawing() {
+    if (compared_ > 0)
+        std::fprintf(stderr, "drawing check: %lld partial redraws equal whole ones\n", compared_);
+}
+
 const Damage& FrameDrawing::Update(const Scene& scene, Vec2 pixels, TextMetrics* metrics) {
     builder_.Build(scene, pixels, metrics, next_);
     if (hasLast_) {
@@ -622,6 +627,7 @@ void FrameDrawing::comparePixels(FrontEnd& frontEnd) {
         }
         failCheck(what.append(")"));
     }
+    ++compared_;
 }
 
 bool FrameDrawing::Capture(const Scene& scene, FrontEnd& frontEnd, int& width, int& height,

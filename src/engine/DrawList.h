@@ -144,6 +144,12 @@ void setDrawingCheck(DrawingCheck level);
 // handed out last, and both handed to the front end.
 class FrameDrawing {
 public:
+    FrameDrawing() = default;
+    // With the pixel check on, says how many partial redraws were held against whole ones (a
+    // test reads it to know the check ran).
+    ~FrameDrawing();
+    FrameDrawing(const FrameDrawing&) = delete;
+    FrameDrawing& operator=(const FrameDrawing&) = delete;
     // Lists the scene for the front end's window and has it draw the list and its damage.
     // Returns whether the picture changed.
     bool Render(const Scene& scene, FrontEnd& frontEnd);
@@ -161,6 +167,7 @@ private:
     DrawList last_, next_;
     bool hasLast_ = false;
     Damage damage_;
+    long long compared_ = 0;  // partial redraws held against whole ones
 };
 
 }  // namespace engine

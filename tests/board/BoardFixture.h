@@ -37,6 +37,7 @@
 #include "platform/Settings.h"
 #include "platform/sim/SimClock.h"
 #include "sdk/core/SingletonBase.h"
+#include "support/DrawingCheck.h"
 #include "support/Wiring.h"
 
 namespace boardtest {
@@ -131,6 +132,7 @@ protected:
             input.BeginFrame(pending);
             pending.clear();
             scene->Frame();
+            listed.list(*scene, {screen.width, screen.height});
         }
     }
     // Frames until the colour reveal has ended (or a limit), returning how many ran.
@@ -257,6 +259,7 @@ protected:
     engine::Services services;
     engine::ComponentRegistry components;
     std::unique_ptr<engine::Scene> scene;
+    testdrawing::ListedFrames listed;  // every frame listed and checked as the window would
     GameControl* board = nullptr;
     std::vector<engine::InputEvent> pending;
     std::vector<std::string> errors;

@@ -252,8 +252,8 @@ std::vector<PixelRect> merged(std::vector<PixelRect> rects) {
 }  // namespace
 
 // The world's graphics by sorting order, then hierarchy, through the camera, kept from frame
-// to frame: the walk while the hierarchy stands, each graphic's commands until the journal
-// of looks names its object or one above it.
+// to frame: the walk until the journal of looks hands over "everything" (the hierarchy
+// changed), each graphic's commands until it names its object or one above it.
 struct DrawListBuilder::Walk {
     struct Node {
         const GameObject* object;
@@ -282,9 +282,7 @@ struct DrawListBuilder::Walk {
         bool operator==(const View&) const = default;
     };
 
-    uint64_t version = 0;  // the scene's hierarchy version the walk was taken at (never reused)
-    uint64_t take = 0;     // the journal's take the commands follow
-    uint64_t seen = 0;     // the hierarchy version at that take
+    uint64_t take = 0;  // the journal's take the commands follow
     bool listed = false;
     View view;
     // World objects that hold a drawn graphic or lead to one, parents first.
@@ -297,7 +295,6 @@ struct DrawListBuilder::Walk {
     std::vector<char> stale;                   // by entry
 
     void walk(const Scene& s) {
-        version = s.hierarchyVersion();
         nodes.clear();
         entries.clear();
         nodeOf.clear();
@@ -451,27 +448,27 @@ struct DrawListBuilder::Walk {
         return true;
     }
 
-    // What changed since the last list: `followed` when the journal tells it all (the
-    // hierarchy stands and no other builder took the journal since), and what it tells.
-    // `once`: a list made alone, which leaves the journal to the kept builders.
+    // What changed since the last list: `followed` when the journal tells it all (no other
+    // builder took it since), and what it tells. `once`: a list made alone, which leaves the
+    // journal to the kept builders.
     struct Changes {
         bool followed = false;
         LookJournal::Taken taken;
     };
-    Changes changes(const Scene& s, bool once) {
+    Changes changes(bool once) {
         Changes c;
         if (once) return c;
         LookJournal& journal = LookJournal::here();
-        c.followed = take == journal.lastTake() && seen == s.hierarchyVersion();
+        c.followed = take == journal.lastTake();
         c.taken = journal.take();
         take = c.taken.take;
-        seen = s.hierarchyVersion();
         return c;
     }
 
     void build(const Scene& s, const Camera* cam, Vec2 px, TextMetrics* metrics, const Changes& changed,
                std::vector<DrawCommand>& out) {
-        bool followed = changed.followed && listed;
+        // What the walk holds may be gone: objects made, destroyed or moved since.
+        const bool unknown = !changed.followed || changed.taken.everything || !listed;
         const LookJournal::Taken& taken = changed.taken;
         if (!cam || cam->viewSize() <= 0) {
             listed = false;
@@ -479,9 +476,9 @@ struct DrawListBuilder::Walk {
         }
         View now{cam, cam->viewCentre(), cam->viewSize(), px, cam->viewport(px), cam->area.w > 0 && cam->area.h > 0,
                  metrics};
-        if (!followed || !(now == view) || !follow(taken)) {
+        if (unknown || !(now == view) || !follow(taken)) {
             view = now;
-            if (version != s.hierarchyVersion() || !listed) walk(s);
+            if (unknown) walk(s);
             position.resize(nodes.size());
             scale.resize(nodes.size());
             place(0, nodes.size());
@@ -645,7 +642,7 @@ void DrawListBuilder::build(const Scene& scene, Vec2 pixels, TextMetrics* metric
     if (cam) bg = cam->backgroundColor;
     out.background = rgba(bg, 1);
     out.background.a = 255;
-    Walk::Changes changed = walk_->changes(scene, once);
+    Walk::Changes changed = walk_->changes(once);
     walk_->build(scene, cam, pixels, metrics, changed, out.commands);
     walk_->canvases(scene, pixels, metrics, changed, out.commands);
 }

@@ -239,7 +239,10 @@ void SdlFrontEnd::PollEvents(std::vector<engine::InputEvent>& out) {
     size_t next = 0;
     // One pump a frame: SDL_PollEvent asks the window system again for every event it hands
     // out, and a pointer drag brings several a frame. What arrives meanwhile waits a frame.
-    SDL_PumpEvents();
+    // On X, none at all while the display has sent nothing: a pump costs several calls into
+    // the system even then, on every frame of an animation. What SDL queued itself (a quit
+    // from a signal, its window events) is read below either way.
+    if (!s_->x11 || s_->x11->EventsWaiting()) SDL_PumpEvents();
     while (next < waited.size() || SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
         if (next < waited.size()) e = waited[next++];
         switch (e.type) {

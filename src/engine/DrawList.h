@@ -132,7 +132,7 @@ Damage DiffDrawLists(const DrawList& before, const DrawList& after);
 // until something else redraws that part, which no screenshot (always a whole redraw) shows.
 //   Lists:  every kept list is compared with a fresh walk of the scene
 //   Pixels: that, and every partial redraw is compared with a whole redraw of the same list,
-//           as the front end's picture holds them
+//           as the front end's picture holds them (where it can read them back)
 // A failed check names what differs and stops the run. Debug builds check lists; any build
 // takes the level from the environment variable NONOGRAM_CHECK_DRAWING ("lists" or
 // "pixels"; "0" or "off" for none), which the test support sets for every game it runs.

@@ -383,12 +383,17 @@ bool SdlFrontEnd::Capture(const engine::DrawList& list, int& width, int& height,
     engine::Damage all;
     all.full = true;
     s_->drawer->Draw(list, all);
-    bool ok = ReadPixels(width, height, rgba);
+    bool ok = readTarget(width, height, rgba);
     SDL_RenderPresent(s_->renderer);
     return ok;
 }
 
 bool SdlFrontEnd::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
+    // An accelerated renderer's back buffer is undefined after a present: nothing to read.
+    return s_->software && readTarget(width, height, rgba);
+}
+
+bool SdlFrontEnd::readTarget(int& width, int& height, std::vector<uint8_t>& rgba) {
     SDL_GetRendererOutputSize(s_->renderer, &width, &height);
     if (width <= 0 || height <= 0) return false;
     rgba.assign(static_cast<size_t>(width) * height * 4, 0);

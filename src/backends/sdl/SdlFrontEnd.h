@@ -54,7 +54,8 @@ public:
     // an accelerated one redraws the whole list whenever anything changed.
     bool Draw(const engine::DrawList& list, const engine::Damage& damage) override;
     bool Capture(const engine::DrawList& list, int& width, int& height, std::vector<uint8_t>& rgba) override;
-    // Reads back what the last frames left in the picture, drawing nothing.
+    // Reads back what the last frames left in the picture, drawing nothing (the software
+    // renderer only: an accelerated one keeps nothing after a present).
     bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) override;
     void WaitForEvents(double maxSeconds, bool settled) override;
     void PaceFrame() override;
@@ -75,6 +76,7 @@ public:
 
 private:
     void present(const engine::DrawList& list, const engine::Damage& damage);
+    bool readTarget(int& width, int& height, std::vector<uint8_t>& rgba);
     struct State;
     std::unique_ptr<State> s_;
 };

@@ -58,6 +58,7 @@ struct Board {
     engine::Services services;
     engine::ComponentRegistry components;
     std::unique_ptr<platform::SdlFrontEnd> fe;
+    engine::FrameDrawing drawing;  // lists the scene and its damage for the front end
     std::unique_ptr<engine::Scene> scene;
     GameControl* control = nullptr;
 
@@ -108,7 +109,7 @@ struct Board {
         clock.beginFrame();
         input.BeginFrame({});
         scene->Frame();
-        fe->Render(*scene);
+        drawing.Render(*scene, *fe);
     }
     void settle() {
         for (int i = 0; i < 600 && (i < 2 || scene->busy()); ++i) frame();
@@ -129,9 +130,9 @@ void BM_BoardWholeRedraw540x960(benchmark::State& state) {
     for (auto _ : state) {
         int w = 0, h = 0;
         std::vector<uint8_t> px;
-        b.fe->CaptureFrame(*b.scene, w, h, px);
+        b.drawing.Capture(*b.scene, *b.fe, w, h, px);
     }
-    state.counters["commands"] = static_cast<double>(b.fe->lastCommandCount());
+    state.counters["commands"] = static_cast<double>(b.drawing.list().commands.size());
 }
 BENCHMARK(BM_BoardWholeRedraw540x960)->Unit(benchmark::kMillisecond);
 

@@ -321,18 +321,16 @@ void loadScene(Program& p) {
 }
 
 bool capture(Program& p, const std::string& file, std::string& error) {
-    if (!p.display || !p.display->capture) {
+    if (!p.display || !p.display->frontEnd) {
         error = "no window to take a screenshot of";
         return false;
     }
-    if (p.display->writePng) {
-        if (p.display->writePng(p.app->scene(), file)) return true;
-        error = "cannot write " + file;
-        return false;
-    }
+    // A front end that keeps its pixels writes them as they stand once brought up to date;
+    // any other draws the whole list and hands the pixels over.
+    if (p.app->WritePng(file)) return true;
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
-    if (!p.display->capture(p.app->scene(), w, h, rgba)) {
+    if (!p.app->Capture(w, h, rgba)) {
         error = "the window's pixels cannot be read";
         return false;
     }

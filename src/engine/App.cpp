@@ -59,7 +59,7 @@ void App::Frame() {
         prefsWrites_ = prefs->writes();
         prefs->Save();
     }
-    if (frontEnd_) frontEnd_->Render(*scene_);
+    const bool drawn = frontEnd_ && drawing_.Render(*scene_, *frontEnd_);
     ++frames_;
 
     // Input arrived that something took: a click handed to a button, a key, the window's own
@@ -74,10 +74,20 @@ void App::Frame() {
                               e.type != InputEvent::Type::PointerUp;
                    });
     bool active = touched || wrote || scene_->needsFrames() || input_.wantsNextFrame() ||
-                  !injected_.empty() || (frontEnd_ && frontEnd_->lastFrameChanged());
+                  !injected_.empty() || drawn;
     idle_.sleeps = !active;
     idle_.wakeIn = active ? -1 : scene_->secondsUntilWake();
     idle_.settled = !active && !scene_->busy();
+}
+
+bool App::Capture(int& width, int& height, std::vector<uint8_t>& rgba) {
+    return frontEnd_ && drawing_.Capture(*scene_, *frontEnd_, width, height, rgba);
+}
+
+bool App::WritePng(const std::string& file) {
+    if (!frontEnd_) return false;
+    drawing_.Render(*scene_, *frontEnd_);
+    return frontEnd_->WritePng(file);
 }
 
 App::Idle App::idle() const {

@@ -1,6 +1,7 @@
 // App.h: the frame loop. Each frame: clock, events, input snapshot, UI taps, then the scene's
 // phases (start, per-frame, routines, tweens and animation players, late, destroys), then
-// drawing. A headless run steps the same loop on virtual time.
+// drawing: the scene listed, diffed with the last list, and both handed to the front end. A
+// headless run steps the same loop on virtual time.
 //
 // The loop's one rule for sleeping: after a frame in which anything ran that a later Update
 // could read (input arrived, a tween or animation stepped, a routine resumed, a message went
@@ -14,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/DrawList.h"
 #include "engine/FrontEnd.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
@@ -56,12 +58,21 @@ public:
     // between frames starts a board or asks for an ad): then the next frame is due at once.
     Idle idle() const;
 
+    // The scene drawn now, whole, and its pixels read back (8-bit RGBA, top row first); false
+    // without a front end or when it has no pixels to read.
+    bool Capture(int& width, int& height, std::vector<uint8_t>& rgba);
+    // The picture brought up to date (only what changed is drawn) and written as a PNG from
+    // the front end's own pixels; false when the front end keeps none or the file fails.
+    bool WritePng(const std::string& file);
+    const FrameDrawing& drawing() const { return drawing_; }
+
     // Called before every frame's scene phases (scripts hook in here).
     std::function<void(App&)> beforeFrame;
 
 private:
     Services& services_;
     FrontEnd* frontEnd_;
+    FrameDrawing drawing_;
     Input input_;
     Screen screen_;
     EventSystem events_;

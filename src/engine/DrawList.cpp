@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/FrontEnd.h"
 #include "engine/GameObject.h"
 #include "engine/Looks.h"
 #include "engine/Scene.h"
@@ -251,8 +252,8 @@ std::vector<PixelRect> merged(std::vector<PixelRect> rects) {
 }  // namespace
 
 // The world's graphics by sorting order, then hierarchy, through the camera, kept from frame
-// to frame: the walk while the hierarchy stands, each graphic's commands until the journal
-// of looks names its object or one above it.
+// to frame: the walk until the journal of looks hands over "everything" (the hierarchy
+// changed), each graphic's commands until it names its object or one above it.
 struct DrawListBuilder::Walk {
     struct Node {
         const GameObject* object;
@@ -281,9 +282,7 @@ struct DrawListBuilder::Walk {
         bool operator==(const View&) const = default;
     };
 
-    uint64_t version = 0;  // the scene's hierarchy version the walk was taken at (never reused)
-    uint64_t take = 0;     // the journal's take the commands follow
-    uint64_t seen = 0;     // the hierarchy version at that take
+    uint64_t take = 0;  // the journal's take the commands follow
     bool listed = false;
     View view;
     // World objects that hold a drawn graphic or lead to one, parents first.
@@ -296,7 +295,6 @@ struct DrawListBuilder::Walk {
     std::vector<char> stale;                   // by entry
 
     void walk(const Scene& s) {
-        version = s.hierarchyVersion();
         nodes.clear();
         entries.clear();
         nodeOf.clear();
@@ -450,27 +448,27 @@ struct DrawListBuilder::Walk {
         return true;
     }
 
-    // What changed since the last list: `followed` when the journal tells it all (the
-    // hierarchy stands and no other builder took the journal since), and what it tells.
-    // `once`: a list made alone, which leaves the journal to the kept builders.
+    // What changed since the last list: `followed` when the journal tells it all (no other
+    // builder took it since), and what it tells. `once`: a list made alone, which leaves the
+    // journal to the kept builders.
     struct Changes {
         bool followed = false;
         LookJournal::Taken taken;
     };
-    Changes changes(const Scene& s, bool once) {
+    Changes changes(bool once) {
         Changes c;
         if (once) return c;
         LookJournal& journal = LookJournal::here();
-        c.followed = take == journal.lastTake() && seen == s.hierarchyVersion();
+        c.followed = take == journal.lastTake();
         c.taken = journal.take();
         take = c.taken.take;
-        seen = s.hierarchyVersion();
         return c;
     }
 
     void build(const Scene& s, const Camera* cam, Vec2 px, TextMetrics* metrics, const Changes& changed,
                std::vector<DrawCommand>& out) {
-        bool followed = changed.followed && listed;
+        // What the walk holds may be gone: objects made, destroyed or moved since.
+        const bool unknown = !changed.followed || changed.taken.everything || !listed;
         const LookJournal::Taken& taken = changed.taken;
         if (!cam || cam->viewSize() <= 0) {
             listed = false;
@@ -478,9 +476,9 @@ struct DrawListBuilder::Walk {
         }
         View now{cam, cam->viewCentre(), cam->viewSize(), px, cam->viewport(px), cam->area.w > 0 && cam->area.h > 0,
                  metrics};
-        if (!followed || !(now == view) || !follow(taken)) {
+        if (unknown || !(now == view) || !follow(taken)) {
             view = now;
-            if (version != s.hierarchyVersion() || !listed) walk(s);
+            if (unknown) walk(s);
             position.resize(nodes.size());
             scale.resize(nodes.size());
             place(0, nodes.size());
@@ -527,21 +525,112 @@ struct DrawListBuilder::Walk {
 DrawListBuilder::DrawListBuilder() : walk_(std::make_unique<Walk>()) {}
 DrawListBuilder::~DrawListBuilder() = default;
 
+namespace {
+
+DrawingCheck checkFromEnvironment() {
+    const char* v = std::getenv("NONOGRAM_CHECK_DRAWING");
+    std::string_view level = v ? v : "";
+#ifdef NDEBUG
+    DrawingCheck none = DrawingCheck::Off;
+#else
+    DrawingCheck none = DrawingCheck::Lists;
+#endif
+    if (level.empty()) return none;
+    if (level == "0" || level == "off") return DrawingCheck::Off;
+    if (level == "pixels") return DrawingCheck::Pixels;
+    return DrawingCheck::Lists;
+}
+
+DrawingCheck& checkLevel() {
+    static DrawingCheck level = checkFromEnvironment();
+    return level;
+}
+
+std::string describe(const DrawCommand& c) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "kind %d at %d,%d-%d,%d colour %d,%d,%d,%d \"", static_cast<int>(c.kind), c.dst.x0,
+                  c.dst.y0, c.dst.x1, c.dst.y1, c.color.r, c.color.g, c.color.b, c.color.a);
+    return buf + c.key.substr(0, 40) + "\"";
+}
+
+[[noreturn]] void failCheck(const std::string& what) {
+    std::fprintf(stderr, "drawing check failed: %s\n", what.c_str());
+    std::fflush(stderr);
+    std::abort();
+}
+
+}  // namespace
+
+DrawingCheck drawingCheck() { return checkLevel(); }
+void setDrawingCheck(DrawingCheck level) { checkLevel() = level; }
+
 void DrawListBuilder::Build(const Scene& scene, Vec2 pixels, TextMetrics* metrics, DrawList& out) {
     build(scene, pixels, metrics, out, false);
-#ifndef NDEBUG
-    // Debug builds check every kept list against a fresh walk: a field drawing reads but the
-    // journal does not hear of shows here, in whichever test draws it.
+    if (drawingCheck() == DrawingCheck::Off) return;
     DrawList fresh;
     BuildDrawList(scene, pixels, metrics, fresh);
-    if (fresh.commands != out.commands) {
-        size_t i = 0;
-        while (i < fresh.commands.size() && i < out.commands.size() && fresh.commands[i] == out.commands[i]) ++i;
-        std::fprintf(stderr, "draw list: the kept walk differs from a fresh one at command %zu of %zu (kept %zu)\n", i,
-                     fresh.commands.size(), out.commands.size());
-        std::abort();
+    if (fresh.commands == out.commands && fresh.background == out.background) return;
+    size_t i = 0;
+    while (i < fresh.commands.size() && i < out.commands.size() && fresh.commands[i] == out.commands[i]) ++i;
+    std::string what = "the kept draw list differs from a fresh walk at command " + std::to_string(i) + " of " +
+                       std::to_string(fresh.commands.size()) + " (kept " + std::to_string(out.commands.size()) + ")";
+    if (i < fresh.commands.size()) what += "; fresh: " + describe(fresh.commands[i]);
+    if (i < out.commands.size()) what += "; kept: " + describe(out.commands[i]);
+    failCheck(what);
+}
+
+FrameDrawing::~FrameDrawing() {
+    if (compared_ > 0)
+        std::fprintf(stderr, "drawing check: %lld partial redraws equal whole ones\n", compared_);
+}
+
+const Damage& FrameDrawing::Update(const Scene& scene, Vec2 pixels, TextMetrics* metrics) {
+    builder_.Build(scene, pixels, metrics, next_);
+    if (hasLast_) {
+        damage_ = DiffDrawLists(last_, next_);
+    } else {
+        damage_ = Damage{};
+        damage_.full = true;
     }
-#endif
+    std::swap(last_, next_);
+    hasLast_ = true;
+    return damage_;
+}
+
+bool FrameDrawing::Render(const Scene& scene, FrontEnd& frontEnd) {
+    Update(scene, frontEnd.WindowPixels(), frontEnd.textMetrics());
+    bool changed = frontEnd.Draw(last_, damage_);
+    if (changed && !damage_.full && !damage_.none() && drawingCheck() == DrawingCheck::Pixels)
+        comparePixels(frontEnd);
+    return changed;
+}
+
+// What the partial redraw left against a whole redraw of the same list. The whole redraw
+// leaves the same pixels when they agree, so the picture is as it was.
+void FrameDrawing::comparePixels(FrontEnd& frontEnd) {
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    std::vector<uint8_t> partial, whole;
+    if (!frontEnd.ReadPixels(pw, ph, partial) || !frontEnd.Capture(last_, ww, wh, whole)) return;
+    if (pw != ww || ph != wh) failCheck("the picture changed size during a whole redraw");
+    for (size_t i = 0; i + 3 < partial.size() && i + 3 < whole.size(); i += 4) {
+        if (std::equal(&partial[i], &partial[i] + 4, &whole[i])) continue;
+        int x = static_cast<int>(i / 4) % pw, y = static_cast<int>(i / 4) / pw;
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "a partial redraw differs from a whole redraw at pixel %d,%d (damage:", x, y);
+        std::string what = buf;
+        for (const PixelRect& r : damage_.rects) {
+            std::snprintf(buf, sizeof buf, " %d,%d-%d,%d", r.x0, r.y0, r.x1, r.y1);
+            what.append(buf);
+        }
+        failCheck(what.append(")"));
+    }
+    ++compared_;
+}
+
+bool FrameDrawing::Capture(const Scene& scene, FrontEnd& frontEnd, int& width, int& height,
+                           std::vector<uint8_t>& rgba) {
+    Update(scene, frontEnd.WindowPixels(), frontEnd.textMetrics());
+    return frontEnd.Capture(last_, width, height, rgba);
 }
 
 void DrawListBuilder::build(const Scene& scene, Vec2 pixels, TextMetrics* metrics, DrawList& out, bool once) {
@@ -553,7 +642,7 @@ void DrawListBuilder::build(const Scene& scene, Vec2 pixels, TextMetrics* metric
     if (cam) bg = cam->backgroundColor;
     out.background = rgba(bg, 1);
     out.background.a = 255;
-    Walk::Changes changed = walk_->changes(scene, once);
+    Walk::Changes changed = walk_->changes(once);
     walk_->build(scene, cam, pixels, metrics, changed, out.commands);
     walk_->canvases(scene, pixels, metrics, changed, out.commands);
 }

@@ -5,6 +5,8 @@
 //   build: world graphics through the camera (by sorting order, then hierarchy), then every
 //          canvas over them; text becomes one command per line at its measured size
 //   diff:  the damaged rectangles between the list drawn last and the new one
+//   frame: FrameDrawing lists the scene each frame, diffs it with the last list and hands the
+//          front end both (FrontEnd::Draw)
 #pragma once
 
 #include <cstdint>
@@ -18,6 +20,7 @@ namespace engine {
 
 class Scene;
 class RawImage;
+class FrontEnd;
 
 // Output pixels, origin top-left, half-open.
 struct PixelRect {
@@ -94,7 +97,7 @@ void BuildDrawList(const Scene& scene, Vec2 pixels, TextMetrics* metrics, DrawLi
 // commands until the journal of looks (Looks.h) names its object or one above it, so a frame
 // reads only what changed. Reading every drawn object each frame was most of a frame's cost:
 // the scene's objects lie all over memory, and between frames the caches have gone cold. The
-// lists it builds equal BuildDrawList's (debug builds check every one).
+// lists it builds equal BuildDrawList's (checked for every one while drawingCheck() is on).
 class DrawListBuilder {
 public:
     DrawListBuilder();
@@ -123,5 +126,48 @@ struct Damage {
 // lists are equal, the whole output when its size or background changed or when the changes
 // cover most of it.
 Damage DiffDrawLists(const DrawList& before, const DrawList& after);
+
+// What drawing checks as it goes. A kept list that differs from a fresh walk means a field
+// that drawing reads changed without the journal hearing of it: a picture that stays stale
+// until something else redraws that part, which no screenshot (always a whole redraw) shows.
+//   Lists:  every kept list is compared with a fresh walk of the scene
+//   Pixels: that, and every partial redraw is compared with a whole redraw of the same list,
+//           as the front end's picture holds them (where it can read them back)
+// A failed check names what differs and stops the run. Debug builds check lists; any build
+// takes the level from the environment variable NONOGRAM_CHECK_DRAWING ("lists" or
+// "pixels"; "0" or "off" for none), which the test support sets for every game it runs.
+enum class DrawingCheck { Off, Lists, Pixels };
+DrawingCheck drawingCheck();
+void setDrawingCheck(DrawingCheck level);
+
+// A frame's drawing: the scene listed (kept from frame to frame), what differs from the list
+// handed out last, and both handed to the front end.
+class FrameDrawing {
+public:
+    FrameDrawing() = default;
+    // With the pixel check on, says how many partial redraws were held against whole ones (a
+    // test reads it to know the check ran).
+    ~FrameDrawing();
+    FrameDrawing(const FrameDrawing&) = delete;
+    FrameDrawing& operator=(const FrameDrawing&) = delete;
+    // Lists the scene for the front end's window and has it draw the list and its damage.
+    // Returns whether the picture changed.
+    bool Render(const Scene& scene, FrontEnd& frontEnd);
+    // Lists the scene now, has the front end draw all of it and reads the picture back.
+    bool Capture(const Scene& scene, FrontEnd& frontEnd, int& width, int& height, std::vector<uint8_t>& rgba);
+    // Lists the scene without drawing it (a run without a window still checks its lists).
+    const Damage& Update(const Scene& scene, Vec2 pixels, TextMetrics* metrics);
+    // The list of the last call and what it changed.
+    const DrawList& list() const { return last_; }
+    const Damage& damage() const { return damage_; }
+
+private:
+    void comparePixels(FrontEnd& frontEnd);
+    DrawListBuilder builder_;
+    DrawList last_, next_;
+    bool hasLast_ = false;
+    Damage damage_;
+    long long compared_ = 0;  // partial redraws held against whole ones
+};
 
 }  // namespace engine

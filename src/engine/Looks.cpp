@@ -21,6 +21,11 @@ void LookJournal::note(GameObject* object) {
     noted_.push_back(object);
 }
 
+void LookJournal::noteEverything() {
+    everything_ = true;
+    noted_.clear();
+}
+
 LookJournal::Taken LookJournal::take() {
     handed_.swap(noted_);
     noted_.clear();

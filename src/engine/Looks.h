@@ -1,7 +1,9 @@
 // Looks.h: which objects changed how they look since the draw list last read them.
 //   Watched<T>   a field that drawing reads (a transform, a graphic's tint, sprite, text):
 //                reads as a T, and an assignment that changes it notes its object
-//   LookJournal  the objects noted since the draw list last took them, on this thread
+//   LookJournal  the objects noted since the draw list last took them, on this thread; the
+//                one way drawing hears of a change in the scene (the hierarchy's changes
+//                come as "everything")
 // Between frames the caches go cold, and reading every drawn object again for a frame that
 // moved one cell was most of a frame's cost: the draw list reads only what was noted.
 #pragma once
@@ -23,6 +25,9 @@ public:
     // `object` looks different now; null for an owner not yet on an object, which nothing
     // can place: the next reader reads everything.
     void note(GameObject* object);
+    // What is drawn may be other objects now (one made, destroyed or moved in the hierarchy,
+    // a component added or switched): the next reader reads everything.
+    void noteEverything();
 
     // What was noted since the last take, and the take's number. `everything` when the list
     // could not hold it all. The list stays as it is until the next take.

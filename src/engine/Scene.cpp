@@ -6,6 +6,7 @@
 
 #include "engine/Animator.h"
 #include "engine/Layout.h"
+#include "engine/Looks.h"
 #include "engine/Tween.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
@@ -35,7 +36,10 @@ GameObject* findIn(const std::vector<std::unique_ptr<GameObject>>& list, std::st
 std::atomic<uint64_t> gHierarchyVersions{0};  // shared by every scene: no value comes twice
 }  // namespace
 
-void Scene::noteHierarchyChange() { hierarchyVersion_ = ++gHierarchyVersions; }
+void Scene::noteHierarchyChange() {
+    hierarchyVersion_ = ++gHierarchyVersions;
+    LookJournal::here().noteEverything();
+}
 
 Scene::Scene(Services& services)
     : services_(services),

@@ -8,6 +8,7 @@ namespace {
 
 struct Drawing : boardtest::BoardFixture {
     std::unique_ptr<platform::SdlFrontEnd> fe;
+    engine::FrameDrawing drawing;  // lists the scene and its damage for the front end
 
     void SetUp() override {
         platform::SdlFrontEndOptions o;
@@ -24,7 +25,7 @@ struct Drawing : boardtest::BoardFixture {
     // One frame, drawn; returns the area it redrew.
     long long frame() {
         frames(1);
-        fe->Render(*scene);
+        drawing.Render(*scene, *fe);
         const engine::Damage& d = fe->lastDamage();
         if (d.full) return 540LL * 960;
         long long area = 0;
@@ -44,7 +45,7 @@ struct Drawing : boardtest::BoardFixture {
     std::vector<uint8_t> wholeRedraw() {
         int w = 0, h = 0;
         std::vector<uint8_t> px;
-        EXPECT_TRUE(fe->CaptureFrame(*scene, w, h, px));
+        EXPECT_TRUE(drawing.Capture(*scene, *fe, w, h, px));
         return px;
     }
     std::pair<int, int> unrevealedFilledCell() {

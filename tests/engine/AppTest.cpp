@@ -176,13 +176,13 @@ struct WaitingFrontEnd : engine::FrontEnd {
     void PollEvents(std::vector<engine::InputEvent>& out) override {
         if (auto it = input.find(frame); it != input.end()) out = it->second;
     }
-    void Render(engine::Scene&) override { ++frame; }
+    bool Draw(const engine::DrawList&, const engine::Damage&) override {
+        ++frame;
+        return std::find(changingFrames.begin(), changingFrames.end(), frame) != changingFrames.end();
+    }
     engine::Vec2 WindowPixels() const override { return {540, 960}; }
     void WaitForEvents(double maxSeconds, bool) override { waits.push_back(maxSeconds); }
     void PaceFrame() override { ++paced; }
-    bool lastFrameChanged() const override {
-        return std::find(changingFrames.begin(), changingFrames.end(), frame) != changingFrames.end();
-    }
 };
 
 TEST(IdleLoop, SleepsWithoutATimerOnlyAfterAFrameThatChangedNothing) {

@@ -392,11 +392,13 @@ TEST_F(Listing, ACameraWithAnAreaShowsAndClipsItsWorldThere) {
 }
 
 // Each object is handed over once a take however often it changed; more objects than the
-// journal holds, or a change it cannot place, hand over "everything" instead.
+// journal holds, a change it cannot place, or a change of the hierarchy hand over
+// "everything" instead.
 TEST_F(Listing, TheJournalHandsEachObjectOnceOrEverything) {
     engine::LookJournal& journal = engine::LookJournal::here();
     journal.take();
     auto* a = scene->CreateObject("A");
+    EXPECT_TRUE(journal.take().everything) << "an object made";
     a->localPosition = {1, 0, 0};
     a->localPosition = {2, 0, 0};
     a->localScale = {2, 2, 1};
@@ -407,8 +409,13 @@ TEST_F(Listing, TheJournalHandsEachObjectOnceOrEverything) {
     EXPECT_TRUE(journal.take().objects->empty());
     std::vector<engine::GameObject*> many;
     for (int i = 0; i < 5000; ++i) many.push_back(scene->CreateObject("M"));
+    EXPECT_TRUE(journal.take().everything) << "objects made";
     for (auto* o : many) o->localPosition = {1, 1, 0};
-    EXPECT_TRUE(journal.take().everything);
+    EXPECT_TRUE(journal.take().everything) << "more objects than the journal holds";
+    a->AddComponent<engine::SpriteRenderer>();
+    EXPECT_TRUE(journal.take().everything) << "a component added";
+    a->SetParent(many[0]);
+    EXPECT_TRUE(journal.take().everything) << "an object moved in the hierarchy";
     journal.note(nullptr);
     EXPECT_TRUE(journal.take().everything);
     EXPECT_FALSE(journal.take().everything);

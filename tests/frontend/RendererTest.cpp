@@ -25,6 +25,7 @@ using engine::Color;
 struct Render : ::testing::Test {
     SceneHarness h;
     std::unique_ptr<platform::SdlFrontEnd> fe;
+    engine::FrameDrawing drawing;  // lists the scene and its damage for the front end
     engine::GameObject* canvas = nullptr;
 
     void SetUp() override {
@@ -66,7 +67,7 @@ struct Render : ::testing::Test {
         h.frame();
         int w = 0, hh = 0;
         std::vector<uint8_t> rgba;
-        EXPECT_TRUE(fe->CaptureFrame(*h.scene, w, hh, rgba));
+        EXPECT_TRUE(drawing.Capture(*h.scene, *fe, w, hh, rgba));
         platform::Image img;
         img.width = w;
         img.height = hh;
@@ -173,7 +174,7 @@ TEST_F(Render, UnchangedSceneIsNotRedrawn) {
     text->text = "0";
     auto frame = [&] {
         h.frame();
-        fe->Render(*h.scene);
+        drawing.Render(*h.scene, *fe);
         return fe->lastFrameDrawn();
     };
     EXPECT_TRUE(frame());
@@ -237,17 +238,17 @@ TEST_F(Render, PartialRedrawsLeaveWhatAWholeRedrawDraws) {
         {"the panel recoloured under the spot", [&] { panel->color = Color{0.3f, 0.3f, 0.3f, 1}; }},
     };
     h.frame();
-    fe->Render(*h.scene);
+    drawing.Render(*h.scene, *fe);
     for (const Step& s : steps) {
         s.change();
         h.frame();
-        fe->Render(*h.scene);
+        drawing.Render(*h.scene, *fe);
         ASSERT_TRUE(fe->lastFrameDrawn()) << s.name;
         EXPECT_FALSE(fe->lastDamage().full) << s.name;
         int w = 0, hh = 0;
         std::vector<uint8_t> partial, whole;
         ASSERT_TRUE(fe->ReadPixels(w, hh, partial));
-        ASSERT_TRUE(fe->CaptureFrame(*h.scene, w, hh, whole));
+        ASSERT_TRUE(drawing.Capture(*h.scene, *fe, w, hh, whole));
         EXPECT_TRUE(partial == whole) << s.name;
     }
 }
@@ -314,7 +315,7 @@ TEST_F(Render, ARawPictureIsDrawnFromItsOwnTextureNotAFreedPicturesAtTheSameAddr
     auto* second = rawAt({200, 0, 0});
     first->SetTexture(solid(Color::red()));
     h.frame();
-    fe->Render(*h.scene);
+    drawing.Render(*h.scene, *fe);
     const void* freed = first->texture.get().get();
     first->SetTexture(nullptr);
     // Same size, same version (1) on another widget: often the same address as the freed one.
@@ -367,7 +368,11 @@ TEST(PictureTextures, PicturesShownOneAfterAnotherStayWithinTheirTotal) {
             picture->pixels.assign(size_t{1024} * 1024, engine::Color(i / 24.0f, 0.5f, 0.5f, 1));
             raw->SetTexture(picture);
             h.frame();
-            drawer.Draw(*h.scene, {540, 960}, platform::SdlRenderer::Redraw::Whole);
+            engine::DrawList list;
+            engine::BuildDrawList(*h.scene, {540, 960}, drawer.textMetrics(), list);
+            engine::Damage all;
+            all.full = true;
+            drawer.Draw(list, all);
             EXPECT_GE(drawer.pictureBytes(), one) << "the picture on show keeps its texture";
         }
         EXPECT_LE(drawer.pictureBytes(), size_t{32} << 20);

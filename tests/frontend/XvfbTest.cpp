@@ -293,6 +293,7 @@ TEST(Window, TheDisplayShowsWhatPartialRedrawsDrew) {
     // The empty compose table asked for while the video starts is not left for what the game
     // starts later (a browser it opens).
     EXPECT_EQ(std::getenv("XCOMPOSEFILE"), nullptr);
+    engine::FrameDrawing drawing;
     auto* canvas = h.scene->CreateObject("Canvas");
     canvas->AddComponent<engine::Canvas>()->referenceResolution = {300, 200};
     auto image = [&](engine::Vec2 size, engine::Vec3 at, engine::Color c, const char* sprite) {
@@ -316,7 +317,7 @@ TEST(Window, TheDisplayShowsWhatPartialRedrawsDrew) {
         std::vector<engine::InputEvent> events;
         fe->PollEvents(events);
         h.frame();
-        fe->Render(*h.scene);
+        drawing.Render(*h.scene, *fe);
         Window r, p, *kids = nullptr;
         unsigned n = 0;
         XQueryTree(d, root, &r, &p, &kids, &n);
@@ -332,7 +333,7 @@ TEST(Window, TheDisplayShowsWhatPartialRedrawsDrew) {
     for (const engine::Vec3& at : moves) {
         spot->gameObject()->localPosition = at;
         h.frame();
-        fe->Render(*h.scene);
+        drawing.Render(*h.scene, *fe);
         ASSERT_TRUE(fe->lastFrameDrawn());
         EXPECT_FALSE(fe->lastDamage().full);
         std::vector<uint32_t> want = drawn(*fe), got;

@@ -19,6 +19,7 @@
 #include "platform/Resources.h"
 #include "platform/sim/SimClock.h"
 #include "sdk/core/SingletonBase.h"
+#include "support/DrawingCheck.h"
 #include "support/Wiring.h"
 
 class ScreensFixture : public ::testing::Test {
@@ -47,6 +48,7 @@ protected:
     void frame() {
         clock.beginFrame();
         scene->Frame();
+        listed.list(*scene);
     }
 
     platform::SimClock clock;
@@ -57,4 +59,5 @@ protected:
     engine::ComponentRegistry components;
     std::unique_ptr<engine::Scene> scene;
     std::vector<std::string> logged;
+    testdrawing::ListedFrames listed;
 };

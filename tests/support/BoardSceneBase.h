@@ -39,6 +39,7 @@
 #include "platform/Settings.h"
 #include "platform/sim/SimClock.h"
 #include "sdk/core/SingletonBase.h"
+#include "support/DrawingCheck.h"
 #include "support/Wiring.h"
 
 namespace boardscene {
@@ -119,6 +120,7 @@ public:
             input.BeginFrame(pending);
             pending.clear();
             scene->Frame();
+            listed.list(*scene, {screen.width, screen.height});
         }
     }
     // Frames until the colour reveal has ended (or a limit), returning how many ran.
@@ -241,6 +243,7 @@ public:
     engine::Services services;
     engine::ComponentRegistry components;
     std::unique_ptr<engine::Scene> scene;
+    testdrawing::ListedFrames listed;  // every frame listed and checked as the window would
     GameControl* board = nullptr;
     std::vector<engine::InputEvent> pending;
     std::vector<std::string> errors;

@@ -85,10 +85,13 @@ protected:
     // error output go to out.txt. The exit code, or -1 when it did not exit.
     // Paced like the window: only the frames a window would run, so a game that stands still
     // until the player acts stands still here too (a script that counts frames exactly says
-    // `pace fixed` itself, and why).
-    int runGame(const std::string& scriptName, const std::string& script, const std::string& extra) const {
+    // `pace fixed` itself, and why). Every kept draw list is checked against a fresh walk
+    // (`drawingCheck` "pixels" also holds each partial redraw against a whole one): a stale
+    // list ends the run with the line "drawing check failed: ...".
+    int runGame(const std::string& scriptName, const std::string& script, const std::string& extra,
+                const std::string& drawingCheck = "lists") const {
         std::ofstream(dir / scriptName) << script;
-        std::string cmd = "'";
+        std::string cmd = "NONOGRAM_CHECK_DRAWING=" + drawingCheck + " '";
         cmd.append(NONOGRAM_EXE)
             .append("' --headless --pace window --assets '")
             .append(NONOGRAM_ASSETS_DIR)

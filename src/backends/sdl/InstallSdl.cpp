@@ -5,7 +5,6 @@
 
 #include "engine/AppContext.h"
 #include "engine/Display.h"
-#include "engine/Scene.h"
 #include "platform/Resources.h"
 #include "backends/sdl/DesktopHost.h"
 #include "backends/sdl/SdlAudio.h"
@@ -26,10 +25,6 @@ void installSdl(engine::AppContext& c) {
     auto display = std::make_shared<engine::Display>();
     display->frontEnd = fe.get();
     display->textMetrics = fe->textMetrics();
-    display->capture = [f = fe.get()](engine::Scene& s, int& w, int& h, std::vector<uint8_t>& rgba) {
-        return f->CaptureFrame(s, w, h, rgba);
-    };
-    display->writePng = [f = fe.get()](engine::Scene& s, const std::string& file) { return f->WritePng(s, file); };
     c.own(fe);
     c.own(display);
     c.services.provide<SdlFrontEnd>(fe.get());

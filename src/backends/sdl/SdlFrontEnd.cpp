@@ -17,7 +17,6 @@
 #include <stdexcept>
 #include <thread>
 
-#include "engine/Scene.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -278,7 +277,10 @@ void SdlFrontEnd::PollEvents(std::vector<engine::InputEvent>& out) {
     if (!s_->shownFirst) s_->frameStart = std::chrono::steady_clock::now();
     // One pump a frame: SDL_PollEvent asks the window system again for every event it hands
     // out, and a pointer drag brings several a frame. What arrives meanwhile waits a frame.
-    SDL_PumpEvents();
+    // On X, none at all while the display has sent nothing: a pump costs several calls into
+    // the system even then, on every frame of an animation. What SDL queued itself (a quit
+    // from a signal, its window events) is read below either way.
+    if (!s_->x11 || s_->x11->EventsWaiting()) SDL_PumpEvents();
     while (next < waited.size() || SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
         if (next < waited.size()) e = waited[next++];
         switch (e.type) {
@@ -373,17 +375,22 @@ void SdlFrontEnd::PollEvents(std::vector<engine::InputEvent>& out) {
     }
 }
 
-void SdlFrontEnd::Render(engine::Scene& scene) {
-    present(scene);
+bool SdlFrontEnd::Draw(const engine::DrawList& list, const engine::Damage& damage) {
+    present(list, damage);
     if (afterFrame) afterFrame();
+    return s_->lastDrawn;
 }
 
-void SdlFrontEnd::present(engine::Scene& scene) {
-    using Redraw = SdlRenderer::Redraw;
+void SdlFrontEnd::present(const engine::DrawList& list, const engine::Damage& damage) {
     // Accelerated renderers leave the back buffer undefined after a present: whole frames.
-    Redraw mode = s_->forceRedraw ? Redraw::Whole : s_->software ? Redraw::Damaged : Redraw::WholeIfChanged;
+    engine::Damage drawn = damage;
+    if (s_->forceRedraw || (!s_->software && !damage.none())) {
+        drawn.full = true;
+        drawn.rects.clear();
+    }
     s_->forceRedraw = false;
-    s_->lastDamage = s_->drawer->Draw(scene, s_->pixels(), mode);
+    s_->drawer->Draw(list, drawn);
+    s_->lastDamage = std::move(drawn);
     s_->lastDrawn = !s_->lastDamage.none();
     if (!s_->lastDrawn) return;
     bool showing = !s_->shownFirst && !s_->headless;
@@ -417,36 +424,35 @@ void SdlFrontEnd::present(engine::Scene& scene) {
 
 engine::TextMetrics* SdlFrontEnd::textMetrics() const { return s_->drawer ? s_->drawer->textMetrics() : nullptr; }
 
-bool SdlFrontEnd::CaptureFrame(engine::Scene& scene, int& width, int& height, std::vector<uint8_t>& rgba) {
+bool SdlFrontEnd::Capture(const engine::DrawList& list, int& width, int& height, std::vector<uint8_t>& rgba) {
     // Drawn afresh: after a present, accelerated renderers leave the back buffer undefined.
-    s_->drawer->Draw(scene, s_->pixels(), SdlRenderer::Redraw::Whole);
-    bool ok = ReadPixels(width, height, rgba);
+    engine::Damage all;
+    all.full = true;
+    s_->drawer->Draw(list, all);
+    bool ok = readTarget(width, height, rgba);
     SDL_RenderPresent(s_->renderer);
     return ok;
 }
 
-bool SdlFrontEnd::WritePng(engine::Scene& scene, const std::string& file) {
-    if (!s_->software) {
-        int w = 0, h = 0;
-        std::vector<uint8_t> rgba;
-        return CaptureFrame(scene, w, h, rgba) && writePng(file, w, h, rgba);
-    }
-    using Redraw = SdlRenderer::Redraw;
-    // A resized or exposed window may have lost its pixels: those are drawn whole.
-    s_->drawer->Draw(scene, s_->pixels(), s_->forceRedraw ? Redraw::Whole : Redraw::Damaged);
+bool SdlFrontEnd::WritePng(const std::string& file) {
+    // An accelerated renderer's back buffer is undefined after a present: nothing kept to write.
+    if (!s_->software) return false;
     SDL_RenderFlush(s_->renderer);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(s_->renderer, &w, &h);
     if (w <= 0 || h <= 0) return false;
-    bool ok = writePngRows(file, w, h, [&](int y, uint8_t* row) {
+    return writePngRows(file, w, h, [&](int y, uint8_t* row) {
         SDL_Rect line{0, y, w, 1};
         return SDL_RenderReadPixels(s_->renderer, &line, SDL_PIXELFORMAT_RGBA32, row, w * 4) == 0;
     });
-    SDL_RenderPresent(s_->renderer);
-    return ok;
 }
 
 bool SdlFrontEnd::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
+    // An accelerated renderer's back buffer is undefined after a present: nothing to read.
+    return s_->software && readTarget(width, height, rgba);
+}
+
+bool SdlFrontEnd::readTarget(int& width, int& height, std::vector<uint8_t>& rgba) {
     SDL_GetRendererOutputSize(s_->renderer, &width, &height);
     if (width <= 0 || height <= 0) return false;
     rgba.assign(static_cast<size_t>(width) * height * 4, 0);
@@ -522,7 +528,6 @@ void SdlFrontEnd::RequestQuit() {
 
 bool SdlFrontEnd::lastFrameDrawn() const { return s_->lastDrawn; }
 const engine::Damage& SdlFrontEnd::lastDamage() const { return s_->lastDamage; }
-size_t SdlFrontEnd::lastCommandCount() const { return s_->drawer->lastList().commands.size(); }
 
 std::string SdlFrontEnd::rendererName() const {
     SDL_RendererInfo info{};

@@ -47,39 +47,39 @@ public:
     SdlFrontEnd& operator=(const SdlFrontEnd&) = delete;
 
     void PollEvents(std::vector<engine::InputEvent>& out) override;
-    // Draws and presents only when the picture changed (or the window needs it).
-    void Render(engine::Scene& scene) override;
     engine::Vec2 WindowPixels() const override;
+    engine::TextMetrics* textMetrics() const override;
+    // Draws the damage and presents it, only when there is some (or the window needs it):
+    // the software renderer keeps its pixels and sends the display the damaged rectangles,
+    // an accelerated one redraws the whole list whenever anything changed.
+    bool Draw(const engine::DrawList& list, const engine::Damage& damage) override;
+    bool Capture(const engine::DrawList& list, int& width, int& height, std::vector<uint8_t>& rgba) override;
+    // Reads back what the last frames left in the picture, drawing nothing (the software
+    // renderer only: an accelerated one keeps nothing after a present).
+    bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) override;
+    // Writes what the picture shows now as a PNG, the software renderer's kept pixels read a row
+    // at a time (no whole copy of the window); an accelerated renderer keeps nothing to write.
+    bool WritePng(const std::string& file) override;
     void WaitForEvents(double maxSeconds, bool settled) override;
     void PaceFrame() override;
-    bool lastFrameChanged() const override { return lastFrameDrawn(); }
 
-    // Draws the scene now and reads the pixels back (8-bit RGBA, top row first).
-    bool CaptureFrame(engine::Scene& scene, int& width, int& height, std::vector<uint8_t>& rgba);
-    // Brings the picture up to date with the scene and writes it as a PNG file. The software
-    // renderer's pixels are kept between frames, so only what changed is drawn and the rows
-    // are read one at a time, with no second copy of the window.
-    bool WritePng(engine::Scene& scene, const std::string& file);
-    engine::TextMetrics* textMetrics() const;
-    // Reads back what the last frames left in the picture, drawing nothing.
-    bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba);
     // Resizes the window as a user dragging its edge would.
     void Resize(int width, int height);
     void Minimise();
     // Ends the run as closing the window does: a quit event, read by the next frame.
     void RequestQuit();
-    // Whether the last Render drew (false: the picture was unchanged and kept), and what.
+    // Whether the last Draw drew (false: the picture was unchanged and kept), and what.
     bool lastFrameDrawn() const;
     const engine::Damage& lastDamage() const;
-    size_t lastCommandCount() const;
     // The renderer in use ("software" or SDL's name of the accelerated one).
     std::string rendererName() const;
 
-    // Runs after every Render, once the picture is out (work that must not delay it).
+    // Runs after every Draw, once the picture is out (work that must not delay it).
     std::function<void()> afterFrame;
 
 private:
-    void present(engine::Scene& scene);
+    void present(const engine::DrawList& list, const engine::Damage& damage);
+    bool readTarget(int& width, int& height, std::vector<uint8_t>& rgba);
     struct State;
     std::unique_ptr<State> s_;
 };

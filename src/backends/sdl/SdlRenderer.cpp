@@ -1,8 +1,8 @@
 // SdlRenderer.cpp: draw lists to pixels.
 //   1. caches: font faces (one file read per face, opened per size from memory), sprites
 //      decoded to 8-bit RGBA, rounded corners by radius, text lines, raw pictures
-//   2. Draw: build the list with this renderer's text sizes, diff it with the last one,
-//      redraw the damaged rectangles (background, then every command touching them)
+//   2. Draw: redraw the damaged rectangles the engine hands in (background, then every
+//      command touching them)
 //   3. execute: fills, rounded shapes (four corner blits and plain fills), sprites, text, raw
 #include "backends/sdl/SdlRenderer.h"
 
@@ -23,7 +23,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Scene.h"
 #include "engine/ui/Widgets.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -184,9 +183,6 @@ struct SdlRenderer::State : engine::TextMetrics {
     // texture until the sweep; past this the longest unused go first.
     static constexpr size_t kMaxRawBytes = size_t{32} << 20;
     CachedTexture placeholder, white;
-    engine::DrawList last, next;
-    engine::DrawListBuilder lists;  // keeps the list between frames, listing again what changed
-    bool hasLast = false;
     uint64_t frame = 0;
 
     State(SDL_Renderer* rr, const Resources& rs, FontFiles f) : r(rr), res(rs), fonts(std::move(f)) {
@@ -659,33 +655,20 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const Resources& resources, con
 
 SdlRenderer::~SdlRenderer() = default;
 
-const engine::DrawList& SdlRenderer::lastList() const { return s_->last; }
 engine::TextMetrics* SdlRenderer::textMetrics() const { return s_.get(); }
 
 size_t SdlRenderer::pictureBytes() const { return s_->rawBytes; }
 
-engine::Damage SdlRenderer::Draw(engine::Scene& scene, Vec2 px, Redraw mode) {
+void SdlRenderer::Draw(const engine::DrawList& list, const engine::Damage& damage) {
     State& s = *s_;
     ++s.frame;
-    s.lists.Build(scene, px, &s, s.next);
-    engine::Damage damage;
-    if (mode == Redraw::Whole || !s.hasLast)
-        damage.full = true;
-    else
-        damage = engine::DiffDrawLists(s.last, s.next);
-    if (damage.none()) return damage;
-    if (mode == Redraw::WholeIfChanged) {
-        damage.full = true;
-        damage.rects.clear();
-    }
+    if (damage.none()) return;
     s.aimAtWindow();
     if (damage.full) {
-        s.drawRegion(s.next, {0, 0, s.next.width, s.next.height});
+        s.drawRegion(list, {0, 0, list.width, list.height});
     } else {
-        for (const PixelRect& rect : damage.rects) s.drawRegion(s.next, rect);
+        for (const PixelRect& rect : damage.rects) s.drawRegion(list, rect);
     }
-    std::swap(s.last, s.next);
-    s.hasLast = true;
     for (auto it = s.raws.begin(); it != s.raws.end();) {
         if (it->second.picture.expired()) {
             s.dropRaw(it->second);
@@ -703,7 +686,6 @@ engine::Damage SdlRenderer::Draw(engine::Scene& scene, Vec2 px, Redraw mode) {
     }
     // Sizes an animation passed through go soon; a sprite still shown keeps its size.
     if (s.frame % 30 == 0) s.sweep(s.sized, 60);
-    return damage;
 }
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-// SdlRenderer.h: executes the engine's draw lists through an SDL renderer and keeps the
+// SdlRenderer.h: draws the engine's draw lists through an SDL renderer and keeps the
 // texture caches (sprites, rounded shapes, text lines, raw pictures, each at the size drawn).
 // Every textured command is drawn at its texture's own size, so a command clipped to a
 // damaged rectangle puts exactly the pixels a whole redraw would.
@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/DrawList.h"
 #include "engine/Math.h"
@@ -40,16 +41,8 @@ public:
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    enum class Redraw {
-        Damaged,         // only what differs from the last list (the target kept its pixels)
-        WholeIfChanged,  // everything, when anything differs (the target's pixels are lost)
-        Whole,           // everything
-    };
-    // Builds the scene's draw list for an output of `pixels` and draws it as `mode` says
-    // (without presenting). Returns what was drawn; none() when nothing was.
-    engine::Damage Draw(engine::Scene& scene, engine::Vec2 pixels, Redraw mode);
-    // The list of the last Draw (benchmarks and tests).
-    const engine::DrawList& lastList() const;
+    // Draws `list` where `damage` says (all of it when full), without presenting.
+    void Draw(const engine::DrawList& list, const engine::Damage& damage);
     // How lines of text measure when drawn.
     engine::TextMetrics* textMetrics() const;
     // Bytes the textures of raw pictures hold now (tests).

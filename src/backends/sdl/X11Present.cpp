@@ -2,6 +2,7 @@
 //   1. For: the X window and display behind the SDL window, libX11's functions from the copy
 //      SDL loaded, the visual's format checked against the surface's, one trial put
 //   2. Send: an image header over the surface's pixels, one put per rectangle, one flush
+//   3. EventsWaiting: what libX11 holds or the connection has ready, read without blocking
 #include "backends/sdl/X11Present.h"
 
 #include <SDL.h>
@@ -20,6 +21,7 @@ struct X11Present::Impl {
     using PutImageFn = int (*)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned);
     using FlushFn = int (*)(Display*);
     using SyncFn = int (*)(Display*, Bool);
+    using EventsQueuedFn = int (*)(Display*, int);
     using ErrorHandler = int (*)(Display*, XErrorEvent*);
     using SetErrorHandlerFn = ErrorHandler (*)(ErrorHandler);
 
@@ -31,6 +33,7 @@ struct X11Present::Impl {
     PutImageFn putImage = nullptr;
     FlushFn flush = nullptr;
     SyncFn sync = nullptr;
+    EventsQueuedFn eventsQueued = nullptr;
     SetErrorHandlerFn setErrorHandler = nullptr;
 
     Display* display = nullptr;
@@ -106,7 +109,8 @@ std::unique_ptr<X11Present> X11Present::For(SDL_Window* window) {
     Impl& x = *impl;
     if (!x.load(x.getWindowAttributes, "XGetWindowAttributes") || !x.load(x.createGC, "XCreateGC") ||
         !x.load(x.freeGC, "XFreeGC") || !x.load(x.initImage, "XInitImage") || !x.load(x.putImage, "XPutImage") ||
-        !x.load(x.flush, "XFlush") || !x.load(x.sync, "XSync") || !x.load(x.setErrorHandler, "XSetErrorHandler"))
+        !x.load(x.flush, "XFlush") || !x.load(x.sync, "XSync") ||
+        !x.load(x.eventsQueued, "XEventsQueued") || !x.load(x.setErrorHandler, "XSetErrorHandler"))
         return nullptr;
     x.display = info.info.x11.display;
     x.window = info.info.x11.window;
@@ -139,5 +143,7 @@ bool X11Present::Send(SDL_Surface* surface, const std::vector<SDL_Rect>& rects) 
     impl_->put(surface, rects);
     return true;
 }
+
+bool X11Present::EventsWaiting() { return impl_->eventsQueued(impl_->display, QueuedAfterReading) > 0; }
 
 }  // namespace platform

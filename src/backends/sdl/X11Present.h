@@ -1,5 +1,5 @@
 // X11Present.h: sends rectangles of a window's pixels to an X display without waiting for
-// its answer. SDL's own window-surface update ends every call with a round trip to the
+// its answer, and tells whether the display has sent events. SDL's own window-surface update ends every call with a round trip to the
 // display (XSync); a frame that changed one cell would spend more time in that wait than in
 // drawing. The pixels are copied into the request (XPutImage), so the next frame may draw
 // into them at once; the display works through the requests in order.
@@ -27,6 +27,9 @@ public:
     // Sends these rectangles of the window's surface; false when they could not be sent
     // (the surface no longer matches), and nothing was.
     bool Send(SDL_Surface* surface, const std::vector<SDL_Rect>& rects);
+    // Whether the display has sent anything not yet read (one look at the connection, which
+    // SDL's event pump would make along with much else).
+    bool EventsWaiting();
 
 private:
     struct Impl;

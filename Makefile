@@ -8,7 +8,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # WERROR=ON makes warnings in our own code fail the build (CI sets it).
 WERROR ?= OFF
 
-.PHONY: play test test-sanitize configure build deps deps-test deps-play deb bench bench-compare fuzz clean
+.PHONY: play test test-sanitize configure build deps deps-test deps-play deb bench bench-compare fuzz clean web
 
 # Every kind of package: building, running, testing, packaging and the content tools.
 deps:
@@ -74,6 +74,12 @@ deb:
 	cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DNONOGRAM_BUILD_TESTS=OFF -DNONOGRAM_BUILD_TOOLS=OFF -DNONOGRAM_BENCH=OFF -DNONOGRAM_WERROR=$(WERROR)
 	cmake --build build-deb -j $(JOBS)
 	cd build-deb && cpack -G DEB
+
+# The game for a phone's browser in build-web/ (the page, the wasm, the packed assets, the
+# manifest and the service worker for offline play); the maker's nginx serves it (docs/web.md).
+web:
+	bash scripts/install-deps web
+	JOBS=$(JOBS) WERROR=$(WERROR) bash scripts/build-web build-web
 
 bench: build
 	$(BUILD)/bench/nonogram_bench

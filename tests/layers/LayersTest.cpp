@@ -37,6 +37,10 @@ std::string layerOf(const std::string& rel) {
     }
     if (top == "sdk") return "sdk";
     if (top == "engine") return "engine";
+    if (top == "backends") {
+        auto next = rel.find('/', slash + 1);
+        return next == std::string::npos ? "" : "backend:" + rel.substr(slash + 1, next - slash - 1);
+    }
     if (top == "platform") {
         auto next = rel.find('/', slash + 1);
         if (next != std::string::npos && kBackEnds.count(rel.substr(slash + 1, next - slash - 1)))
@@ -71,6 +75,7 @@ std::string ownerOfSystemHeader(const std::string& header) {
     if (header.rfind("curl/", 0) == 0) return "backend:curl";
     if (header.rfind("openssl/", 0) == 0) return "backend:crypto";
     if (header.rfind("httplib", 0) == 0) return "(none)";
+    if (header.rfind("emscripten", 0) == 0) return "backend:web";
     return "";
 }
 

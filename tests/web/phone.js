@@ -1,0 +1,145 @@
+// phone.js: the web build in the system's Chromium as a phone shows it (390 by 844 points at
+// three pixels a point, touch only), driven by taps where a player taps: the buttons' and
+// cells' rectangles come from the game's own snapshot, as the desktop's scripts read them.
+//   node phone.js online URL PROFILE SHOTS   first visit: the tutorial played through by taps,
+//                                            each cell seen filled; a reload keeps the progress
+//   node phone.js offline URL PROFILE SHOTS  the same profile with the server gone: the game
+//                                            starts from the offline copy, progress kept
+// Prints what it checked; exits 1 on the first failure.
+"use strict";
+const path = require("path");
+const fs = require("fs");
+const { execFileSync } = require("child_process");
+const puppeteer = require("puppeteer-core");
+
+const [phase, url, profile, shots] = process.argv.slice(2);
+const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+function chromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
+    try { return execFileSync("sh", ["-c", "command -v " + name]).toString().trim(); } catch (_) {}
+  }
+  throw new Error("no chromium on PATH (set CHROMIUM)");
+}
+
+function fail(message) {
+  console.error("FAILED: " + message);
+  process.exit(1);
+}
+const t0 = Date.now();
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function main() {
+  const args = ["--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                "--no-first-run", "--disable-quic", "--disable-features=Translate"];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");  // Chromium will not start as root otherwise
+  const browser = await puppeteer.launch({ executablePath: chromium(), headless: true, args, userDataDir: profile });
+  const page = await browser.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  await page.setViewport(PHONE);
+
+  const snapshot = () => page.evaluate(() => JSON.parse(UTF8ToString(Module._web_snapshot())));
+  // Time for the game to answer a tap or finish a transition, as a player waits (what comes
+  // next is waited for by its own sign in the snapshot; the tutorial's hints animate on, so
+  // the frames never stop while it shows).
+  const settled = () => sleep(400);
+  async function until(what, test, timeout = 30000) {
+    const end = Date.now() + timeout;
+    let s;
+    while (Date.now() < end) {
+      try { s = await snapshot(); if (test(s)) return s; } catch (_) {}
+      await sleep(100);
+    }
+    fail(what + " (waited " + timeout + " ms)" + (s ? "; tutorial " + JSON.stringify(s.tutorial) : ""));
+  }
+  // A tap at the centre of a tap target on show, once a tap there reaches it.
+  async function tap(name) {
+    if (process.env.PHONE_TRACE) console.log((Date.now() - t0) + " ms: tap " + name);
+    const s = await until("'" + name + "' on show and reachable", (s) =>
+      s.screen.buttons.some((b) => (b.path === name || b.path.endsWith("/" + name)) && b.reachable));
+    const b = s.screen.buttons.find((b) => (b.path === name || b.path.endsWith("/" + name)) && b.reachable);
+    const [x, y, w, h] = b.rect;
+    const box = await page.evaluate(() => {
+      const r = canvas.getBoundingClientRect();
+      return { left: r.left, top: r.top, sx: r.width / canvas.width, sy: r.height / canvas.height };
+    });
+    await page.touchscreen.tap(box.left + (x + w / 2) * box.sx, box.top + (y + h / 2) * box.sy);
+    // A player's next tap comes after the game has answered this one.
+    await settled();
+  }
+  async function shot(name) {
+    await sleep(1200);
+    await page.screenshot({ path: path.join(shots, name + ".png") });
+  }
+  async function open() {
+    await page.goto(url, { waitUntil: "load", timeout: 60000 });
+    await page.waitForFunction(() => Module.page && Module.page.started, { timeout: 60000 });
+  }
+
+  if (phase === "online") {
+    await open();
+    const canvas = await page.evaluate(() => [canvas.width, canvas.height]);
+    if (canvas[0] !== 390 * 3 || canvas[1] !== 844 * 3) fail("the canvas is not at device pixels: " + canvas);
+    console.log("ok: the canvas fills the phone at 3x (" + canvas.join("x") + ")");
+    await until("the welcome panel", (s) => s.tutorial && s.tutorial.open);
+    await shot("1-welcome");
+    await tap("Start");
+    // The mode buttons take a tap once the tutorial asks for them.
+    const fillMode = async () => { await until("the fill button asked for", (s) => s.tutorial.btnCanClickRight); await tap("BtnRight"); };
+    const crossMode = async () => { await until("the cross button asked for", (s) => s.tutorial.btnCanClickWrong); await tap("BtnWrong"); };
+    await fillMode();
+    const cell = (i) => "Canvas/UIGuide/Board/Row" + Math.floor(i / 5) + "/Cell" + (i % 5);
+    const marked = (s) => s.tutorial.filled.length + s.tutorial.crossed.length;
+    const stages = [[0, 1, 2, 3, 4], [6, 7, 8], [10, 11, 13, 14], [15, 17, 18, 19], "cross",
+                    [9, 12, 16, 20, 21, 23, 24], "fill", [22]];
+    let first = true;
+    for (const stage of stages) {
+      if (stage === "cross") { await crossMode(); continue; }
+      if (stage === "fill") { await fillMode(); continue; }
+      for (const i of stage) {
+        const before = marked(await until("cell " + i + " open to a tap", (s) => s.tutorial.clickable.includes(i)));
+        await tap(cell(i));
+        await until("cell " + i + " marked after its tap", (s) => marked(s) > before);
+        if (first) { console.log("ok: a tapped cell fills"); await shot("2-first-cell"); first = false; }
+      }
+    }
+    await shot("3-picture");
+    await tap("GotIt");
+    await tap("btnComplete");
+    const home = await until("the tutorial closed", (s) => s.tutorial && !s.tutorial.open);
+    await shot("4-home");
+    console.log("ok: the tutorial played through by taps");
+    await until("the store committed", (s) => s.storage.saving);
+    const keys = Object.keys(home.prefs).sort();
+
+    await page.reload({ waitUntil: "load" });
+    await page.waitForFunction(() => Module.page && Module.page.started, { timeout: 60000 });
+    const again = await until("the game after the reload", (s) => s.frame > 2);
+    if (again.tutorial && again.tutorial.open) fail("the welcome panel shows again after a reload");
+    const lost = keys.filter((k) => !(k in again.prefs));
+    if (lost.length) fail("a reload lost stored keys: " + lost.join(", "));
+    console.log("ok: a reload keeps the progress (" + keys.length + " stored keys)");
+    const controlled = await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      return !!navigator.serviceWorker.controller;
+    });
+    if (!controlled) fail("no service worker controls the page after the first visit");
+    console.log("ok: the service worker took the page");
+    await shot("5-reloaded");
+  } else if (phase === "offline") {
+    await open();
+    const s = await until("the game started with the server gone", (s) => s.frame > 2);
+    if (s.tutorial && s.tutorial.open) fail("offline, the progress is gone (the welcome panel shows)");
+    console.log("ok: offline, the game starts from its offline copy with the progress kept");
+    await shot("6-offline");
+  } else {
+    fail("usage: phone.js online|offline URL PROFILE SHOTS");
+  }
+  if (errors.length) fail("the page threw: " + errors.join("; "));
+  await browser.close();
+}
+
+fs.mkdirSync(shots, { recursive: true });
+main().catch((e) => fail(e.stack || String(e)));

@@ -49,10 +49,11 @@ test: build
 # libraries leak at exit, which is theirs to mend, not ours), the kill loops (they prove
 # durability, not memory safety, and fifty instrumented start-ups cost minutes), the
 # puzzle-pack checks (an offline tool over the whole pack, ten times slower instrumented), the
-# packaging test (install rules and package metadata, the same in either build) and the two
+# packaging test (install rules and package metadata, the same in either build), the phone's
+# browser test (the wasm is built by Emscripten, not instrumented here) and the two
 # tables of every screen at every window shape (layout checks; six minutes each instrumented,
 # while the zoomed 15x15 board and the tap beside the board's area run here too).
-SANITIZE_CTEST_ARGS ?= -E "^(Window|KillLoop|AimedKills|BrokenPack|PuzzlepackCheck|Installed)\\.|^WindowShapes\\.EveryScreen"
+SANITIZE_CTEST_ARGS ?= -E "^(Window|KillLoop|AimedKills|BrokenPack|PuzzlepackCheck|Installed|WebPhone)\\.|^WindowShapes\\.EveryScreen"
 test-sanitize: deps-test
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DNONOGRAM_SANITIZE=ON -DNONOGRAM_BENCH=OFF -DNONOGRAM_WERROR=$(WERROR)
 	cmake --build $(BUILD)-asan -j $(JOBS)

@@ -78,12 +78,15 @@ async function main() {
     await page.waitForFunction(() => Module.page && Module.page.started, { timeout: 60000 });
   }
 
+  const atHome = (s) => s.screen.buttons.some((b) => b.path.includes("UIHome") && b.reachable);
+
   if (phase === "online") {
     await open();
     const canvas = await page.evaluate(() => [canvas.width, canvas.height]);
     if (canvas[0] !== 390 * 3 || canvas[1] !== 844 * 3) fail("the canvas is not at device pixels: " + canvas);
     console.log("ok: the canvas fills the phone at 3x (" + canvas.join("x") + ")");
-    await until("the welcome panel", (s) => s.tutorial && s.tutorial.open);
+    await until("the welcome panel", (s) => s.tutorial && s.tutorial.open &&
+      s.screen.buttons.some((b) => b.path.endsWith("/Start") && b.reachable));
     await shot("1-welcome");
     await tap("Start");
     // The mode buttons take a tap once the tutorial asks for them.
@@ -116,7 +119,7 @@ async function main() {
 
     await page.reload({ waitUntil: "load" });
     await page.waitForFunction(() => Module.page && Module.page.started, { timeout: 60000 });
-    const again = await until("the game after the reload", (s) => s.frame > 2);
+    const again = await until("the home screen after the reload", atHome, 60000);
     if (again.tutorial && again.tutorial.open) fail("the welcome panel shows again after a reload");
     const lost = keys.filter((k) => !(k in again.prefs));
     if (lost.length) fail("a reload lost stored keys: " + lost.join(", "));
@@ -130,7 +133,7 @@ async function main() {
     await shot("5-reloaded");
   } else if (phase === "offline") {
     await open();
-    const s = await until("the game started with the server gone", (s) => s.frame > 2);
+    const s = await until("the home screen with the server gone", atHome, 60000);
     if (s.tutorial && s.tutorial.open) fail("offline, the progress is gone (the welcome panel shows)");
     console.log("ok: offline, the game starts from its offline copy with the progress kept");
     await shot("6-offline");

@@ -131,6 +131,46 @@ async function main() {
     if (!controlled) fail("no service worker controls the page after the first visit");
     console.log("ok: the service worker took the page");
     await shot("5-reloaded");
+
+    // The back key (the browser's history back) closes the menu and keeps the page.
+    await tap("BtnNewGame");
+    await until("the new-game menu", (s) => s.dialogs.includes("UIMenu"));
+    await page.evaluate(() => history.back());
+    await until("the menu closed by the back key", (s) => !s.dialogs.includes("UIMenu") && atHome(s));
+    console.log("ok: the back key closes the menu and the page stays");
+
+    // A real board: a cell filled by its tap.
+    await tap("BtnNewGame");
+    await tap("Track1");
+    // Once the board stands where it is drawn (it moves into place as it opens).
+    let board = null;
+    await until("a board on show, standing still", (s) => {
+      const still = board && s.cellPixels.length > 0 && JSON.stringify(s.cellPixels) === JSON.stringify(board.cellPixels);
+      board = s;
+      return still && s.board.type.length > 0;
+    });
+    let target = null;
+    board.board.solution.forEach((row, r) => row.forEach((v, c) => {
+      if (!target && v === 2 && board.board.type[r][c] === 0) target = [r, c];  // 2: filled, as type reads
+    }));
+    if (!target) fail("the board has no empty cell to fill");
+    const [r, c] = target;
+    const [px, py] = board.cellPixels[r][c];
+    const box = await page.evaluate(() => {
+      const b = canvas.getBoundingClientRect();
+      return { left: b.left, top: b.top, s: b.width / canvas.width };
+    });
+    await page.touchscreen.tap(box.left + px * box.s, box.top + py * box.s);
+    const filled = await until("board cell " + r + "," + c + " changed by its tap", (s) => s.board.type[r][c] !== 0);
+    if (filled.board.type[r][c] !== 2 || filled.board.life !== board.board.life)
+      fail("the tap on cell " + r + "," + c + " did not fill it (type " + filled.board.type[r][c] + ", lives " +
+           board.board.life + " -> " + filled.board.life + "): it reached another cell");
+    console.log("ok: a board cell fills on its tap");
+    await shot("5b-board");
+    // The back key on the board goes home, the board kept there to continue.
+    await page.evaluate(() => history.back());
+    await until("home with the board to continue", (s) => atHome(s) && s.screens.UIHome && s.screens.UIHome.continueGame);
+    console.log("ok: the back key on the board goes home with the board to continue");
   } else if (phase === "offline") {
     await open();
     const s = await until("the home screen with the server gone", atHome, 60000);

@@ -167,6 +167,9 @@ var Module = (function () {
     if (c.clear) s.clear();
     for (const [k, kind, v] of c.put) s.put([kind, v], k);
     for (const k of c.del) s.delete(k);
+    // Sent at once, not when this task ends: a commit made as the page goes away (pagehide)
+    // would otherwise be dropped with the page.
+    if (tx.commit) tx.commit();
     tx.oncomplete = () => { page.commits = (page.commits || 0) + 1; storageState(""); };
     tx.onerror = tx.onabort = () => storageState("the browser's storage cannot be written: " +
                                                  (tx.error ? tx.error.message : "aborted"));

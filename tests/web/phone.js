@@ -3,8 +3,9 @@
 // cells' rectangles come from the game's own snapshot, as the desktop's scripts read them.
 //   node phone.js online URL PROFILE SHOTS   first visit: the tutorial played through by taps,
 //                                            each cell seen filled; a reload keeps the progress
-//   node phone.js offline URL PROFILE SHOTS  the same profile with the server gone: the game
-//                                            starts from the offline copy, progress kept
+//   node phone.js offline URL PROFILE SHOTS  the same profile, after the browser was killed, with
+//                                            the server gone: the game starts from the offline
+//                                            copy, the progress kept
 // Prints what it checked; exits 1 on the first failure.
 "use strict";
 const path = require("path");
@@ -181,6 +182,16 @@ async function main() {
     fail("usage: phone.js online|offline URL PROFILE SHOTS");
   }
   if (errors.length) fail("the page threw: " + errors.join("; "));
+  if (phase === "online") {
+    // Killed, not closed: what the store committed must already be on disk for the next
+    // phase (which opens this profile) to find.
+    await until("the store's commits done", (s) => s.storage.saving);
+    await sleep(500);
+    browser.process().kill("SIGKILL");
+    await sleep(500);
+    console.log("ok: the browser killed after the last commit");
+    return;
+  }
   await browser.close();
 }
 

@@ -49,19 +49,21 @@ var Module = (function () {
     const y = (e.clientY - box.top) * (canvas.height / Math.max(1, box.height));
     return [x, canvas.height - y];  // the engine's origin is bottom-left
   }
-  function send(type, e) {
+  // `crosses`: a press that crosses cells whatever the board's mode (the right mouse button,
+  // or the left one with Shift held), as on the desktop.
+  function send(type, e, crosses) {
     const [x, y] = at(e);
-    M._web_event(type, x, y, e.pointerType === "mouse" ? 0 : 1, 0);
+    M._web_event(type, x, y, e.pointerType === "mouse" ? 0 : 1, crosses ? 1 : 0);
     wake();
   }
   canvas.addEventListener("pointerdown", (e) => {
     e.preventDefault();
     page.unlockAudio();
     if (active !== null || !started) return;
-    if (e.pointerType === "mouse" && e.button !== 0) return;
+    if (e.pointerType === "mouse" && e.button !== 0 && e.button !== 2) return;
     active = e.pointerId;
     try { canvas.setPointerCapture(e.pointerId); } catch (_) {}
-    send(0, e);
+    send(0, e, e.pointerType === "mouse" && (e.button === 2 || e.shiftKey));
   });
   canvas.addEventListener("pointermove", (e) => { if (e.pointerId === active) send(1, e); });
   function lift(e) {

@@ -411,14 +411,18 @@ EMSCRIPTEN_KEEPALIVE void web_frame() {
     web_page_schedule(idle.sleeps ? 1 : 0, idle.wakeIn);
 }
 
-// type: 0 down, 1 move, 2 up, 3 back key, 4 hidden, 5 shown, 6 resized, 7 key down, 8 key up
+// type: 0 down (key: 1 when the press crosses), 1 move, 2 up, 3 back key, 4 hidden, 5 shown,
+// 6 resized, 7 key down, 8 key up (key: an engine::Key)
 EMSCRIPTEN_KEEPALIVE void web_event(int type, double x, double y, int touch, int key) {
     auto& w = web();
     if (!w.frontEnd) return;
     using T = engine::InputEvent::Type;
     engine::InputEvent e{T::PointerMove, 0, {static_cast<float>(x), static_cast<float>(y)}, engine::Key::Other, !touch};
     switch (type) {
-        case 0: e.type = T::PointerDown; break;
+        case 0:
+            e.type = T::PointerDown;
+            e.crosses = key != 0;
+            break;
         case 1: e.type = T::PointerMove; break;
         case 2: e.type = T::PointerUp; break;
         case 3:

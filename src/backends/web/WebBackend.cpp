@@ -15,6 +15,7 @@
 
 #include "backends/web/InstallWeb.h"
 #include "backends/web/Raster.h"
+#include "backends/web/WebUrls.h"
 #include "backends/web/StbFont.h"
 #include "backends/web/WebPreferenceStore.h"
 #include "engine/App.h"
@@ -138,7 +139,7 @@ public:
         failed.url = request.url;
         // The game talks to the site it was served from; an address elsewhere (from a
         // downloaded setting, say) is refused rather than fetched.
-        if (!sameOrigin(request.url)) {
+        if (!sameOrigin(origin_, request.url)) {
             failed.state = HttpState::Error;
             failed.error = "not the page's own site: " + request.url;
             done_.push_back({id, std::move(completion), std::move(failed)});
@@ -186,11 +187,6 @@ public:
     }
 
 private:
-    bool sameOrigin(const std::string& url) const {
-        if (url.rfind("/", 0) == 0 && url.rfind("//", 0) != 0) return true;
-        return url.size() > origin_.size() && url.compare(0, origin_.size(), origin_) == 0 &&
-               (url[origin_.size()] == '/' || url[origin_.size()] == '?');
-    }
     struct Pending {
         Completion completion;
         std::string url;
@@ -283,7 +279,7 @@ public:
     // Links open in a new tab, and only web ones: a "javascript:" or "file:" address from a
     // downloaded setting is never followed.
     bool openUrl(const std::string& url) override {
-        if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) return false;
+        if (!openableLink(url)) return false;
         return web_page_open_url(url.c_str()) != 0;
     }
     void moveTaskToBack() override { movedToBack_ = true; }

@@ -98,12 +98,18 @@ platform::Md5Digest md5(std::string_view bytes) {
     return out;
 }
 
-// Flushes the store when the page goes to the background, as the desktop's does.
+// Flushes the store when the page goes to the background, as the desktop's does; while the
+// browser refuses the writes it asks for a frame about every second, so the store's rewrite
+// (made at the end of a frame) is tried again in an idle game too.
 class PreferenceFlusher : public engine::Component {
 public:
     void OnApplicationPause(bool paused) override {
         if (paused)
             if (auto* p = services().find<platform::PreferenceStore>()) p->Save();
+    }
+    void Update() override {
+        auto* p = services().find<platform::PreferenceStore>();
+        if (p && !p->unsavedReason().empty()) scene().WakeAt(scene().time() + 1.0);
     }
 };
 

@@ -175,6 +175,24 @@ TEST(WebPreferenceStore, CommitsEachFramesChangesOnceAndReadsBackWhatItStored) {
     EXPECT_FLOAT_EQ(again.GetFloat("volume"), 0.5f);
 }
 
+TEST(WebPreferenceStore, AfterAFailedCommitTheWholeStoreIsWrittenAgain) {
+    std::vector<nlohmann::json> commits;
+    platform::web::WebPreferenceStore store([&](const std::string& j) { commits.push_back(nlohmann::json::parse(j)); });
+    store.SetInt("a", 1);
+    store.Save();
+    store.SetInt("b", 2);
+    store.Save();
+    // The browser refused the commit of "b" (a full disk): "b" must not be lost.
+    store.setUnsavedReason("the browser's storage cannot be written: quota");
+    store.Save();
+    ASSERT_EQ(commits.size(), 3u);
+    EXPECT_EQ(commits[2]["clear"], true);
+    EXPECT_EQ(commits[2]["put"].size(), 2u);
+    store.setUnsavedReason("");
+    store.Save();
+    EXPECT_EQ(commits.size(), 3u) << "once writes land, nothing more to send";
+}
+
 TEST(WebPreferenceStore, DamagedStoredRecordsAreSkippedNotFatal) {
     platform::web::WebPreferenceStore store(nullptr);
     EXPECT_FALSE(store.Load("not json"));

@@ -79,6 +79,11 @@ void WebPreferenceStore::SetFloat(const std::string& key, float value) {
 }
 
 void WebPreferenceStore::Save() {
+    if (rewrite_) {
+        rewrite_ = false;
+        cleared_ = true;
+        for (const auto& [k, v] : values_) changed_.insert(k);
+    }
     if (!cleared_ && changed_.empty()) return;
     nlohmann::json puts = nlohmann::json::array(), dels = nlohmann::json::array();
     for (const std::string& k : changed_) {

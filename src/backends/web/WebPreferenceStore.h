@@ -37,8 +37,13 @@ public:
     void Save() override;
     std::map<std::string, std::string> Snapshot() const override;
     std::string unsavedReason() const override { return unsaved_; }
-    // The page's word that storage is (un)available: empty while writes land.
-    void setUnsavedReason(std::string why) { unsaved_ = std::move(why); }
+    // The page's word on the last commits: empty while writes land. A commit that failed took
+    // its changes with it, so after one the next Save writes the whole store again (and every
+    // Save after, until one lands).
+    void setUnsavedReason(std::string why) {
+        if (!why.empty()) rewrite_ = true;
+        unsaved_ = std::move(why);
+    }
     int commits() const { return commits_; }
 
 private:
@@ -50,6 +55,7 @@ private:
     std::map<std::string, Value> values_;
     std::set<std::string> changed_;
     bool cleared_ = false;
+    bool rewrite_ = false;
     Commit commit_;
     std::string unsaved_;
     int commits_ = 0;

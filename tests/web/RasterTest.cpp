@@ -136,8 +136,10 @@ TEST(WebUtf8, DecodesCodePointsAndReplacesDamage) {
         {"ab", {'a', 'b'}},
         {"\xc3\x97", {0xD7}},
         {"\xf0\x9f\x90\xb1", {0x1F431}},
-        {"\xff" "a", {0xFFFD, 'a'}},
-        {"\xe2\x82", {0xFFFD, 0xFFFD}},          // cut short
+        {"\xff"
+         "a",
+         {0xFFFD, 'a'}},
+        {"\xe2\x82", {0xFFFD, 0xFFFD}},              // cut short
         {"\xed\xa0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},  // a surrogate
     };
     for (const auto& c : cases) EXPECT_EQ(platform::web::decodeUtf8(c.text), c.cps) << c.text;

@@ -17,9 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool onPath(const std::string& tool) {
-    return std::system(("command -v '" + tool + "' >/dev/null 2>&1").c_str()) == 0;
-}
+bool onPath(const std::string& tool) { return std::system(("command -v '" + tool + "' >/dev/null 2>&1").c_str()) == 0; }
 
 int run(const std::string& command) {
     int rc = std::system(command.c_str());
@@ -46,7 +44,8 @@ std::string words(std::initializer_list<std::string> parts) {
 TEST(WebPhone, TheTutorialPlaysByTouchAndTheGameStartsOfflineWithItsProgress) {
     for (const char* tool : {"emcc", "node", "npm"})
         if (!onPath(tool))
-            GTEST_SKIP() << tool << " is not installed (Debian: scripts/install-deps web); the browser build is not tested";
+            GTEST_SKIP() << tool
+                         << " is not installed (Debian: scripts/install-deps web); the browser build is not tested";
     if (!onPath("chromium") && !std::getenv("CHROMIUM"))
         GTEST_SKIP() << "chromium is not installed (Debian: apt-get install chromium, or set CHROMIUM); the browser "
                         "build is not tested";

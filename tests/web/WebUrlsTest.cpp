@@ -17,12 +17,12 @@ TEST(WebUrls, FetchesOnlyFromThePagesOwnSite) {
         {"HTTPS://PLAY.EXAMPLE.ORG/x", true},
         {"/watch/cat.php?req=a", true},
         {"/", true},
-        {"https://play.example.org", false},              // no path: not what the game asks
-        {"https://play.example.org.evil.net/x", false},   // a longer host
-        {"https://play.example.org:8443/x", false},       // another port
-        {"https://play.example.org@evil.net/x", false},   // user info before another host
-        {"http://play.example.org/x", false},             // another scheme
-        {"//evil.net/x", false},                          // another host, scheme-relative
+        {"https://play.example.org", false},             // no path: not what the game asks
+        {"https://play.example.org.evil.net/x", false},  // a longer host
+        {"https://play.example.org:8443/x", false},      // another port
+        {"https://play.example.org@evil.net/x", false},  // user info before another host
+        {"http://play.example.org/x", false},            // another scheme
+        {"//evil.net/x", false},                         // another host, scheme-relative
         {"/\\evil.net/x", false},
         {"https://evil.net/https://play.example.org/", false},
         {"", false},

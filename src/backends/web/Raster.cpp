@@ -126,22 +126,28 @@ void Raster::execute(const DrawCommand& c, const PixelRect& clip) {
     if (area.empty()) return;
     switch (c.kind) {
         case DrawKind::Fill:
-            if (c.angle != 0) rotated(c, nullptr, true, area);
-            else fill(c.dst, c.color, area);
+            if (c.angle != 0)
+                rotated(c, nullptr, true, area);
+            else
+                fill(c.dst, c.color, area);
             break;
         case DrawKind::Shape: shape(c, area); break;
         case DrawKind::Sprite: {
             const Picture* p = sprite(c.key);
             const bool tinted = p != nullptr;
             if (!p) p = &placeholder_;
-            if (c.angle != 0) rotated(c, p, tinted, area);
-            else picture(*p, c, tinted, area);
+            if (c.angle != 0)
+                rotated(c, p, tinted, area);
+            else
+                picture(*p, c, tinted, area);
             break;
         }
         case DrawKind::Raw:
             if (const Picture* p = raw(c)) {
-                if (c.angle != 0) rotated(c, p, true, area);
-                else picture(*p, c, true, area);
+                if (c.angle != 0)
+                    rotated(c, p, true, area);
+                else
+                    picture(*p, c, true, area);
             }
             break;
         case DrawKind::Text: {

@@ -15,9 +15,9 @@
 
 #include "backends/web/InstallWeb.h"
 #include "backends/web/Raster.h"
-#include "backends/web/WebUrls.h"
 #include "backends/web/StbFont.h"
 #include "backends/web/WebPreferenceStore.h"
+#include "backends/web/WebUrls.h"
 #include "engine/App.h"
 #include "engine/AppContext.h"
 #include "engine/Display.h"
@@ -151,8 +151,8 @@ public:
             return id;
         }
         pending_[id] = {std::move(completion), request.url};
-        const std::string type = request.method == "POST" && request.contentType.empty() ? "application/octet-stream"
-                                                                                         : request.contentType;
+        const std::string type =
+            request.method == "POST" && request.contentType.empty() ? "application/octet-stream" : request.contentType;
         web_page_fetch(static_cast<int>(id), request.url.c_str(), request.method.c_str(),
                        reinterpret_cast<const uint8_t*>(request.body.data()), static_cast<int>(request.body.size()),
                        type.c_str(), limits_.connectTimeoutSeconds * 1000, limits_.totalTimeoutSeconds * 1000,
@@ -331,7 +331,8 @@ Web& web() {
 void installWeb(engine::AppContext& c) {
     auto& res = c.services.get<Resources>();
 
-    auto prefs = std::make_shared<WebPreferenceStore>([](const std::string& json) { web_page_commit_prefs(json.c_str()); });
+    auto prefs =
+        std::make_shared<WebPreferenceStore>([](const std::string& json) { web_page_commit_prefs(json.c_str()); });
     if (!prefs->Load(takeString(web_page_stored_prefs())))
         Log::warning("the stored preferences were unreadable; starting from none");
     c.own(prefs);

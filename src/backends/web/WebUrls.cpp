@@ -25,7 +25,8 @@ bool sameOrigin(const std::string& origin, const std::string& url) {
 }
 
 bool openableLink(const std::string& url) {
-    return (startsWithNoCase(url, "https://") && url.size() > 8) || (startsWithNoCase(url, "http://") && url.size() > 7);
+    return (startsWithNoCase(url, "https://") && url.size() > 8) ||
+           (startsWithNoCase(url, "http://") && url.size() > 7);
 }
 
 }  // namespace platform::web

@@ -8,7 +8,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # WERROR=ON makes warnings in our own code fail the build (CI sets it).
 WERROR ?= OFF
 
-.PHONY: play test test-sanitize configure build deps deps-test deps-play deb bench bench-compare bench-report fuzz clean
+.PHONY: play test test-sanitize configure build deps deps-test deps-play deb bench bench-compare bench-report fuzz clean web
 
 # Every kind of package: building, running, testing, packaging and the content tools.
 deps:
@@ -49,10 +49,11 @@ test: build
 # libraries leak at exit, which is theirs to mend, not ours), the kill loops (they prove
 # durability, not memory safety, and fifty instrumented start-ups cost minutes), the
 # puzzle-pack checks (an offline tool over the whole pack, ten times slower instrumented), the
-# packaging test (install rules and package metadata, the same in either build) and the two
+# packaging test (install rules and package metadata, the same in either build), the phone's
+# browser test (the wasm is built by Emscripten, not instrumented here) and the two
 # tables of every screen at every window shape (layout checks; six minutes each instrumented,
 # while the zoomed 15x15 board and the tap beside the board's area run here too).
-SANITIZE_CTEST_ARGS ?= -E "^(Window|KillLoop|AimedKills|BrokenPack|PuzzlepackCheck|Installed)\\.|^WindowShapes\\.EveryScreen"
+SANITIZE_CTEST_ARGS ?= -E "^(Window|KillLoop|AimedKills|BrokenPack|PuzzlepackCheck|Installed|WebPhone)\\.|^WindowShapes\\.EveryScreen"
 test-sanitize: deps-test
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DNONOGRAM_SANITIZE=ON -DNONOGRAM_BENCH=OFF -DNONOGRAM_WERROR=$(WERROR)
 	cmake --build $(BUILD)-asan -j $(JOBS)
@@ -74,6 +75,12 @@ deb:
 	cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DNONOGRAM_BUILD_TESTS=OFF -DNONOGRAM_BUILD_TOOLS=OFF -DNONOGRAM_BENCH=OFF -DNONOGRAM_WERROR=$(WERROR)
 	cmake --build build-deb -j $(JOBS)
 	cd build-deb && cpack -G DEB
+
+# The game for a phone's browser in build-web/ (the page, the wasm, the packed assets, the
+# manifest and the service worker for offline play); the maker's nginx serves it (docs/web.md).
+web:
+	bash scripts/install-deps web
+	JOBS=$(JOBS) WERROR=$(WERROR) bash scripts/build-web build-web
 
 bench: build
 	$(BUILD)/bench/nonogram_bench

@@ -253,9 +253,10 @@ TEST_F(Render, PartialRedrawsLeaveWhatAWholeRedrawDraws) {
     }
 }
 
-// A screenshot written from the window's own pixels shows the scene as it is when written:
-// what changed after the last frame (or a resize that cost the window its pixels) is in the
-// file, which holds exactly what a whole redraw reads back.
+// A screenshot written from the window's own pixels, brought up to date as the app does before
+// writing, shows the scene as it is when written: what changed after the last frame (or a
+// resize that cost the window its pixels) is in the file, which holds exactly what a whole
+// redraw reads back.
 TEST_F(Render, AScreenshotFromTheWindowsPixelsShowsTheSceneAsItIsNow) {
     auto* spot = uiImage({80, 80}, Color::red());
     auto* label = h.scene->CreateObject("T", canvas)->AddComponent<engine::Text>();
@@ -278,16 +279,17 @@ TEST_F(Render, AScreenshotFromTheWindowsPixelsShowsTheSceneAsItIsNow) {
         {"the window resized", [&] { resize(300, 500); }},
     };
     h.frame();
-    fe->Render(*h.scene);
+    drawing.Render(*h.scene, *fe);
     for (const Step& s : steps) {
         s.change();
         h.frame();  // the scene changes after the last picture; nothing renders it
-        ASSERT_TRUE(fe->WritePng(*h.scene, file.string())) << s.name;
+        drawing.Render(*h.scene, *fe);
+        ASSERT_TRUE(fe->WritePng(file.string())) << s.name;
         auto written = platform::Image::decodeRgba8(*platform::readFileBytes(file));
         ASSERT_TRUE(written) << s.name;
         int w = 0, hh = 0;
         std::vector<uint8_t> whole;
-        ASSERT_TRUE(fe->CaptureFrame(*h.scene, w, hh, whole));
+        ASSERT_TRUE(drawing.Capture(*h.scene, *fe, w, hh, whole));
         EXPECT_EQ(written->width, w) << s.name;
         EXPECT_EQ(written->height, hh) << s.name;
         EXPECT_TRUE(written->rgba == whole) << s.name;

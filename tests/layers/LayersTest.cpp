@@ -79,6 +79,7 @@ std::string ownerOfSystemHeader(const std::string& header) {
     if (header.rfind("sqlite3", 0) == 0) return "backend:sqlite";
     if (header.rfind("curl/", 0) == 0) return "backend:curl";
     if (header.rfind("openssl/", 0) == 0) return "backend:crypto";
+    if (header.rfind("emscripten", 0) == 0) return "backend:web";
     if (header.rfind("httplib", 0) == 0) return "(none)";
     return "";
 }

@@ -85,8 +85,10 @@ inline bool accepting(int port) {
 
 class NginxSite {
 public:
-    // `site`: the folder to serve (default: the repository's backend/site).
-    explicit NginxSite(fs::path site = fs::path(NONOGRAM_SOURCE_DIR) / "backend" / "site") : run_(shortRunDir()) {
+    // `site`: the folder to serve (default: the repository's backend/site); `web`: the
+    // browser build served under /play/ (default: the repository's build-web).
+    explicit NginxSite(fs::path site = fs::path(NONOGRAM_SOURCE_DIR) / "backend" / "site", fs::path web = {})
+        : run_(shortRunDir()) {
         std::string nginx = nginxBinary();
         if (nginx.empty()) {
             error_ = kNoNginx;
@@ -98,8 +100,10 @@ public:
         for (int attempt = 0; attempt < 5 && port_ < 0; ++attempt) {
             int port = freePort();
             std::string listen = "127.0.0.1:" + std::to_string(port);
-            if (runProgram({"/bin/bash", std::string(NONOGRAM_SOURCE_DIR) + "/backend/nginx/render-config",
-                            run_.string(), listen, site.string()}) != 0) {
+            std::vector<std::string> render = {"/bin/bash", std::string(NONOGRAM_SOURCE_DIR) + "/backend/nginx/render-config",
+                                               run_.string(), listen, site.string()};
+            if (!web.empty()) render.push_back(web.string());
+            if (runProgram(render) != 0) {
                 error_ = "backend/nginx/render-config failed";
                 return;
             }
@@ -130,18 +134,23 @@ public:
         if (port_ < 0) error_ = "nginx did not start: " + readAll(run_ / "logs" / "error.log") + readAll(run_ / "logs" / "start.log");
     }
     ~NginxSite() {
-        if (pid_ > 0) {
-            // TERM: the master ends its workers before it goes.
-            kill(pid_, SIGTERM);
-            int status = 0;
-            waitpid(pid_, &status, 0);
-        }
+        Stop();
         std::error_code ec;
         fs::remove_all(run_, ec);
     }
     NginxSite(const NginxSite&) = delete;
     NginxSite& operator=(const NginxSite&) = delete;
 
+    // Ends the server now (a test of what works without it).
+    void Stop() {
+        if (pid_ > 0) {
+            // TERM: the master ends its workers before it goes.
+            kill(pid_, SIGTERM);
+            int status = 0;
+            waitpid(pid_, &status, 0);
+            pid_ = -1;
+        }
+    }
     bool ok() const { return port_ > 0; }
     const std::string& error() const { return error_; }
     int port() const { return port_; }

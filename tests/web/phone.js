@@ -1,0 +1,199 @@
+// phone.js: the web build in the system's Chromium as a phone shows it (390 by 844 points at
+// three pixels a point, touch only), driven by taps where a player taps: the buttons' and
+// cells' rectangles come from the game's own snapshot, as the desktop's scripts read them.
+//   node phone.js online URL PROFILE SHOTS   first visit: the tutorial played through by taps,
+//                                            each cell seen filled; a reload keeps the progress
+//   node phone.js offline URL PROFILE SHOTS  the same profile, after the browser was killed, with
+//                                            the server gone: the game starts from the offline
+//                                            copy, the progress kept
+// Prints what it checked; exits 1 on the first failure.
+"use strict";
+const path = require("path");
+const fs = require("fs");
+const { execFileSync } = require("child_process");
+const puppeteer = require("puppeteer-core");
+
+const [phase, url, profile, shots] = process.argv.slice(2);
+const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+function chromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
+    try { return execFileSync("sh", ["-c", "command -v " + name]).toString().trim(); } catch (_) {}
+  }
+  throw new Error("no chromium on PATH (set CHROMIUM)");
+}
+
+function fail(message) {
+  console.error("FAILED: " + message);
+  process.exit(1);
+}
+const t0 = Date.now();
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function main() {
+  const args = ["--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                "--no-first-run", "--disable-quic", "--disable-features=Translate"];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");  // Chromium will not start as root otherwise
+  const browser = await puppeteer.launch({ executablePath: chromium(), headless: true, args, userDataDir: profile });
+  const page = await browser.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  await page.setViewport(PHONE);
+
+  const snapshot = () => page.evaluate(() => JSON.parse(UTF8ToString(Module._web_snapshot())));
+  // Time for the game to answer a tap or finish a transition, as a player waits (what comes
+  // next is waited for by its own sign in the snapshot; the tutorial's hints animate on, so
+  // the frames never stop while it shows).
+  const settled = () => sleep(400);
+  async function until(what, test, timeout = 30000) {
+    const end = Date.now() + timeout;
+    let s;
+    while (Date.now() < end) {
+      try { s = await snapshot(); if (test(s)) return s; } catch (_) {}
+      await sleep(100);
+    }
+    fail(what + " (waited " + timeout + " ms)" + (s ? "; tutorial " + JSON.stringify(s.tutorial) : ""));
+  }
+  // A tap at the centre of a tap target on show, once a tap there reaches it.
+  async function tap(name) {
+    if (process.env.PHONE_TRACE) console.log((Date.now() - t0) + " ms: tap " + name);
+    const s = await until("'" + name + "' on show and reachable", (s) =>
+      s.screen.buttons.some((b) => (b.path === name || b.path.endsWith("/" + name)) && b.reachable));
+    const b = s.screen.buttons.find((b) => (b.path === name || b.path.endsWith("/" + name)) && b.reachable);
+    const [x, y, w, h] = b.rect;
+    const box = await page.evaluate(() => {
+      const r = canvas.getBoundingClientRect();
+      return { left: r.left, top: r.top, sx: r.width / canvas.width, sy: r.height / canvas.height };
+    });
+    await page.touchscreen.tap(box.left + (x + w / 2) * box.sx, box.top + (y + h / 2) * box.sy);
+    // A player's next tap comes after the game has answered this one.
+    await settled();
+  }
+  async function shot(name) {
+    await sleep(1200);
+    await page.screenshot({ path: path.join(shots, name + ".png") });
+  }
+  async function open() {
+    await page.goto(url, { waitUntil: "load", timeout: 60000 });
+    await page.waitForFunction(() => Module.page && Module.page.started, { timeout: 60000 });
+  }
+
+  const atHome = (s) => s.screen.buttons.some((b) => b.path.includes("UIHome") && b.reachable);
+
+  if (phase === "online") {
+    await open();
+    const canvas = await page.evaluate(() => [canvas.width, canvas.height]);
+    if (canvas[0] !== 390 * 3 || canvas[1] !== 844 * 3) fail("the canvas is not at device pixels: " + canvas);
+    console.log("ok: the canvas fills the phone at 3x (" + canvas.join("x") + ")");
+    await until("the welcome panel", (s) => s.tutorial && s.tutorial.open &&
+      s.screen.buttons.some((b) => b.path.endsWith("/Start") && b.reachable));
+    await shot("1-welcome");
+    await tap("Start");
+    // The mode buttons take a tap once the tutorial asks for them.
+    const fillMode = async () => { await until("the fill button asked for", (s) => s.tutorial.btnCanClickRight); await tap("BtnRight"); };
+    const crossMode = async () => { await until("the cross button asked for", (s) => s.tutorial.btnCanClickWrong); await tap("BtnWrong"); };
+    await fillMode();
+    const cell = (i) => "Canvas/UIGuide/Board/Row" + Math.floor(i / 5) + "/Cell" + (i % 5);
+    const marked = (s) => s.tutorial.filled.length + s.tutorial.crossed.length;
+    const stages = [[0, 1, 2, 3, 4], [6, 7, 8], [10, 11, 13, 14], [15, 17, 18, 19], "cross",
+                    [9, 12, 16, 20, 21, 23, 24], "fill", [22]];
+    let first = true;
+    for (const stage of stages) {
+      if (stage === "cross") { await crossMode(); continue; }
+      if (stage === "fill") { await fillMode(); continue; }
+      for (const i of stage) {
+        const before = marked(await until("cell " + i + " open to a tap", (s) => s.tutorial.clickable.includes(i)));
+        await tap(cell(i));
+        await until("cell " + i + " marked after its tap", (s) => marked(s) > before);
+        if (first) { console.log("ok: a tapped cell fills"); await shot("2-first-cell"); first = false; }
+      }
+    }
+    await shot("3-picture");
+    await tap("GotIt");
+    await tap("btnComplete");
+    const home = await until("the tutorial closed", (s) => s.tutorial && !s.tutorial.open);
+    await shot("4-home");
+    console.log("ok: the tutorial played through by taps");
+    await until("the store committed", (s) => s.storage.saving);
+    const keys = Object.keys(home.prefs).sort();
+
+    await page.reload({ waitUntil: "load" });
+    await page.waitForFunction(() => Module.page && Module.page.started, { timeout: 60000 });
+    const again = await until("the home screen after the reload", atHome, 60000);
+    if (again.tutorial && again.tutorial.open) fail("the welcome panel shows again after a reload");
+    const lost = keys.filter((k) => !(k in again.prefs));
+    if (lost.length) fail("a reload lost stored keys: " + lost.join(", "));
+    console.log("ok: a reload keeps the progress (" + keys.length + " stored keys)");
+    const controlled = await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      return !!navigator.serviceWorker.controller;
+    });
+    if (!controlled) fail("no service worker controls the page after the first visit");
+    console.log("ok: the service worker took the page");
+    await shot("5-reloaded");
+
+    // The back key (the browser's history back) closes the menu and keeps the page.
+    await tap("BtnNewGame");
+    await until("the new-game menu", (s) => s.dialogs.includes("UIMenu"));
+    await page.evaluate(() => history.back());
+    await until("the menu closed by the back key", (s) => !s.dialogs.includes("UIMenu") && atHome(s));
+    console.log("ok: the back key closes the menu and the page stays");
+
+    // A real board: a cell filled by its tap.
+    await tap("BtnNewGame");
+    await tap("Track1");
+    // Once the board stands where it is drawn (it moves into place as it opens).
+    let board = null;
+    await until("a board on show, standing still", (s) => {
+      const still = board && s.cellPixels.length > 0 && JSON.stringify(s.cellPixels) === JSON.stringify(board.cellPixels);
+      board = s;
+      return still && s.board.type.length > 0;
+    });
+    let target = null;
+    board.board.solution.forEach((row, r) => row.forEach((v, c) => {
+      if (!target && v === 2 && board.board.type[r][c] === 0) target = [r, c];  // 2: filled, as type reads
+    }));
+    if (!target) fail("the board has no empty cell to fill");
+    const [r, c] = target;
+    const [px, py] = board.cellPixels[r][c];
+    const box = await page.evaluate(() => {
+      const b = canvas.getBoundingClientRect();
+      return { left: b.left, top: b.top, s: b.width / canvas.width };
+    });
+    await page.touchscreen.tap(box.left + px * box.s, box.top + py * box.s);
+    const filled = await until("board cell " + r + "," + c + " changed by its tap", (s) => s.board.type[r][c] !== 0);
+    if (filled.board.type[r][c] !== 2 || filled.board.life !== board.board.life)
+      fail("the tap on cell " + r + "," + c + " did not fill it (type " + filled.board.type[r][c] + ", lives " +
+           board.board.life + " -> " + filled.board.life + "): it reached another cell");
+    console.log("ok: a board cell fills on its tap");
+    await shot("5b-board");
+    // The back key on the board goes home, the board kept there to continue.
+    await page.evaluate(() => history.back());
+    await until("home with the board to continue", (s) => atHome(s) && s.screens.UIHome && s.screens.UIHome.continueGame);
+    console.log("ok: the back key on the board goes home with the board to continue");
+  } else if (phase === "offline") {
+    await open();
+    const s = await until("the home screen with the server gone", atHome, 60000);
+    if (s.tutorial && s.tutorial.open) fail("offline, the progress is gone (the welcome panel shows)");
+    console.log("ok: offline, the game starts from its offline copy with the progress kept");
+    await shot("6-offline");
+  } else {
+    fail("usage: phone.js online|offline URL PROFILE SHOTS");
+  }
+  if (errors.length) fail("the page threw: " + errors.join("; "));
+  if (phase === "online") {
+    // Killed, not closed: what the store committed must already be on disk for the next
+    // phase (which opens this profile) to find.
+    await until("the store's commits done", (s) => s.storage.saving);
+    await sleep(500);
+    browser.process().kill("SIGKILL");
+    await sleep(500);
+    console.log("ok: the browser killed after the last commit");
+    return;
+  }
+  await browser.close();
+}
+
+fs.mkdirSync(shots, { recursive: true });
+main().catch((e) => fail(e.stack || String(e)));

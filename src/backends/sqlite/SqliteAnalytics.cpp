@@ -15,6 +15,7 @@
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "backends/sqlite/InstallSqlite.h"
+#include "backends/sqlite/SqliteFile.h"
 
 namespace platform {
 
@@ -115,10 +116,15 @@ bool SqliteAnalytics::open(std::string& why, bool& damaged) {
         return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK ? SQLITE_OK
                                                                                : sqlite3_extended_errcode(db_);
     };
-    if ((rc = exec("PRAGMA journal_mode=WAL;")) != SQLITE_OK || (rc = exec("PRAGMA synchronous=NORMAL;")) != SQLITE_OK ||
+    bool empty = false;
+    if ((rc = sqliteFileIsEmpty(db_, empty)) != SQLITE_OK) return fail(rc);
+    // A new file risks nothing while it is made: no wait on the disk for it (see the preference store).
+    if ((rc = exec(empty ? "PRAGMA synchronous=OFF;" : "PRAGMA synchronous=NORMAL;")) != SQLITE_OK ||
+        (rc = exec("PRAGMA journal_mode=WAL;")) != SQLITE_OK ||
         (rc = exec("CREATE TABLE IF NOT EXISTS events (seq INTEGER PRIMARY KEY AUTOINCREMENT, kind TEXT NOT NULL,"
                    " id TEXT NOT NULL, fields TEXT NOT NULL, delivered INTEGER NOT NULL DEFAULT 0,"
-                   " time REAL NOT NULL DEFAULT 0, batch TEXT);")) != SQLITE_OK)
+                   " time REAL NOT NULL DEFAULT 0, batch TEXT);")) != SQLITE_OK ||
+        (rc = exec("PRAGMA synchronous=NORMAL;")) != SQLITE_OK)
         return fail(rc);
     // Tables of earlier versions lack the time and the batch id.
     bool hasTime = false, hasBatch = false;

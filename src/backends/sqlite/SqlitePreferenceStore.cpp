@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "backends/sqlite/SqliteFile.h"
 #include "platform/Http.h"
 #include "platform/Log.h"
 
@@ -136,10 +137,20 @@ SqlitePreferenceStore::Opened SqlitePreferenceStore::open(const std::filesystem:
             std::string pragma = "PRAGMA max_page_count=" + std::to_string(options_.maxPageCount) + ";";
             if ((rc = step(pragma.c_str())) != SQLITE_OK) return fail(rc);
         }
-        if ((rc = step("PRAGMA journal_mode=WAL;")) != SQLITE_OK ||
-            (rc = step("PRAGMA synchronous=NORMAL;")) != SQLITE_OK ||
+        bool empty = false;
+        if ((rc = sqliteFileIsEmpty(db_, empty)) != SQLITE_OK) {
+            why = sqlite3_errmsg(db_);
+            return fail(rc);
+        }
+        // A file with no page yet holds nothing a crash could cost, so making it (the switch to
+        // the write-ahead log, the table) waits on no disk: a kill midway leaves a file SQLite
+        // reads as empty or rolls back, and a power cut one that is empty or moved aside as
+        // damaged, with nothing in it either way. Commits after it are synced as before.
+        if ((rc = step(empty ? "PRAGMA synchronous=OFF;" : "PRAGMA synchronous=NORMAL;")) != SQLITE_OK ||
+            (rc = step("PRAGMA journal_mode=WAL;")) != SQLITE_OK ||
             (rc = step("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value TEXT NOT "
-                       "NULL);")) != SQLITE_OK)
+                       "NULL);")) != SQLITE_OK ||
+            (rc = step("PRAGMA synchronous=NORMAL;")) != SQLITE_OK)
             return fail(rc);
     }
     sqlite3_stmt* st = nullptr;
@@ -283,6 +294,10 @@ bool SqlitePreferenceStore::moveAside(const std::string& reason) {
 
 void SqlitePreferenceStore::put(const std::string& key, int kind, const std::string& text) {
     noteWrite();
+    // Screens write back what they read at every start: a value the store already holds (on
+    // file, or waiting for the next save) needs no commit, and no sync when the store closes.
+    auto held = cache_.find(key);
+    if (held != cache_.end() && held->second.kind == kind && held->second.text == text) return;
     cache_[key] = Value{kind, text};
     dirty_[key] = Value{kind, text};
 }

@@ -8,7 +8,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # WERROR=ON makes warnings in our own code fail the build (CI sets it).
 WERROR ?= OFF
 
-.PHONY: play test test-sanitize configure build deps deps-test deps-play deb bench bench-compare bench-report fuzz clean web
+.PHONY: play test test-sanitize configure build deps deps-test deps-play deb bench bench-compare bench-report fuzz clean web test-web
 
 # Every kind of package: building, running, testing, packaging and the content tools.
 deps:
@@ -81,6 +81,14 @@ deb:
 web:
 	bash scripts/install-deps web
 	JOBS=$(JOBS) WERROR=$(WERROR) bash scripts/build-web build-web
+
+# The browser build's tests: its plain C++ parts natively, then the page in the system's
+# Chromium at a phone's size by touch, served by the maker's nginx (builds the wasm itself).
+test-web: deps-test
+	bash scripts/install-deps web
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DNONOGRAM_WERROR=$(WERROR) -DNONOGRAM_BUILD_TESTS=ON
+	cmake --build $(BUILD) -j $(JOBS) --target test_web
+	cd $(BUILD) && ctest --output-on-failure -L web --timeout 1500
 
 bench: build
 	$(BUILD)/bench/nonogram_bench

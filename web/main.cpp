@@ -38,21 +38,6 @@ EM_JS(char*, page_origin, (), { return allocateUTF8(location.origin); });
 
 namespace {
 
-// Flushes the store when the page goes to the background, as the desktop's does; while the
-// browser refuses the writes it asks for a frame about every second, so the store's rewrite
-// (made at the end of a frame) is tried again in an idle game too.
-class PreferenceFlusher : public engine::Component {
-public:
-    void OnApplicationPause(bool paused) override {
-        if (paused)
-            if (auto* p = services().find<platform::PreferenceStore>()) p->Save();
-    }
-    void Update() override {
-        auto* p = services().find<platform::PreferenceStore>();
-        if (p && !p->unsavedReason().empty()) scene().WakeAt(scene().time() + 1.0);
-    }
-};
-
 // Everything the run is made of lives for the page's life: the frame loop outlives main().
 struct Game {
     engine::Services services;
@@ -119,10 +104,7 @@ int main() {
     } catch (const engine::MissingService& e) {
         return fail(e.what());
     }
-    auto* keeper = g->app->scene().CreateObject("AppLifecycle");
-    keeper->AddComponent<PreferenceFlusher>();
-    g->app->scene().DontDestroyOnLoad(keeper);
-    engine::HttpPump::AddTo(g->app->scene());
+    app::addLastingObjects(g->app->scene());
     try {
         g->app->scene().LoadScene("scenes/main");
     } catch (const std::exception& e) {
@@ -131,34 +113,7 @@ int main() {
     if (std::string missing = missingFromGameScene(g->app->scene()); !missing.empty())
         return fail("scenes/main: " + missing + "; the game cannot start without it");
     app::registerSnapshotMembers(g->snapshot, g->services, g->app->scene());
-    g->snapshot.add("frame", [g] { return g->app->framesRun(); });
-    g->snapshot.add("prefs", [g] {
-        nlohmann::json out = nlohmann::json::object();
-        for (auto& [k, v] : g->services.get<platform::PreferenceStore>().Snapshot()) out[k] = v;
-        return out;
-    });
-    g->snapshot.add("storage", [g] {
-        std::string why = g->services.get<platform::PreferenceStore>().unsavedReason();
-        return nlohmann::json{{"saving", why.empty()}, {"reason", why}};
-    });
-    g->snapshot.add("log", [] { return platform::Log::recent(); });
-    app::registerScreenSnapshot(g->snapshot, *g->app, display ? display->textMetrics : nullptr);
-    // Where each board cell's centre is, [r][c], in pixels from the top left.
-    g->snapshot.add("cellPixels", [g] {
-        nlohmann::json rows = nlohmann::json::array();
-        std::string error;
-        for (int r = 0; r < 64; ++r) {
-            nlohmann::json row = nlohmann::json::array();
-            for (int c = 0; c < 64; ++c) {
-                auto p = engine::ScriptCommands::cellPixel(g->app->scene(), g->app->screen().size(), r, c, error);
-                if (!p) break;
-                row.push_back({std::lround(p->x), std::lround(p->y)});
-            }
-            if (row.empty()) break;
-            rows.push_back(row);
-        }
-        return rows;
-    });
+    app::registerRunSnapshot(g->snapshot, *g->app, g->services, display ? display->textMetrics : nullptr);
     platform::web::runFrames(*g->app, [g] { g->app->Frame(); });
     return 0;
 }

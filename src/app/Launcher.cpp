@@ -2,7 +2,6 @@
 // run loops and what is written at exit.
 #include "app/Launcher.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -11,7 +10,6 @@
 #include <optional>
 #include <stdexcept>
 
-#include "app/ScreenSnapshot.h"
 #include "app/ScriptRunner.h"
 #include "app/Wiring.h"
 #include "backends/crypto/InstallCrypto.h"
@@ -23,12 +21,10 @@
 #include "engine/AppContext.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Display.h"
-#include "engine/HttpPump.h"
 #include "engine/Scene.h"
 #include "engine/ScriptCommands.h"
 #include "engine/SnapshotRegistry.h"
 #include "game/GameServices.h"
-#include "platform/Audio.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
@@ -38,8 +34,6 @@
 #include "platform/SystemClock.h"
 #include "platform/sim/SimClock.h"
 #include "screens/ScreenComponents.h"
-#include "screens/UIDialog.h"
-#include "sdk/core/UIDialog.h"
 
 namespace app {
 
@@ -55,21 +49,6 @@ bool parseWindowSize(const std::string& text, int& width, int& height) {
 }
 
 namespace {
-
-// Flushes the preference store when the app goes to the background, so a process killed
-// there keeps what was written. While the store cannot be written it asks for a frame about
-// every second, so that its retries (made at the end of a frame) go on in an idle game too.
-class PreferenceFlusher : public engine::Component {
-public:
-    void OnApplicationPause(bool paused) override {
-        if (paused)
-            if (auto* p = services().find<platform::PreferenceStore>()) p->Save();
-    }
-    void Update() override {
-        auto* p = services().find<platform::PreferenceStore>();
-        if (p && !p->unsavedReason().empty() && !p->ownedByAnotherInstance()) scene().WakeAt(scene().time() + 1.0);
-    }
-};
 
 // --log: the information lines join the warnings and errors on standard error, and the data
 // start-up's switch no longer silences them.
@@ -258,56 +237,13 @@ void registerSnapshot(Program& p) {
     engine::App& app = *p.app;
     engine::SnapshotRegistry& snapshot = p.snapshot;
     registerSnapshotMembers(snapshot, p.services, app.scene());
-    platform::PreferenceStore& prefs = *p.prefs;
-    snapshot.add("frame", [&app] { return app.framesRun(); });
-    snapshot.add("dialogs", [&app] {
-        nlohmann::json names = nlohmann::json::array();
-        for (auto* d : app.scene().FindObjectsOfType<::UIDialog>()) names.push_back(d->gameObject()->name());
-        for (auto* d : app.scene().FindObjectsOfType<VelmorSDK::UIDialog>()) names.push_back(d->gameObject()->name());
-        return names;
-    });
-    snapshot.add("prefs", [&prefs] {
-        nlohmann::json out = nlohmann::json::object();
-        for (auto& [k, v] : prefs.Snapshot()) out[k] = v;
-        return out;
-    });
-    snapshot.add("storage", [&prefs] {
-        std::string why = prefs.unsavedReason();
-        return nlohmann::json{{"saving", why.empty()}, {"reason", why}};
-    });
-    engine::Services& services = p.services;
-    snapshot.add("sounds", [&services] {
-        auto* rec = services.find<platform::RecordingAudio>();
-        return rec ? nlohmann::json(rec->effects) : nlohmann::json::array();
-    });
-    snapshot.add("log", [] { return platform::Log::recent(); });
-    registerScreenSnapshot(snapshot, app, p.display ? p.display->textMetrics : nullptr);
-    // Where each board cell's centre is in the window, [r][c] as "board" orders them, in
-    // pixels from the top left: what a driver from outside (real clicks) taps.
-    snapshot.add("cellPixels", [&app] {
-        nlohmann::json rows = nlohmann::json::array();
-        std::string error;
-        for (int r = 0; r < 64; ++r) {
-            nlohmann::json row = nlohmann::json::array();
-            for (int c = 0; c < 64; ++c) {
-                auto px = engine::ScriptCommands::cellPixel(app.scene(), app.screen().size(), r, c, error);
-                if (!px) break;
-                row.push_back({std::lround(px->x), std::lround(px->y)});
-            }
-            if (row.empty()) break;
-            rows.push_back(row);
-        }
-        return rows;
-    });
+    registerRunSnapshot(snapshot, app, p.services, p.display ? p.display->textMetrics : nullptr);
 }
 
 // The objects that outlive every scene load, then the scene, checked for what the game needs.
 void loadScene(Program& p) {
     engine::Scene& scene = p.app->scene();
-    auto* keeper = scene.CreateObject("AppLifecycle");
-    keeper->AddComponent<PreferenceFlusher>();
-    scene.DontDestroyOnLoad(keeper);
-    engine::HttpPump::AddTo(scene);
+    addLastingObjects(scene);
 
     const std::string& name = p.o.scene;
     if (!p.resources->Locate(name)) throw StartupError("scene file not found: " + (p.assets / (name + ".json")).string());

@@ -4,11 +4,13 @@
 #pragma once
 
 namespace engine {
+class App;
 class ComponentRegistry;
 class Scene;
 class ScriptCommands;
 class Services;
 class SnapshotRegistry;
+class TextMetrics;
 }  // namespace engine
 
 namespace app {
@@ -24,5 +26,15 @@ void registerScriptCommands(engine::ScriptCommands& commands);
 // The subsystems' snapshot members (the player record, the ads, the promotion), which read the
 // services and the scene of the running app.
 void registerSnapshotMembers(engine::SnapshotRegistry& snapshot, engine::Services& services, engine::Scene& scene);
+
+// The running app's own members: frames run, the open dialogs, the store and whether it
+// saves, the sounds played, the log, the screen's layout and where each board cell is.
+void registerRunSnapshot(engine::SnapshotRegistry& snapshot, engine::App& app, engine::Services& services,
+                         engine::TextMetrics* metrics);
+
+// The objects that outlive every scene load: the store's flusher (a save when the game goes to
+// the background; a wake-up about every second while writes fail, so an idle game retries)
+// and the HTTP pump.
+void addLastingObjects(engine::Scene& scene);
 
 }  // namespace app

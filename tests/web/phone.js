@@ -200,17 +200,27 @@ async function main() {
     if (filled.board.type[r0][c0] !== 2 || filled.board.life !== board.board.life)
       fail("the tap on cell " + r0 + "," + c0 + " did not fill it (type " + filled.board.type[r0][c0] + ", lives " +
            board.board.life + " -> " + filled.board.life + "): it reached another cell");
-    // Settled: no frame for a while (the game's own timers wake it at most every 0.2 s).
+    // Settled: no frame has drawn for half a second (the game's own timers still wake it for
+    // frames that draw nothing).
     await page.waitForFunction(() => {
       const f = performance.getEntriesByName("frame");
       const last = f.length ? f[f.length - 1] : null;
-      return !last || performance.now() - (last.startTime + last.duration) > 250;
-    }, { timeout: 3000, polling: 50 }).catch(() => {});
+      return !last || performance.now() - (last.startTime + last.duration) > 500;
+    }, { timeout: 5000, polling: 50 }).catch(() => {});
     figures.tap = await page.evaluate((from) => {
-      const spans = performance.getEntriesByType("measure").filter((e) => e.startTime >= from);
+      // Every span from the tap to the last frame that drew, idle frames between included.
+      const all = performance.getEntriesByType("measure").filter((e) => e.startTime >= from);
+      const drawn = all.filter((e) => e.name === "frame");
+      const end = drawn.length ? drawn[drawn.length - 1].startTime : from;
+      const spans = all.filter((e) => e.startTime <= end);
       Module.page.timeFrames = false;
-      return { ms: spans.reduce((sum, e) => sum + e.duration, 0), frames: spans.filter((e) => e.name === "frame").length,
-               longest: Math.max(0, ...spans.map((e) => e.duration)) };
+      const frames = spans.filter((e) => e.name !== "input"), input = spans.filter((e) => e.name === "input");
+      const sum = (list) => list.reduce((total, e) => total + e.duration, 0);
+      const last = spans.length ? spans[spans.length - 1] : null;
+      return { ms: sum(spans), frames: frames.length, input: sum(input), first: frames.length ? frames[0].duration : 0,
+               longest: Math.max(0, ...spans.map((e) => e.duration)),
+               over: last ? last.startTime + last.duration - from : 0,
+               each: frames.map((e) => e.duration.toFixed(1)).join("+") };
     }, tapAt);
     console.log("ok: a board cell fills on its tap");
     await shot("5b-board");
@@ -267,8 +277,9 @@ async function main() {
   if (errors.length) fail("the page threw: " + errors.join("; "));
   if (phase === "online") {
     console.log("web figures: first picture warm " + Math.round(figures.warm) + " ms, cold " + Math.round(figures.cold) +
-                " ms; reveal tap " + figures.tap.ms.toFixed(2) + " ms main thread (" + figures.tap.frames +
-                " frames, longest " + figures.tap.longest.toFixed(2) + " ms); first visit " +
+                " ms; reveal tap " + figures.tap.ms.toFixed(2) + " ms main thread (input " + figures.tap.input.toFixed(2) +
+                " ms, first frame " + figures.tap.first.toFixed(2) + " ms, " + figures.tap.frames + " frames (" + figures.tap.each + " ms) over " +
+                Math.round(figures.tap.over) + " ms, longest " + figures.tap.longest.toFixed(2) + " ms); first visit " +
                 Math.round(figures.bytes / 1024) + " kB");
     // Killed, not closed: what the store committed must already be on disk for the next
     // phase (which opens this profile) to find.

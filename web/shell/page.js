@@ -17,16 +17,18 @@ var Module = (function () {
 
   // ---- The frame loop: a frame when something is due, none while the game idles.
   // With `page.timeFrames` set (a test or a curious maker, from the console), each frame's and
-  // input's work is a performance.measure span ("frame", "input"); off, nothing piles up in the
-  // timeline over a long game.
-  let raf = 0, timer = 0, started = false;
+  // input's work is a performance.measure span ("frame" for a frame that put pixels on the
+  // canvas, "idle-frame" for one that did not, "input"); off, nothing piles up in the timeline
+  // over a long game.
+  let raf = 0, timer = 0, started = false, drew = false;
   function timed(name, work) {
     if (!page.timeFrames) return work();
     const start = performance.now();
+    drew = false;
     work();
-    performance.measure(name, { start: start, end: performance.now() });
+    performance.measure(typeof name === "function" ? name() : name, { start: start, end: performance.now() });
   }
-  function frame() { timed("frame", () => M._web_frame()); }
+  function frame() { timed(() => (drew ? "frame" : "idle-frame"), () => M._web_frame()); }
   function wake() {
     if (timer) { clearTimeout(timer); timer = 0; }
     if (!raf && started) raf = requestAnimationFrame(() => { raf = 0; frame(); });
@@ -305,6 +307,7 @@ var Module = (function () {
         image.ptr = ptr;
       }
       ctx2d.putImageData(image, 0, 0, x0, y0, x1 - x0, y1 - y0);
+      drew = true;
       // "first-picture": when the player first sees the game, on the page's own timeline.
       if (!shownFirst) { shownFirst = true; status.style.display = "none"; performance.mark("first-picture"); }
     },

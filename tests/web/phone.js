@@ -40,6 +40,18 @@ async function main() {
   const errors = [];
   page.on("pageerror", (e) => errors.push(e.message));
   await page.setViewport(PHONE);
+  // What came over the network for this page, compressed as it came (the DevTools protocol's
+  // encoded lengths: the resource timeline leaves out some entries, the wasm's among them).
+  const net = { bytes: 0, files: {} };
+  const cdp = await page.createCDPSession();
+  await cdp.send("Network.enable");
+  const urls = new Map();
+  cdp.on("Network.responseReceived", (e) => urls.set(e.requestId, e.response.url));
+  cdp.on("Network.loadingFinished", (e) => {
+    net.bytes += e.encodedDataLength;
+    const name = (urls.get(e.requestId) || "?").replace(/^.*\//, "") || "/";
+    net.files[name] = (net.files[name] || 0) + e.encodedDataLength;
+  });
 
   const snapshot = () => page.evaluate(() => JSON.parse(UTF8ToString(Module._web_snapshot())));
   // Time for the game to answer a tap or finish a transition, as a player waits (what comes
@@ -80,16 +92,11 @@ async function main() {
     await page.waitForFunction(() => Module.page && Module.page.started, { timeout: 60000 });
   }
 
-  // The page's own timeline: when the first picture reached the canvas, and what the visit
-  // fetched over the network, compressed as it came (the navigation and every resource; what
-  // the service worker caches for itself on install is the same files again, revalidated).
+  // The page's own timeline: when the first picture reached the canvas.
   const firstPicture = async () => {
     await page.waitForFunction(() => performance.getEntriesByName("first-picture").length > 0, { timeout: 60000 });
     return page.evaluate(() => performance.getEntriesByName("first-picture")[0].startTime);
   };
-  const downloaded = () => page.evaluate(() =>
-    [...performance.getEntriesByType("navigation"), ...performance.getEntriesByType("resource")]
-      .reduce((sum, e) => sum + (e.transferSize || 0), 0));
   const figures = {};
 
   // Once a board stands where it is drawn (it moves into place as it opens).
@@ -137,7 +144,10 @@ async function main() {
     await tap("GotIt");
     await tap("btnComplete");
     const home = await until("the tutorial closed", (s) => s.tutorial && !s.tutorial.open);
-    figures.bytes = await downloaded();
+    // The first visit's download: everything the page fetched up to home (what the service
+    // worker caches for itself on install is the same files again, revalidated by nginx).
+    figures.bytes = net.bytes;
+    console.log("first visit's files (bytes as they came): " + JSON.stringify(net.files));
     await shot("4-home");
     console.log("ok: the tutorial played through by taps");
     await until("the store committed", (s) => s.storage.saving);
@@ -209,7 +219,8 @@ async function main() {
     }, { timeout: 5000, polling: 50 }).catch(() => {});
     figures.tap = await page.evaluate((from) => {
       // Every span from the tap to the last frame that drew, idle frames between included.
-      const all = performance.getEntriesByType("measure").filter((e) => e.startTime >= from);
+      const measures = performance.getEntriesByType("measure").filter((e) => e.startTime >= from);
+      const all = measures.filter((e) => e.name !== "store-commit");  // inside frames: counted there
       const drawn = all.filter((e) => e.name === "frame");
       const end = drawn.length ? drawn[drawn.length - 1].startTime : from;
       const spans = all.filter((e) => e.startTime <= end);
@@ -220,7 +231,10 @@ async function main() {
       return { ms: sum(spans), frames: frames.length, input: sum(input), first: frames.length ? frames[0].duration : 0,
                longest: Math.max(0, ...spans.map((e) => e.duration)),
                over: last ? last.startTime + last.duration - from : 0,
-               each: frames.map((e) => e.duration.toFixed(1)).join("+") };
+               commits: measures.filter((e) => e.name === "store-commit" && e.startTime <= end)
+                 .map((e) => e.duration.toFixed(1) + " ms/" + Math.round(e.detail.bytes / 1000) + " kB").join(", "),
+               each: frames.map((e) => e.duration.toFixed(1) + (e.detail && e.detail.pixels ?
+                 "/" + Math.round(e.detail.pixels / 1000) + "k px" : "")).join(" + ") };
     }, tapAt);
     console.log("ok: a board cell fills on its tap");
     await shot("5b-board");
@@ -279,7 +293,8 @@ async function main() {
     console.log("web figures: first picture warm " + Math.round(figures.warm) + " ms, cold " + Math.round(figures.cold) +
                 " ms; reveal tap " + figures.tap.ms.toFixed(2) + " ms main thread (input " + figures.tap.input.toFixed(2) +
                 " ms, first frame " + figures.tap.first.toFixed(2) + " ms, " + figures.tap.frames + " frames (" + figures.tap.each + " ms) over " +
-                Math.round(figures.tap.over) + " ms, longest " + figures.tap.longest.toFixed(2) + " ms); first visit " +
+                Math.round(figures.tap.over) + " ms, longest " + figures.tap.longest.toFixed(2) + " ms; store commits in them: " +
+                (figures.tap.commits || "none") + "); first visit " +
                 Math.round(figures.bytes / 1024) + " kB");
     // Killed, not closed: what the store committed must already be on disk for the next
     // phase (which opens this profile) to find.

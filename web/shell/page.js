@@ -20,13 +20,15 @@ var Module = (function () {
   // input's work is a performance.measure span ("frame" for a frame that put pixels on the
   // canvas, "idle-frame" for one that did not, "input"); off, nothing piles up in the timeline
   // over a long game.
-  let raf = 0, timer = 0, started = false, drew = false;
+  let raf = 0, timer = 0, started = false, drew = false, drewPixels = 0;
   function timed(name, work) {
     if (!page.timeFrames) return work();
     const start = performance.now();
     drew = false;
+    drewPixels = 0;
     work();
-    performance.measure(typeof name === "function" ? name() : name, { start: start, end: performance.now() });
+    performance.measure(typeof name === "function" ? name() : name,
+                        { start: start, end: performance.now(), detail: { pixels: drewPixels } });
   }
   function frame() { timed(() => (drew ? "frame" : "idle-frame"), () => M._web_frame()); }
   function wake() {
@@ -162,7 +164,14 @@ var Module = (function () {
       } catch (e) { page.storedPrefs = "[]"; }
     });
   }
+  // Timed on its own ("store-commit", inside its frame's span) along with the frames.
   function commitPrefs(text) {
+    if (!page.timeFrames) return writePrefs(text);
+    const start = performance.now();
+    writePrefs(text);
+    performance.measure("store-commit", { start: start, end: performance.now(), detail: { bytes: text.length } });
+  }
+  function writePrefs(text) {
     const c = JSON.parse(text);
     if (useLocal) {
       try {
@@ -308,6 +317,7 @@ var Module = (function () {
       }
       ctx2d.putImageData(image, 0, 0, x0, y0, x1 - x0, y1 - y0);
       drew = true;
+      drewPixels += (x1 - x0) * (y1 - y0);
       // "first-picture": when the player first sees the game, on the page's own timeline.
       if (!shownFirst) { shownFirst = true; status.style.display = "none"; performance.mark("first-picture"); }
     },

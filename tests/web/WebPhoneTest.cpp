@@ -1,7 +1,8 @@
 // WebPhoneTest.cpp: the browser build as a phone plays it. make web's script builds it, the
 // maker's nginx serves it under /play/, and tests/web/phone.js drives the system's Chromium at
-// a phone's size by touch: the tutorial played through by taps, a cell filled by its tap, a
-// reload that keeps the progress, and, with the server stopped, a start from the offline copy.
+// a phone's size by touch: the tutorial played through by taps, an Easy board solved by taps
+// through to the level-complete screen and the next board, a reload that keeps the progress,
+// and, with the server stopped, a start from the offline copy.
 // The screenshots stay in <build>/web-shots. Skipped, saying why, where Emscripten, Chromium,
 // Node.js or nginx is missing (scripts/install-deps web test).
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
+#include <sstream>
 #include <string>
 
 #include "support/NginxSite.h"
@@ -77,6 +80,13 @@ TEST(WebPhone, TheTutorialPlaysByTouchAndTheGameStartsOfflineWithItsProgress) {
                           quoted(shots), ">", quoted(bin / ("web-" + phase + ".log")), "2>&1"}));
     };
     EXPECT_EQ(phone("online"), 0) << sitetest::NginxSite::readAll(bin / "web-online.log");
+    // The driver's measured figures (first picture, a tap's main-thread work, the first
+    // visit's download), shown with the test's output for whoever weighs them: no assertion.
+    {
+        std::istringstream log(sitetest::NginxSite::readAll(bin / "web-online.log"));
+        for (std::string line; std::getline(log, line);)
+            if (line.rfind("web figures:", 0) == 0) std::cout << line << '\n';
+    }
     site.Stop();
     EXPECT_EQ(phone("offline"), 0) << sitetest::NginxSite::readAll(bin / "web-offline.log");
     fs::remove_all(profile);

@@ -40,6 +40,18 @@ async function main() {
   const errors = [];
   page.on("pageerror", (e) => errors.push(e.message));
   await page.setViewport(PHONE);
+  // What came over the network for this page, compressed as it came (the DevTools protocol's
+  // encoded lengths: the resource timeline leaves out some entries, the wasm's among them).
+  const net = { bytes: 0, files: {} };
+  const cdp = await page.createCDPSession();
+  await cdp.send("Network.enable");
+  const urls = new Map();
+  cdp.on("Network.responseReceived", (e) => urls.set(e.requestId, e.response.url));
+  cdp.on("Network.loadingFinished", (e) => {
+    net.bytes += e.encodedDataLength;
+    const name = (urls.get(e.requestId) || "?").replace(/^.*\//, "") || "/";
+    net.files[name] = (net.files[name] || 0) + e.encodedDataLength;
+  });
 
   const snapshot = () => page.evaluate(() => JSON.parse(UTF8ToString(Module._web_snapshot())));
   // Time for the game to answer a tap or finish a transition, as a player waits (what comes
@@ -56,11 +68,12 @@ async function main() {
     fail(what + " (waited " + timeout + " ms)" + (s ? "; tutorial " + JSON.stringify(s.tutorial) : ""));
   }
   // A tap at the centre of a tap target on show, once a tap there reaches it.
+  // `name`: the button's path or its last parts.
+  const named = (name) => (b) => (b.path === name || b.path.endsWith("/" + name)) && b.reachable;
   async function tap(name) {
     if (process.env.PHONE_TRACE) console.log((Date.now() - t0) + " ms: tap " + name);
-    const s = await until("'" + name + "' on show and reachable", (s) =>
-      s.screen.buttons.some((b) => (b.path === name || b.path.endsWith("/" + name)) && b.reachable));
-    const b = s.screen.buttons.find((b) => (b.path === name || b.path.endsWith("/" + name)) && b.reachable);
+    const s = await until("'" + name + "' on show and reachable", (s) => s.screen.buttons.some(named(name)));
+    const b = s.screen.buttons.find(named(name));
     const [x, y, w, h] = b.rect;
     const box = await page.evaluate(() => {
       const r = canvas.getBoundingClientRect();
@@ -79,10 +92,28 @@ async function main() {
     await page.waitForFunction(() => Module.page && Module.page.started, { timeout: 60000 });
   }
 
+  // The page's own timeline: when the first picture reached the canvas.
+  const firstPicture = async () => {
+    await page.waitForFunction(() => performance.getEntriesByName("first-picture").length > 0, { timeout: 60000 });
+    return page.evaluate(() => performance.getEntriesByName("first-picture")[0].startTime);
+  };
+  const figures = {};
+
+  // Once a board stands where it is drawn (it moves into place as it opens).
+  async function boardStill(what, also = () => true) {
+    let last = null;
+    return until(what + " on show, standing still", (s) => {
+      const still = last && s.cellPixels.length > 0 && JSON.stringify(s.cellPixels) === JSON.stringify(last.cellPixels);
+      last = s;
+      return still && s.board.type.length > 0 && also(s);
+    });
+  }
+
   const atHome = (s) => s.screen.buttons.some((b) => b.path.includes("UIHome") && b.reachable);
 
   if (phase === "online") {
     await open();
+    figures.cold = await firstPicture();
     const canvas = await page.evaluate(() => [canvas.width, canvas.height]);
     if (canvas[0] !== 390 * 3 || canvas[1] !== 844 * 3) fail("the canvas is not at device pixels: " + canvas);
     console.log("ok: the canvas fills the phone at 3x (" + canvas.join("x") + ")");
@@ -113,6 +144,10 @@ async function main() {
     await tap("GotIt");
     await tap("btnComplete");
     const home = await until("the tutorial closed", (s) => s.tutorial && !s.tutorial.open);
+    // The first visit's download: everything the page fetched up to home (what the service
+    // worker caches for itself on install is the same files again, revalidated by nginx).
+    figures.bytes = net.bytes;
+    console.log("first visit's files (bytes as they came): " + JSON.stringify(net.files));
     await shot("4-home");
     console.log("ok: the tutorial played through by taps");
     await until("the store committed", (s) => s.storage.saving);
@@ -120,6 +155,7 @@ async function main() {
 
     await page.reload({ waitUntil: "load" });
     await page.waitForFunction(() => Module.page && Module.page.started, { timeout: 60000 });
+    figures.warm = await firstPicture();
     const again = await until("the home screen after the reload", atHome, 60000);
     if (again.tutorial && again.tutorial.open) fail("the welcome panel shows again after a reload");
     const lost = keys.filter((k) => !(k in again.prefs));
@@ -140,34 +176,105 @@ async function main() {
     await until("the menu closed by the back key", (s) => !s.dialogs.includes("UIMenu") && atHome(s));
     console.log("ok: the back key closes the menu and the page stays");
 
-    // A real board: a cell filled by its tap.
+    // The journey: the difficulty menu, Easy, the board solved by taps on its filled cells, the
+    // level-complete screen and the next board.
     await tap("BtnNewGame");
+    await until("the difficulty menu", (s) => s.dialogs.includes("UIMenu"));
+    await shot("5a-menu");
     await tap("Track1");
-    // Once the board stands where it is drawn (it moves into place as it opens).
-    let board = null;
-    await until("a board on show, standing still", (s) => {
-      const still = board && s.cellPixels.length > 0 && JSON.stringify(s.cellPixels) === JSON.stringify(board.cellPixels);
-      board = s;
-      return still && s.board.type.length > 0;
-    });
-    let target = null;
+    const board = await boardStill("the Easy board");
+    if (!board.screens.UIGame || !/Easy/.test(JSON.stringify(board.screens.UIGame)))
+      console.log("note: the board's screen does not name Easy: " + JSON.stringify(board.screens.UIGame));
+    const toFill = [];
     board.board.solution.forEach((row, r) => row.forEach((v, c) => {
-      if (!target && v === 2 && board.board.type[r][c] === 0) target = [r, c];  // 2: filled, as type reads
+      if (v === 2 && board.board.type[r][c] === 0) toFill.push([r, c]);  // 2: filled, as type reads
     }));
-    if (!target) fail("the board has no empty cell to fill");
-    const [r, c] = target;
-    const [px, py] = board.cellPixels[r][c];
+    if (!toFill.length) fail("the board has no empty cell to fill");
+    console.log("ok: an Easy board of " + board.board.type.length + "x" + board.board.type[0].length + ", " +
+                toFill.length + " cells to fill");
     const box = await page.evaluate(() => {
       const b = canvas.getBoundingClientRect();
       return { left: b.left, top: b.top, s: b.width / canvas.width };
     });
-    await page.touchscreen.tap(box.left + px * box.s, box.top + py * box.s);
-    const filled = await until("board cell " + r + "," + c + " changed by its tap", (s) => s.board.type[r][c] !== 0);
-    if (filled.board.type[r][c] !== 2 || filled.board.life !== board.board.life)
-      fail("the tap on cell " + r + "," + c + " did not fill it (type " + filled.board.type[r][c] + ", lives " +
+    const tapCell = ([r, c]) => {
+      const [px, py] = board.cellPixels[r][c];
+      return page.touchscreen.tap(box.left + px * box.s, box.top + py * box.s);
+    };
+    // The first tap is timed: the main thread's work for it (the input and every frame the game
+    // runs until the picture settles), from the page's measure spans.
+    await page.evaluate(() => { Module.page.timeFrames = true; performance.clearMeasures(); });
+    const tapAt = await page.evaluate(() => performance.now());
+    await tapCell(toFill[0]);
+    const [r0, c0] = toFill[0];
+    const filled = await until("board cell " + r0 + "," + c0 + " changed by its tap", (s) => s.board.type[r0][c0] !== 0);
+    if (filled.board.type[r0][c0] !== 2 || filled.board.life !== board.board.life)
+      fail("the tap on cell " + r0 + "," + c0 + " did not fill it (type " + filled.board.type[r0][c0] + ", lives " +
            board.board.life + " -> " + filled.board.life + "): it reached another cell");
+    // Settled: no frame has drawn for half a second (the game's own timers still wake it for
+    // frames that draw nothing).
+    await page.waitForFunction(() => {
+      const f = performance.getEntriesByName("frame");
+      const last = f.length ? f[f.length - 1] : null;
+      return !last || performance.now() - (last.startTime + last.duration) > 500;
+    }, { timeout: 5000, polling: 50 }).catch(() => {});
+    figures.tap = await page.evaluate((from) => {
+      // Every span from the tap to the last frame that drew, idle frames between included.
+      const measures = performance.getEntriesByType("measure").filter((e) => e.startTime >= from);
+      const all = measures.filter((e) => e.name !== "store-commit");  // inside frames: counted there
+      const drawn = all.filter((e) => e.name === "frame");
+      const end = drawn.length ? drawn[drawn.length - 1].startTime : from;
+      const spans = all.filter((e) => e.startTime <= end);
+      Module.page.timeFrames = false;
+      const frames = spans.filter((e) => e.name !== "input"), input = spans.filter((e) => e.name === "input");
+      const sum = (list) => list.reduce((total, e) => total + e.duration, 0);
+      const last = spans.length ? spans[spans.length - 1] : null;
+      return { ms: sum(spans), frames: frames.length, input: sum(input), first: frames.length ? frames[0].duration : 0,
+               longest: Math.max(0, ...spans.map((e) => e.duration)),
+               over: last ? last.startTime + last.duration - from : 0,
+               commits: measures.filter((e) => e.name === "store-commit" && e.startTime <= end)
+                 .map((e) => e.duration.toFixed(1) + " ms/" + Math.round(e.detail.bytes / 1000) + " kB").join(", "),
+               each: frames.map((e) => e.duration.toFixed(1) + (e.detail && e.detail.pixels ?
+                 "/" + Math.round(e.detail.pixels / 1000) + "k px" : "")).join(" + ") };
+    }, tapAt);
     console.log("ok: a board cell fills on its tap");
     await shot("5b-board");
+    for (const [r, c] of toFill.slice(1)) {
+      if (r === toFill[toFill.length - 1][0] && c === toFill[toFill.length - 1][1]) await shot("5c-one-cell-left");
+      await tapCell([r, c]);
+      const s = await until("board cell " + r + "," + c + " filled by its tap",
+                            (s) => !s.board.type.length || s.board.type[r][c] !== 0 || s.dialogs.includes("UILevelComplete"));
+      if (s.board.type.length && s.board.type[r][c] !== 2) fail("the tap on cell " + r + "," + c + " did not fill it");
+      if (s.board.life !== board.board.life) fail("a life was lost on cell " + r + "," + c);
+    }
+    await until("the level-complete screen", (s) => s.dialogs.includes("UILevelComplete"), 30000);
+    await shot("5d-complete");
+    // The game may ask for a rating over the level-complete screen (it opens as the screen
+    // does, the shot's wait covers it): a player closes it.
+    const rateClose = (b) => b.path.includes("UITipRate") && b.path.endsWith("/Close") && b.reachable;
+    const rate = (await snapshot()).screen.buttons.find(rateClose);
+    if (rate) {
+      await tap(rate.path);
+      await until("the rating prompt closed", (s) => !s.screen.buttons.some(rateClose));
+      console.log("ok: the rating prompt over the level-complete screen closed by its tap");
+      await shot("5d-complete-unprompted");
+    }
+    const done = await until("the level-complete screen's next button", (s) => s.screen.buttons.some(named("btnplay")));
+    console.log("ok: the board solved by taps, the level-complete screen shows (" +
+                JSON.stringify(done.screens.UILevelComplete || {}) + ")");
+    await tap("btnplay");
+    const next = await boardStill("the next board", (s) => !s.dialogs.includes("UILevelComplete") &&
+      JSON.stringify(s.board.solution) !== JSON.stringify(board.board.solution));
+    // Easy boards start with a few empty cells crossed for the player; nothing filled.
+    if (next.board.type.some((row, r) => row.some((v, c) => v === 2 || (v === 1 && next.board.solution[r][c] !== 1))))
+      fail("the next board does not start fresh: " + JSON.stringify(next.board));
+    console.log("ok: the next board shows, nothing filled (dialogs " + JSON.stringify(next.dialogs) + ")");
+    await shot("5e-next-board");
+    // The interstitial the next button asks for has no ad to show here (no ad server): its
+    // waiting screen gives up by itself and leaves the board.
+    const playable = await until("the ad's waiting screen gone from the next board", (s) =>
+      !s.dialogs.includes("UILoadingAds") && s.dialogs.includes("UIGame"), 60000);
+    console.log("ok: the next board is left to play (dialogs " + JSON.stringify(playable.dialogs) + ")");
+    await shot("5f-next-board-playable");
     // The back key on the board goes home, the board kept there to continue.
     await page.evaluate(() => history.back());
     await until("home with the board to continue", (s) => atHome(s) && s.screens.UIHome && s.screens.UIHome.continueGame);
@@ -183,6 +290,12 @@ async function main() {
   }
   if (errors.length) fail("the page threw: " + errors.join("; "));
   if (phase === "online") {
+    console.log("web figures: first picture warm " + Math.round(figures.warm) + " ms, cold " + Math.round(figures.cold) +
+                " ms; reveal tap " + figures.tap.ms.toFixed(2) + " ms main thread (input " + figures.tap.input.toFixed(2) +
+                " ms, first frame " + figures.tap.first.toFixed(2) + " ms, " + figures.tap.frames + " frames (" + figures.tap.each + " ms) over " +
+                Math.round(figures.tap.over) + " ms, longest " + figures.tap.longest.toFixed(2) + " ms; store commits in them: " +
+                (figures.tap.commits || "none") + "); first visit " +
+                Math.round(figures.bytes / 1024) + " kB");
     // Killed, not closed: what the store committed must already be on disk for the next
     // phase (which opens this profile) to find.
     await until("the store's commits done", (s) => s.storage.saving);

@@ -16,12 +16,26 @@ var Module = (function () {
   };
 
   // ---- The frame loop: a frame when something is due, none while the game idles.
-  let raf = 0, timer = 0, started = false;
+  // With `page.timeFrames` set (a test or a curious maker, from the console), each frame's and
+  // input's work is a performance.measure span ("frame" for a frame that put pixels on the
+  // canvas, "idle-frame" for one that did not, "input"); off, nothing piles up in the timeline
+  // over a long game.
+  let raf = 0, timer = 0, started = false, drew = false, drewPixels = 0;
+  function timed(name, work) {
+    if (!page.timeFrames) return work();
+    const start = performance.now();
+    drew = false;
+    drewPixels = 0;
+    work();
+    performance.measure(typeof name === "function" ? name() : name,
+                        { start: start, end: performance.now(), detail: { pixels: drewPixels } });
+  }
+  function frame() { timed(() => (drew ? "frame" : "idle-frame"), () => M._web_frame()); }
   function wake() {
     if (timer) { clearTimeout(timer); timer = 0; }
-    if (!raf && started) raf = requestAnimationFrame(() => { raf = 0; M._web_frame(); });
+    if (!raf && started) raf = requestAnimationFrame(() => { raf = 0; frame(); });
   }
-  function frameNow() { if (started) M._web_frame(); }
+  function frameNow() { if (started) frame(); }
 
   // ---- The canvas at device pixels.
   let image = null, shownFirst = false;
@@ -53,7 +67,7 @@ var Module = (function () {
   // or the left one with Shift held), as on the desktop.
   function send(type, e, crosses) {
     const [x, y] = at(e);
-    M._web_event(type, x, y, e.pointerType === "mouse" ? 0 : 1, crosses ? 1 : 0);
+    timed("input", () => M._web_event(type, x, y, e.pointerType === "mouse" ? 0 : 1, crosses ? 1 : 0));
     wake();
   }
   canvas.addEventListener("pointerdown", (e) => {
@@ -150,7 +164,14 @@ var Module = (function () {
       } catch (e) { page.storedPrefs = "[]"; }
     });
   }
+  // Timed on its own ("store-commit", inside its frame's span) along with the frames.
   function commitPrefs(text) {
+    if (!page.timeFrames) return writePrefs(text);
+    const start = performance.now();
+    writePrefs(text);
+    performance.measure("store-commit", { start: start, end: performance.now(), detail: { bytes: text.length } });
+  }
+  function writePrefs(text) {
     const c = JSON.parse(text);
     if (useLocal) {
       try {
@@ -285,6 +306,7 @@ var Module = (function () {
     get started() { return started; },
     storedPrefs: "[]",
     commits: 0,
+    timeFrames: false,
     pixelWidth: () => canvas.width,
     pixelHeight: () => canvas.height,
     blit: (ptr, w, h, x0, y0, x1, y1) => {
@@ -294,7 +316,10 @@ var Module = (function () {
         image.ptr = ptr;
       }
       ctx2d.putImageData(image, 0, 0, x0, y0, x1 - x0, y1 - y0);
-      if (!shownFirst) { shownFirst = true; status.style.display = "none"; }
+      drew = true;
+      drewPixels += (x1 - x0) * (y1 - y0);
+      // "first-picture": when the player first sees the game, on the page's own timeline.
+      if (!shownFirst) { shownFirst = true; status.style.display = "none"; performance.mark("first-picture"); }
     },
     schedule: (sleeps, wakeIn) => {
       if (!started) { started = true; guard(); }

@@ -400,8 +400,10 @@ std::string loadAverage() {
     return s;
 }
 
-// The game's window at 540 by 960 (and 3840 by 2160) on its first Easy board: the second row
-// from the bottom is filled, so a click on any of its ten cells reveals one.
+// The game's window at 540 by 960 (and 3840 by 2160) on its first Easy board: the third row
+// from the bottom (clue 10) is filled, so a click on any of its ten cells reveals one. A click on
+// a cell that is not filled is a mistake, whose overlay animates for a second: it would be
+// measured instead, silently, if the board's place in the window moved.
 std::vector<Point> rowOf(int x0, int pitch, int y, int n) {
     std::vector<Point> v;
     for (int c = 0; c < n; ++c) v.push_back({x0 + pitch * c, y});
@@ -452,7 +454,7 @@ int main(int argc, char** argv) {
     // No sound device for any of them: the game's mixer would be the only one with a thread.
     const std::vector<std::string> quiet{"SDL_AUDIODRIVER=none"};
     Windowed game{"game", {o.game, "--start-board", "1", "--assets", o.assets, "--data-dir", "@DATA", "--log"}, quiet,
-                  "Nonogram", rowOf(117, 44, 647, 10), {20, 740}, std::nullopt, true};
+                  "Nonogram", rowOf(121, 42, 576, 10), {20, 740}, std::nullopt, true};
     // Pattern's 15 by 15 board at its own size on this screen (528 by 553): cells of 24 pixels
     // from (150, 176), grey until clicked; its top-left corner above the clues holds nothing.
     Windowed pattern{"Pattern", {o.pattern, seed}, {}, "Pattern", rowOf(162, 24, 188, 15), {20, 70}, 0x808080};
@@ -460,7 +462,7 @@ int main(int argc, char** argv) {
     Windowed game4k = game;
     game4k.label = "game 4K";
     game4k.args.insert(game4k.args.end(), {"--window", "3840x2160"});
-    game4k.reveal = rowOf(1576, 98, 1480, 10);
+    game4k.reveal = rowOf(1234, 150, 1727, 10);
     game4k.quiet = {300, 1200};
     Windowed floor4k = floor;
     floor4k.label = "floor 4K";

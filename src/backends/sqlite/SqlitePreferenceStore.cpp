@@ -70,6 +70,10 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
 }
 
 void SqlitePreferenceStore::closeDb() {
+    // Statements left unfinalized would keep the connection open.
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(remove_);
+    upsert_ = remove_ = nullptr;
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
 }
@@ -351,15 +355,13 @@ void SqlitePreferenceStore::SetFloat(const std::string& key, float value) {
 bool SqlitePreferenceStore::writeDirty(std::string& why) {
     if (!exec("BEGIN IMMEDIATE;", &why)) return false;
     bool ok = !clearAll_ || exec("DELETE FROM prefs;", &why);
-    sqlite3_stmt* upsert = nullptr;
-    sqlite3_stmt* remove = nullptr;
     ok = ok &&
-         sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3);", -1, &upsert,
-                            nullptr) == SQLITE_OK &&
-         sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1;", -1, &remove, nullptr) == SQLITE_OK;
+         (upsert_ || sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3);",
+                                        -1, &upsert_, nullptr) == SQLITE_OK) &&
+         (remove_ || sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1;", -1, &remove_, nullptr) == SQLITE_OK);
     for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
         const std::string& key = it->first;
-        sqlite3_stmt* st = it->second ? upsert : remove;
+        sqlite3_stmt* st = it->second ? upsert_ : remove_;
         sqlite3_reset(st);
         sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         if (it->second) {
@@ -370,8 +372,12 @@ bool SqlitePreferenceStore::writeDirty(std::string& why) {
         ok = sqlite3_step(st) == SQLITE_DONE;
     }
     if (!ok && why.empty()) why = sqlite3_errmsg(db_);
-    sqlite3_finalize(upsert);
-    sqlite3_finalize(remove);
+    // Reset, so that neither keeps the transaction from ending nor holds its bound texts.
+    for (sqlite3_stmt* st : {upsert_, remove_}) {
+        if (!st) continue;
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+    }
     if (ok && exec("COMMIT;", &why)) return true;
     if (sqlite3_get_autocommit(db_) == 0) exec("ROLLBACK;");
     return false;

@@ -19,6 +19,7 @@
 #include "platform/PreferenceStore.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace platform {
 
@@ -83,6 +84,9 @@ private:
     std::filesystem::path file_;
     Options options_;
     sqlite3* db_ = nullptr;
+    // A save comes with most moves: its two statements are parsed once per connection, not per save.
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* remove_ = nullptr;
     Rows cache_;
     // Changes since the last commit: a value, or nullopt for a deleted key.
     std::map<std::string, std::optional<Value>> dirty_;

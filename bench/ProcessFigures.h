@@ -1,15 +1,45 @@
-// ProcessFigures.h: what the whole-process benchmarks read of a running program from /proc:
-// the CPU it has used and the figures of its status file.
+// ProcessFigures.h: how the whole-process benchmarks start a program, and what they read of it
+// from /proc: the CPU it has used and the figures of its status file.
 #pragma once
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace bench {
+
+// Starts a program with the environment given plus ours (less DISPLAY, which comes from `env`
+// or not at all); its output goes to `outFd` or nowhere. -1 when it cannot start.
+inline pid_t spawnWith(const std::vector<std::string>& args, const std::vector<std::string>& env, int outFd = -1) {
+    std::vector<std::string> a = args, e = env;
+    for (char** p = environ; *p; ++p)
+        if (std::string(*p).rfind("DISPLAY=", 0) != 0) e.push_back(*p);
+    std::vector<char*> argv, envp;
+    for (auto& s : a) argv.push_back(s.data());
+    for (auto& s : e) envp.push_back(s.data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    if (outFd >= 0) {
+        posix_spawn_file_actions_adddup2(&fa, outFd, 1);
+        posix_spawn_file_actions_adddup2(&fa, outFd, 2);
+    } else {
+        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    }
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&fa);
+    return pid;
+}
 
 // CPU seconds of a live process, summed over its threads (the scheduler's nanosecond count,
 // finer than the 10 ms ticks of /proc/<pid>/stat).

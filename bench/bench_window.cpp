@@ -33,30 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-pid_t spawnWith(const std::vector<std::string>& args, const std::vector<std::string>& env, int outFd) {
-    std::vector<std::string> a = args, e = env;
-    for (char** p = environ; *p; ++p)
-        if (std::string(*p).rfind("DISPLAY=", 0) != 0) e.push_back(*p);
-    std::vector<char*> argv, envp;
-    for (auto& s : a) argv.push_back(s.data());
-    for (auto& s : e) envp.push_back(s.data());
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    if (outFd >= 0) {
-        posix_spawn_file_actions_adddup2(&fa, outFd, 1);
-        posix_spawn_file_actions_adddup2(&fa, outFd, 2);
-    } else {
-        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    }
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&fa);
-    return pid;
-}
+using bench::spawnWith;
 
 int run(const std::vector<std::string>& args, const std::string& display) {
     pid_t pid = spawnWith(args, {display}, -1);

@@ -52,37 +52,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using bench::spawnWith;
 
 double msSince(Clock::time_point t0, Clock::time_point t1) {
     return std::chrono::duration<double, std::milli>(t1 - t0).count();
 }
 void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-// Starts a program with the environment given plus ours (less DISPLAY, which comes from `env`
-// or not at all); its output goes to `outFd` or nowhere.
-pid_t spawnWith(const std::vector<std::string>& args, const std::vector<std::string>& env, int outFd = -1) {
-    std::vector<std::string> a = args, e = env;
-    for (char** p = environ; *p; ++p)
-        if (std::string(*p).rfind("DISPLAY=", 0) != 0) e.push_back(*p);
-    std::vector<char*> argv, envp;
-    for (auto& s : a) argv.push_back(s.data());
-    for (auto& s : e) envp.push_back(s.data());
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    if (outFd >= 0) {
-        posix_spawn_file_actions_adddup2(&fa, outFd, 1);
-        posix_spawn_file_actions_adddup2(&fa, outFd, 2);
-    } else {
-        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    }
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&fa);
-    return pid;
-}
 
 int runToEnd(const std::vector<std::string>& args, const std::vector<std::string>& env) {
     pid_t pid = spawnWith(args, env);
